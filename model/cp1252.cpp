@@ -1,0 +1,99 @@
+#include "model/cp1252.h"
+
+#include <array>
+
+namespace model {
+namespace {
+
+// 0x80 to 0x9F; the rest of the code page is Latin-1.
+constexpr std::array<char32_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+char32_t cp1252ToUnicode(unsigned char b) {
+    if (b >= 0x80 && b < 0xA0) return kHigh[b - 0x80];
+    return b;
+}
+
+std::optional<unsigned char> unicodeToCp1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+    if (c == 0) return std::nullopt;
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == c) return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
+std::string cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char ch : bytes) {
+        char32_t c = cp1252ToUnicode(static_cast<unsigned char>(ch));
+        appendUtf8(out, c == 0 && ch != '\0' ? char32_t{0xFFFD} : c);
+    }
+    return out;
+}
+
+std::optional<std::string> utf8ToCp1252(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        char32_t c = 0;
+        int extra = 0;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else {
+            return std::nullopt;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= s.size()) return std::nullopt;
+            auto cb = static_cast<unsigned char>(s[i + k]);
+            if ((cb & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        if (c == 0) {
+            if (b != 0) return std::nullopt;  // an overlong NUL
+            out += '\0';
+            continue;
+        }
+        auto mapped = unicodeToCp1252(c);
+        if (!mapped) return std::nullopt;
+        out += static_cast<char>(*mapped);
+    }
+    return out;
+}
+
+}  // namespace model

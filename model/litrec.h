@@ -1,0 +1,123 @@
+#pragma once
+// The in-memory model of the one open catalogue: the record, the doubly linked
+// record list, the hit list and the catalogue state. All of it is global, as at
+// most one catalogue is open at a time.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace model {
+
+// Each constant is the upper index of its array: the text holds at most that many
+// characters, the array one byte more for the terminating NUL.
+constexpr int maxTitel = 51;
+constexpr int maxName = 51;
+constexpr int maxVorname = 31;
+constexpr int maxVerlag = 51;
+constexpr int maxDiskriptor = 31;
+constexpr int maxISBN = 14;
+constexpr int maxSignatur = 18;
+constexpr int maxAbgabeDatum = 9;
+constexpr int maxDatensatzZahl = 3000;
+constexpr int zeilengroesse = 20;
+
+using Titelarray = std::array<char, maxTitel + 1>;
+using Namearray = std::array<char, maxName + 1>;
+using Vornamearray = std::array<char, maxVorname + 1>;
+using Verlagarray = std::array<char, maxVerlag + 1>;
+using Diskriptortext = std::array<char, maxDiskriptor + 1>;
+using ISBNarray = std::array<char, maxISBN + 1>;
+using Abgdatumarray = std::array<char, maxAbgabeDatum + 1>;
+using signaturarray = std::array<char, maxSignatur + 1>;
+using pTitelArray = Titelarray*;
+
+// The five descriptors, indexed 1 to 5 as everywhere in the program.
+struct diskriptorarray {
+    std::array<Diskriptortext, 5> d{};
+    Diskriptortext& operator[](int i) { return d.at(static_cast<std::size_t>(i - 1)); }
+    const Diskriptortext& operator[](int i) const { return d.at(static_cast<std::size_t>(i - 1)); }
+};
+
+struct tlitrec;
+using plitrec = tlitrec*;
+
+struct tlitrec {
+    Titelarray Titel{};
+    Namearray Name{};
+    Vornamearray Vorname{};
+    Verlagarray Verlag{};
+    diskriptorarray diskriptor{};
+    ISBNarray ISBN{};
+    Abgdatumarray Abgdatum{};
+    signaturarray signatur{};
+    std::uint16_t nummer = 0;
+    plitrec next = nullptr;
+    plitrec prev = nullptr;
+};
+
+struct tsuchrec;
+using psuchrec = tsuchrec*;
+struct tsuchrec {
+    psuchrec next = nullptr;
+    plitrec pElement = nullptr;
+};
+
+struct flagrec {
+    bool Fileopen = false;
+    bool filesaved = true;
+    bool filesavedas = false;
+    std::uint16_t sortkriterium = 1;
+    bool sortabwaerts = true;
+    std::uint16_t datensatzzahl = 0;
+    plitrec pAktiver_Datensatz = nullptr;
+    bool suche_ein = false;
+    std::uint16_t MaxMemoZahl = 0;
+};
+using pflagrec = flagrec*;
+
+// The record list, the hit list, the catalogue state and the memo directory of
+// the open catalogue.
+extern plitrec anfang;
+extern plitrec ende;
+extern psuchrec sanfang;
+extern pflagrec flag;
+extern Verlagarray memodir;
+
+// Links neues_element between vorgaenger (nil: it becomes the head) and element
+// (nil: it becomes the tail). Both of its links are always written.
+void lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element);
+
+// Unlinks litrec from the record list and releases it when loeschen is true. The
+// links of the removed record itself are left as they were.
+void removeelement(plitrec litrec, bool loeschen);
+
+// Releases every record of the record list; anfang and ende end nil.
+void releaseRecords();
+// Releases every node of the hit list; sanfang ends nil.
+void releaseHits();
+// Appends a record at the tail of the record list.
+void appendRecord(plitrec r);
+// Empties both lists, releases the catalogue state and clears memodir: the state
+// of a freshly started program, for tests and for the end of the program.
+void reset();
+
+// Texts of the fixed arrays. Reading is bounded by the array: a field without a
+// NUL within its width (a hostile file) yields the whole width and nothing more.
+template <std::size_t N>
+std::string_view text(const std::array<char, N>& a) {
+    std::size_t n = 0;
+    while (n < N && a[n] != '\0') ++n;
+    return std::string_view(a.data(), n);
+}
+
+// Sets a field to a text, cut to the array's capacity less the NUL; the bytes after
+// the NUL are cleared.
+template <std::size_t N>
+void setText(std::array<char, N>& a, std::string_view s) {
+    std::size_t n = s.size() < N - 1 ? s.size() : N - 1;
+    for (std::size_t i = 0; i < N; ++i) a[i] = i < n ? s[i] : '\0';
+}
+
+}  // namespace model

@@ -1,0 +1,290 @@
+#pragma once
+// Our stand-in for the windowing platform, built on Qt 6 Widgets. Everything above
+// this layer is written against these names; only the layer itself includes Qt
+// Widgets or PrintSupport headers.
+//
+// Text crosses this layer as Windows-1252 bytes (std::string / std::string_view),
+// paths as UTF-8 of any length. Resource texts (resources/) are UTF-8.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+using Text = std::string;  // Windows-1252 bytes
+
+// ---- message boxes -------------------------------------------------------------
+constexpr unsigned MB_OK = 0x00;
+constexpr unsigned MB_YESNOCANCEL = 0x03;
+constexpr unsigned MB_YESNO = 0x04;
+constexpr unsigned MB_ICONHAND = 0x10;
+constexpr unsigned MB_ICONSTOP = MB_ICONHAND;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// ---- window styles, messages, metrics -------------------------------------------
+constexpr unsigned WS_VSCROLL = 0x00200000;
+constexpr unsigned WS_HSCROLL = 0x00100000;
+constexpr unsigned WS_MAXIMIZE = 0x01000000;
+constexpr unsigned WM_KEYDOWN = 0x0100;
+constexpr unsigned WM_LBUTTONDOWN = 0x0201;
+constexpr int SM_CXSCREEN = 0;
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int TRANSPARENT = 1;
+constexpr unsigned ETO_CLIPPED = 0x0004;
+constexpr unsigned MF_ENABLED = 0x0000;
+constexpr unsigned MF_GRAYED = 0x0001;
+
+// ---- edit-control messages (SendDlgItemMessage) ----------------------------------
+constexpr unsigned EM_LIMITTEXT = 0x0415;
+constexpr unsigned EM_SETPASSWORDCHAR = 0x041C;
+constexpr unsigned EM_GETLINECOUNT = 0x040A;
+constexpr unsigned EM_LINEINDEX = 0x040B;
+constexpr unsigned EM_LINELENGTH = 0x0411;
+constexpr unsigned EM_GETLINE = 0x0414;
+
+class TWindow;
+class TDialog;
+class TMDIWindow;
+class TScroller;
+class Menu;
+using HMENU = Menu*;
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A window message as the handlers see it: the key's virtual-key code for
+// WM_KEYDOWN; the client position for WM_LBUTTONDOWN (full int range, no 16-bit cut).
+struct Message {
+    unsigned wParam = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// ---- device context ----------------------------------------------------------------
+// Coordinates are list coordinates: the window's scroll origin is already applied.
+class DC {
+public:
+    virtual ~DC() = default;
+    virtual void SetBkMode(int mode) = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LineTo(int x, int y) = 0;
+    // Draws text (Windows-1252) top-aligned at x, y; with ETO_CLIPPED cut to clip.
+    virtual void ExtTextOut(int x, int y, unsigned options, const Rect* clip,
+                            std::string_view text) = 0;
+    virtual void InvertRect(const Rect& r) = 0;
+};
+
+struct PaintInfo {
+    Rect rcPaint;  // the area to repaint, in list coordinates
+    bool fErase = false;
+};
+
+// ---- windows -------------------------------------------------------------------
+class TWindow {
+public:
+    struct Attributes {
+        unsigned Style = 0;
+        int X = 0, Y = 0, W = 0, H = 0;
+    } Attr;
+    TWindow* Parent = nullptr;
+    TScroller* Scroller = nullptr;  // owned by the window
+
+    TWindow(TWindow* parent, std::string_view title);  // the title is copied
+    virtual ~TWindow();
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    void SetCaption(std::string_view title);
+    Text caption() const;
+    virtual void SetupWindow() {}
+    virtual void Paint(DC& dc, PaintInfo& ps);
+    virtual bool CanClose() { return true; }
+    // Closes the window once CanClose agrees (for the frame: asks every child first).
+    void CloseWindow();
+    // Invalidates the whole client area, with or without erasing the background.
+    void InvalidateRect(bool erase);
+    int GetScrollPos(int bar) const;
+
+    // The handler table of the window: commands by id, messages by message id.
+    void onCommand(int id, std::function<void()> handler);
+    void onMessage(unsigned msg, std::function<void(const Message&)> handler);
+    // Routes a command: this window, then its parents; the first handler takes it.
+    bool routeCommand(int id);
+    bool dispatchMessage(unsigned msg, const Message& m);
+
+    QWidget* widget() const;  // the screen element, nullptr before MakeWindow
+
+protected:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+class TMDIWindow : public TWindow {
+public:
+    TMDIWindow(std::string_view title, HMENU menu);
+    ~TMDIWindow() override;
+    HMENU menu() const;
+    int ChildMenuPos = -1;  // -1: no submenu lists the child windows
+    std::vector<TWindow*> children() const;
+    bool CanClose() override;  // asks every child window
+};
+
+class TStatic : public TWindow {
+public:
+    TStatic(TWindow* parent, int id, std::string_view text, int x, int y, int w, int h,
+            int textLen);
+};
+
+class TScroller {
+public:
+    TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange);
+    void SetRange(long xRange, long yRange);  // keeps the position within 0..range
+    void ScrollBy(long dx, long dy);          // whole units, kept within 0..range
+    void ScrollTo(long x, long y);
+    int XUnit, YUnit;
+    long XPos = 0, YPos = 0, XRange = 0, YRange = 0;
+    TWindow* Window;
+};
+
+// ---- dialogs ---------------------------------------------------------------------
+class TDialog : public TWindow {
+public:
+    TDialog(TWindow* parent, std::string_view resourceName);  // template looked up ignoring case
+    ~TDialog() override;
+    const std::string& resourceName() const;
+    bool valid() const;  // false when no template of that name exists
+
+    void SetupWindow() override {}  // the inherited set-up: nothing beyond the controls
+    virtual void Ok() { EndDlg(1); }
+    virtual void Cancel() { EndDlg(2); }
+    void EndDlg(int code);
+    bool ended() const;
+    int endCode() const;
+    // Runs the dialog modally through the person (User) and yields its end code; a
+    // dialog that cannot be made is reported and yields 2.
+    int Execute();
+
+    void SetDlgItemText(int id, std::string_view text);
+    // Copies at most size - 1 characters and a NUL into buf; returns the count copied.
+    int GetDlgItemText(int id, char* buf, int size) const;
+    void CheckDlgButton(int id, unsigned state);
+    unsigned IsDlgButtonChecked(int id) const;
+    // EM_LIMITTEXT (wParam: characters), EM_SETPASSWORDCHAR (wParam: character),
+    // EM_GETLINECOUNT, EM_LINEINDEX (wParam: line), EM_LINELENGTH (wParam: char index),
+    // EM_GETLINE (wParam: line, lParam: char* buffer whose first 16-bit word holds its size).
+    long SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long lParam);
+
+    QWidget* control(int id) const;  // for the platform and the scripted person
+};
+
+enum class FileDialogKind { Open, Save };
+
+// The file dialog: path holds the initial name or pattern and, after OK, the chosen
+// full path exactly as chosen (paths on this platform are case-sensitive).
+class TFileDialog {
+public:
+    TFileDialog(TWindow* parent, FileDialogKind kind, std::string& path);
+    int Execute();  // 1 OK, 2 Cancel
+
+private:
+    TWindow* parent_;
+    FileDialogKind kind_;
+    std::string& path_;
+};
+
+// ---- menus and accelerators ---------------------------------------------------------
+class Menu {
+public:
+    explicit Menu(std::string_view resourceName);
+    ~Menu();
+    void enable(int id, unsigned flags);
+    bool isEnabled(int id) const;
+    bool contains(int id) const;
+    int redrawCount() const;  // how often DrawMenuBar ran; tests read it
+    void attach(TMDIWindow* frame);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+HMENU LoadMenu(std::string_view name);  // the caller owns it
+void EnableMenuItem(HMENU menu, int id, unsigned flags);
+void DrawMenuBar(TWindow* frame);
+
+// ---- the application ---------------------------------------------------------------
+class TApplication {
+public:
+    explicit TApplication(std::string_view name);  // Init
+    virtual ~TApplication();
+    virtual void InitInstance();    // runs InitMainWindow, makes and shows the main window
+    virtual void InitMainWindow() = 0;
+    virtual void Done() {}
+    int Run();                      // the message loop until the main window has closed
+    TWindow* MakeWindow(TWindow* w);  // nullptr after reporting when it cannot be made
+    int ExecDialog(TDialog* d);       // runs modally, yields the end code, releases it
+    void LoadAccelerators(std::string_view name);
+    // Sends a command as a menu item or accelerator would: to the active child, then
+    // up to the frame; a grayed menu item's command is not sent.
+    bool sendCommand(int id);
+    TMDIWindow* MainWindow = nullptr;
+    const std::string& name() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+extern TApplication* Application;
+
+int GetSystemMetrics(int index);
+
+// ---- the person: every modal question goes through here ---------------------------
+class User {
+public:
+    virtual ~User() = default;
+    virtual int messageBox(TWindow* owner, std::string_view text, std::string_view caption,
+                           unsigned style) = 0;
+    // The dialog's controls exist and its SetupWindow has run; returns when it ended.
+    virtual int runDialog(TDialog& dlg) = 0;
+    virtual bool fileDialog(TWindow* owner, FileDialogKind kind, std::string& path) = 0;
+};
+User& user();
+void setUser(User* u);  // nullptr: the Qt one
+int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style);
+
+// ---- the clock -------------------------------------------------------------------
+struct SystemDate {
+    int year, month, day, dayOfWeek;
+};
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual SystemDate today() = 0;
+};
+SystemDate GetSystemDate();
+void setClock(Clock* c);  // nullptr: the system clock
+
+// ---- the default printer as a text device ---------------------------------------------
+class TextPrinter {
+public:
+    virtual ~TextPrinter() = default;
+    virtual bool assign() = 0;                   // bind to the default printer
+    virtual void title(std::string_view t) = 0;  // the print job's title
+    virtual bool open() = 0;                     // starts the job
+    virtual void write(std::string_view text) = 0;  // Windows-1252; CR LF ends a line
+    virtual void lineEnd() = 0;
+    virtual bool close() = 0;                    // ends the last page and the job
+};
+TextPrinter& defaultPrinter();
+void setPrinter(TextPrinter* p);  // nullptr: the system's default printer
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+// The menu, the accelerator table and the dialog templates, as declarative data.
+// Texts are UTF-8 here; the platform layer turns them into what the screen shows.
+// Every lookup by name ignores case ("RecEingabe" finds "RECEINGABE").
+
+#include <span>
+#include <string_view>
+
+namespace resources {
+
+// A rectangle in dialog units: x, y, width, height.
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+enum class ControlKind { Edit, Static, PushButton, RadioButton };
+
+// Control styles; a control combines the ones it has.
+enum Style : unsigned {
+    NoStyle = 0,
+    TabStop = 1u << 0,
+    Group = 1u << 1,        // starts a group (radio buttons, tab order)
+    Border = 1u << 2,
+    AutoHScroll = 1u << 3,  // edit: scrolls horizontally while typing
+    Multiline = 1u << 4,    // edit: several lines
+    VScroll = 1u << 5,      // edit: vertical scroll bar
+    AutoVScroll = 1u << 6,  // edit: scrolls down while typing
+    WantReturn = 1u << 7,   // edit: Return inserts a line break
+    WordWrap = 1u << 8,     // static or multi-line edit: lines wrap at the width
+    DefaultButton = 1u << 9,
+};
+
+struct ControlTemplate {
+    int id;  // -1 for statics without an id
+    ControlKind kind;
+    const char* text;
+    Rect rect;
+    unsigned style;
+};
+
+struct DialogTemplate {
+    const char* name;  // resource name in capitals, e.g. "ZUGANG"
+    const char* caption;
+    Rect rect;         // position and size of the dialog in dialog units
+    const char* font;  // "System", "MS Sans Serif"
+    int pointSize;
+    std::span<const ControlTemplate> controls;  // in template (tab) order
+};
+
+struct MenuItem {
+    int id;  // 0 for a separator
+    const char* text;
+};
+
+struct Popup {
+    const char* text;
+    std::span<const MenuItem> items;
+};
+
+struct MenuTemplate {
+    const char* name;
+    std::span<const Popup> popups;
+};
+
+struct Accelerator {
+    int virtualKey;  // ids::VK_F4 ...
+    bool alt;
+    int command;
+};
+
+struct AcceleratorTable {
+    const char* name;
+    std::span<const Accelerator> entries;
+};
+
+// nullptr when no resource of that name exists.
+const DialogTemplate* findDialog(std::string_view name);
+const MenuTemplate* findMenu(std::string_view name);
+const AcceleratorTable* findAccelerators(std::string_view name);
+
+// Every dialog template, for tests and tools.
+std::span<const DialogTemplate* const> allDialogs();
+
+}  // namespace resources
