@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/litrec.h"
+
+using namespace model;
+
+namespace {
+
+// A list of named records; names are single letters in the title.
+class ListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset();
+        flag = new flagrec;
+    }
+    void TearDown() override { reset(); }
+
+    plitrec make(const char* name) {
+        auto* r = new tlitrec;
+        setText(r->Titel, name);
+        return r;
+    }
+    void build(const std::string& names) {
+        for (char c : names) appendRecord(make(std::string(1, c).c_str()));
+    }
+    plitrec find(char c) {
+        for (plitrec p = anfang; p != nullptr; p = p->next)
+            if (text(p->Titel) == std::string(1, c)) return p;
+        return nullptr;
+    }
+    // The list read forwards, after checking every link in both directions.
+    std::string order() {
+        std::string s;
+        EXPECT_EQ(anfang == nullptr, ende == nullptr);
+        if (anfang) {
+            EXPECT_EQ(anfang->prev, nullptr);
+        }
+        if (ende) {
+            EXPECT_EQ(ende->next, nullptr);
+        }
+        plitrec last = nullptr;
+        for (plitrec p = anfang; p != nullptr; p = p->next) {
+            EXPECT_EQ(p->prev, last);
+            s += text(p->Titel);
+            last = p;
+        }
+        EXPECT_EQ(last, ende);
+        return s;
+    }
+};
+
+struct InsertCase {
+    const char* start;
+    char before;  // 0: nil
+    char after;   // 0: nil
+    const char* expected;
+};
+
+class InsertTest : public ListTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(InsertTest, LinksBetweenNeighbours) {
+    const InsertCase& c = GetParam();
+    build(c.start);
+    plitrec x = make("X");
+    lsteinfuegen(c.before ? find(c.before) : nullptr, c.after ? find(c.after) : nullptr, x);
+    EXPECT_EQ(order(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsertTest,
+                         ::testing::Values(InsertCase{"", 0, 0, "X"},        // empty list
+                                           InsertCase{"AB", 0, 'A', "XAB"},  // new head
+                                           InsertCase{"AB", 'B', 0, "ABX"},  // new tail
+                                           InsertCase{"AB", 'A', 'B', "AXB"}));
+
+struct RemoveCase {
+    const char* start;
+    char victim;
+    const char* expected;
+};
+
+class RemoveTest : public ListTest, public ::testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveTest, UnlinksAndReleases) {
+    const RemoveCase& c = GetParam();
+    build(c.start);
+    removeelement(find(c.victim), true);
+    EXPECT_EQ(order(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveTest,
+                         ::testing::Values(RemoveCase{"A", 'A', ""}, RemoveCase{"ABC", 'A', "BC"},
+                                           RemoveCase{"ABC", 'C', "AB"},
+                                           RemoveCase{"ABC", 'B', "AC"}));
+
+TEST_F(ListTest, RemovedRecordKeepsItsLinksAndCanBeInsertedElsewhere) {
+    build("ABCD");
+    plitrec b = find('B');
+    removeelement(b, false);
+    EXPECT_EQ(text(b->Titel), "B");
+    EXPECT_EQ(b->prev, find('A'));
+    EXPECT_EQ(b->next, find('C'));
+    lsteinfuegen(find('D'), nullptr, b);
+    EXPECT_EQ(order(), "ACDB");
+}
+
+TEST_F(ListTest, ListOperationsLeaveTheCountAlone) {
+    flag->datensatzzahl = 7;
+    build("AB");
+    lsteinfuegen(nullptr, anfang, make("X"));
+    removeelement(anfang, true);
+    EXPECT_EQ(flag->datensatzzahl, 7);
+}
+
+TEST_F(ListTest, ReleasingEmptiesBothLists) {
+    build("ABC");
+    sanfang = new tsuchrec{nullptr, anfang};
+    sanfang = new tsuchrec{sanfang, ende};
+    releaseHits();
+    releaseRecords();
+    EXPECT_EQ(sanfang, nullptr);
+    EXPECT_EQ(order(), "");
+}
+
+TEST(TextTest, ReadingIsBoundedByTheArrayAndWritingCutsToItsCapacity) {
+    Abgdatumarray a;
+    a.fill('9');  // no NUL anywhere, as in a hostile file
+    EXPECT_EQ(text(a), std::string(10, '9'));
+    setText(a, "01.02.2026 and more");
+    EXPECT_EQ(text(a), "01.02.202");
+    EXPECT_EQ(a[9], '\0');
+    setText(a, "x");
+    EXPECT_EQ(a[1], '\0');
+    EXPECT_EQ(a[5], '\0');
+}
+
+}  // namespace
