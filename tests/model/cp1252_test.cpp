@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "model/cp1252.h"
+
+#include <gtest/gtest.h>
 
 using namespace model;
 
@@ -8,9 +8,10 @@ TEST(Cp1252, RoundTripOfGermanTextAndTheHighRange) {
     const std::string utf8 = "Ärger über Straße – 5 € „Zitat“";
     auto bytes = utf8ToCp1252(utf8);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, "\xC4rger \xFC"
-                      "ber Stra\xDF"
-                      "e \x96 5 \x80 \x84Zitat\x93");
+    EXPECT_EQ(*bytes,
+              "\xC4rger \xFC"
+              "ber Stra\xDF"
+              "e \x96 5 \x80 \x84Zitat\x93");
     EXPECT_EQ(cp1252ToUtf8(*bytes), utf8);
 }
 

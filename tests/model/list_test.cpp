@@ -11,7 +11,7 @@ namespace {
 
 // A list of named records; names are single letters in the title.
 class ListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset();
         flag = new flagrec;

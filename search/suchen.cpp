@@ -1,0 +1,124 @@
+#include "search/suchen.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace search {
+namespace {
+
+using model::text;
+
+// Folds A to Z to a to z in place; every other byte, the umlauts among them, stays.
+template <std::size_t N>
+void fold(std::array<char, N>& a) {
+    for (char& c : a)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+template <std::size_t N>
+std::array<char, N> folded(const std::array<char, N>& a) {
+    std::array<char, N> copy = a;
+    fold(copy);
+    return copy;
+}
+
+// A text criterion: the folded query occurs in the folded field; an empty query never
+// matches.
+template <std::size_t Q, std::size_t F>
+bool enthaelt(const std::array<char, F>& feld, const std::array<char, Q>& anfrage) {
+    std::string_view q = text(anfrage);
+    return !q.empty() && text(feld).find(q) != std::string_view::npos;
+}
+
+template <std::size_t Q>
+bool inEinemDiskriptor(const model::diskriptorarray& d, const std::array<char, Q>& anfrage) {
+    for (int i = 1; i <= 5; ++i)
+        if (enthaelt(d[i], anfrage)) return true;
+    return false;
+}
+
+std::int32_t alsZahl(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    bool negativ = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativ = s[i++] == '-';
+    if (i == s.size()) return 0;
+    std::int64_t wert = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return 0;
+        wert = wert * 10 + (s[i] - '0');
+    }
+    return static_cast<std::int32_t>(negativ ? -wert : wert);
+}
+
+// A record's date number with its year widened to four digits around today's year.
+std::int64_t vierstellig(std::int32_t zahl, int heutigesJahr) {
+    if (zahl <= 0) return zahl;  // a date that does not convert counts as overdue
+    int yy = zahl / 10000;
+    int erstes = heutigesJahr - 80;
+    int jahr = erstes + (((yy - erstes) % 100) + 100) % 100;
+    return static_cast<std::int64_t>(jahr) * 10000 + zahl % 10000;
+}
+
+}  // namespace
+
+std::int32_t datumszahl(std::string_view d) {
+    char zahl[6];
+    const int stellen[6] = {6, 7, 3, 4, 0, 1};
+    std::size_t n = 0;
+    for (int p : stellen) {
+        char c = static_cast<std::size_t>(p) < d.size() ? d[static_cast<std::size_t>(p)] : '\0';
+        if (c == '\0') break;  // the text ends here for the conversion
+        zahl[n++] = c;
+    }
+    return alsZahl(std::string_view(zahl, n));
+}
+
+std::int32_t datumszahl(const model::Abgdatumarray& datum) {
+    return datumszahl(text(datum));
+}
+
+void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray Disk,
+            std::int32_t abgdatum, std::uint16_t Schluessel) {
+    model::releaseHits();
+    fold(Name);
+    fold(Titel);
+    fold(Disk[1]);
+    fold(Disk[2]);
+    const bool titelGegeben = !text(Titel).empty();
+    const bool autorGegeben = !text(Name).empty();
+    const bool datumGegeben = abgdatum != 0;
+    const bool disk1Gegeben = !text(Disk[1]).empty();
+    const bool disk2Gegeben = !text(Disk[2]).empty();
+    const bool irgendeins =
+        titelGegeben || autorGegeben || datumGegeben || disk1Gegeben || disk2Gegeben;
+    const int heutigesJahr = abgdatum / 10000;
+
+    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) {
+        const bool ohneDatum = text(p->Abgdatum).empty();
+        const std::int32_t zahl = ohneDatum ? keinDatum : datumszahl(p->Abgdatum);
+        bool treffer = false;
+        if (Schluessel == alleKriterien || Schluessel == einKriterium) {
+            model::Titelarray titel = folded(p->Titel);
+            model::Namearray name = folded(p->Name);
+            model::diskriptorarray disk = p->diskriptor;
+            for (auto& t : disk.d) fold(t);
+            const bool t = enthaelt(titel, Titel);
+            const bool a = enthaelt(name, Name);
+            const bool d = zahl == abgdatum;
+            const bool d1 = inEinemDiskriptor(disk, Disk[1]);
+            const bool d2 = inEinemDiskriptor(disk, Disk[2]);
+            if (Schluessel == alleKriterien)
+                treffer = irgendeins && (!titelGegeben || t) && (!autorGegeben || a) &&
+                          (!datumGegeben || d) && (!disk1Gegeben || d1) && (!disk2Gegeben || d2);
+            else
+                treffer = (titelGegeben && t) || (autorGegeben && a) || (datumGegeben && d) ||
+                          (disk1Gegeben && d1) || (disk2Gegeben && d2);
+        } else if (Schluessel == ueberfaellig) {
+            treffer = !ohneDatum && vierstellig(zahl, heutigesJahr) <= abgdatum;
+        }
+        if (treffer) model::sanfang = new model::tsuchrec{model::sanfang, p};
+    }
+}
+
+}  // namespace search

@@ -1,0 +1,49 @@
+#pragma once
+// The search engine: criteria search with AND/OR and the overdue search. Its only
+// output is the hit list at model::sanfang.
+
+#include <array>
+#include <cstdint>
+
+#include "model/litrec.h"
+
+namespace search {
+
+// The two descriptor queries, indexed 1 and 2.
+struct suchdiskriptorarray {
+    std::array<model::Diskriptortext, 2> d{};
+    model::Diskriptortext& operator[](int i) { return d.at(static_cast<std::size_t>(i - 1)); }
+    const model::Diskriptortext& operator[](int i) const {
+        return d.at(static_cast<std::size_t>(i - 1));
+    }
+};
+
+// Combination keys.
+constexpr std::uint16_t alleKriterien = 1;
+constexpr std::uint16_t einKriterium = 2;
+constexpr std::uint16_t ueberfaellig = 3;
+
+// The date number of a return date DD.MM.YY: the characters at positions 6, 7, 3, 4,
+// 0, 1 read as a signed integer (YYMMDD); 0 when they do not convert.
+std::int32_t datumszahl(const model::Abgdatumarray& datum);
+// The same for a text of any length (what was typed in the search dialog).
+std::int32_t datumszahl(std::string_view datum);
+
+// Date number of an empty return date: equals no query date and lies after every date.
+constexpr std::int32_t keinDatum = 2147483647;
+
+// Today's date with its four-digit year as YYYYMMDD, the query of the overdue search.
+constexpr std::int32_t tageszahl(int year, int month, int day) {
+    return year * 10000 + month * 100 + day;
+}
+
+// Replaces the hit list by the records that satisfy the query. Keys 1 and 2 combine
+// the given criteria (a text criterion is given when not empty, the date when not 0);
+// key 3 finds the records whose return date is today or earlier, with abgdatum being
+// today as YYYYMMDD: a two-digit year counts in the century that puts it between 80
+// years before and 19 years after today's year. Any other key finds nothing. The hits
+// run in the reverse of the record-list order.
+void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray Disk,
+            std::int32_t abgdatum, std::uint16_t Schluessel);
+
+}  // namespace search

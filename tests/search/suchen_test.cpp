@@ -1,0 +1,213 @@
+#include "search/suchen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/litrec.h"
+
+using namespace model;
+using search::Suchen;
+
+namespace {
+
+struct Buch {
+    const char* titel;
+    const char* name;
+    const char* datum = "";
+    std::vector<const char*> disk = {};
+    const char* vorname = "";
+};
+
+struct Anfrage {
+    const char* titel = "";
+    const char* name = "";
+    const char* datum = "";  // as typed into the search dialog
+    const char* disk1 = "";
+    const char* disk2 = "";
+    std::uint16_t schluessel = 1;
+};
+
+struct Fall {
+    const char* was;
+    std::vector<Buch> buecher;
+    Anfrage anfrage;
+    std::string treffer;  // titles of the hits in hit-list order, separated by '|'
+};
+
+class Katalog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset();
+        flag = new flagrec;
+    }
+    void TearDown() override { reset(); }
+
+    void fuelle(const std::vector<Buch>& buecher) {
+        for (const Buch& b : buecher) {
+            auto* r = new tlitrec;
+            setText(r->Titel, b.titel);
+            setText(r->Name, b.name);
+            setText(r->Vorname, b.vorname);
+            setText(r->Abgdatum, b.datum);
+            for (std::size_t i = 0; i < b.disk.size(); ++i)
+                setText(r->diskriptor[static_cast<int>(i) + 1], b.disk[i]);
+            appendRecord(r);
+        }
+    }
+    static std::string treffer() {
+        std::string s;
+        for (psuchrec h = sanfang; h != nullptr; h = h->next) {
+            if (!s.empty()) s += '|';
+            s += text(h->pElement->Titel);
+        }
+        return s;
+    }
+    static void suche(const Anfrage& a) {
+        Namearray name;
+        Titelarray titel;
+        search::suchdiskriptorarray disk;
+        setText(name, a.name);
+        setText(titel, a.titel);
+        setText(disk[1], a.disk1);
+        setText(disk[2], a.disk2);
+        Suchen(name, titel, disk, search::datumszahl(a.datum), a.schluessel);
+    }
+};
+
+class Kriterien : public Katalog, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(Kriterien, FindenGenauDieTreffer) {
+    fuelle(GetParam().buecher);
+    suche(GetParam().anfrage);
+    EXPECT_EQ(treffer(), GetParam().treffer) << GetParam().was;
+}
+
+const std::vector<Buch> kKafka = {{"Der Prozess", "Kafka", "05.03.96"},
+                                  {"Das Schloss", "Kafka", "06.03.96"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Suche, Kriterien,
+    ::testing::Values(
+        Fall{"substring, A-Z folded",
+             {{"Hoffmann", "x"}, {"Mannheim", "x"}, {"Mond", "x"}},
+             {.titel = "mann"},
+             "Mannheim|Hoffmann"},
+        Fall{"umlauts keep their case",
+             {{"\xDC"
+               "ber die Zeit",
+               "x"},
+              {"\xFC"
+               "ber",
+               "x"}},
+             {.titel = "\xFC"
+                       "ber"},
+             "\xFC"
+             "ber"},
+        Fall{"ueber is not über",
+             {{"\xFC"
+               "ber",
+               "x"}},
+             {.titel = "ueber"},
+             ""},
+        Fall{"only the surname is searched",
+             {{"A", "Mann", "", {}, "Thomas"}, {"B", "Thomasius"}},
+             {.name = "thomas"},
+             "B"},
+        Fall{"both query descriptors may match one record descriptor",
+             {{"A", "x", "", {"Roman"}}, {"B", "x", "", {"Rom"}}},
+             {.disk1 = "rom", .disk2 = "man"},
+             "A"},
+        Fall{"a descriptor matches in any of the five",
+             {{"A", "x", "", {"a", "b", "c", "d", "Lyrik"}}},
+             {.disk1 = "lyr"},
+             "A"},
+        Fall{"AND with a date", kKafka, {.titel = "s", .datum = "05.03.96"}, "Der Prozess"},
+        Fall{"AND without a date", kKafka, {.titel = "s"}, "Das Schloss|Der Prozess"},
+        Fall{"AND needs every given criterion", kKafka, {.titel = "prozess", .name = "mann"}, ""},
+        Fall{"OR needs one",
+             kKafka,
+             {.titel = "prozess", .name = "mann", .schluessel = 2},
+             "Der Prozess"},
+        Fall{"a date of another form is no date",
+             kKafka,
+             {.titel = "der", .datum = "5.3.96"},
+             "Der Prozess"},
+        Fall{"nothing given finds nothing (AND)", kKafka, {}, ""},
+        Fall{"nothing given finds nothing (OR)", kKafka, {.schluessel = 2}, ""},
+        Fall{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = 0}, ""},
+        Fall{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = 4}, ""},
+        Fall{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}));
+
+TEST(Datumszahl, PositionsAndConversion) {
+    struct {
+        const char* text;
+        std::int32_t zahl;
+    } const faelle[] = {
+        {"05.03.96", 960305},
+        {"31.12.99", 991231},
+        {"01.01.00", 101},
+        {"5.3.96", 0},
+        {"", 0},
+        {"ab.cd.ef", 0},
+        {"12.34.-5", -53412},
+        {"00.00.00", 0},
+        {"99.99.99", 999999},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(search::datumszahl(f.text), f.zahl) << f.text;
+}
+
+struct Ueberfaellig {
+    const char* datum;
+    int jahr, monat, tag;
+    bool treffer;
+};
+
+class Ueberfaelligkeit : public Katalog, public ::testing::WithParamInterface<Ueberfaellig> {};
+
+TEST_P(Ueberfaelligkeit, ReichtDasJahrhundertRichtig) {
+    const Ueberfaellig& f = GetParam();
+    fuelle({{"Buch", "x", f.datum}});
+    Namearray n{};
+    Titelarray t{};
+    search::suchdiskriptorarray d;
+    Suchen(n, t, d, search::tageszahl(f.jahr, f.monat, f.tag), search::ueberfaellig);
+    EXPECT_EQ(sanfang != nullptr, f.treffer)
+        << f.datum << " on " << f.tag << "." << f.monat << "." << f.jahr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Suche, Ueberfaelligkeit,
+    ::testing::Values(Ueberfaellig{"05.03.96", 1996, 3, 5, true},  // due today
+                      Ueberfaellig{"01.01.90", 1996, 3, 5, true},
+                      Ueberfaellig{"06.03.96", 1996, 3, 5, false},
+                      Ueberfaellig{"", 1996, 3, 5, false},  // no return date never is
+                      Ueberfaellig{"31.12.99", 2026, 12, 22, true},
+                      Ueberfaellig{"15.01.27", 2026, 12, 22, false},
+                      Ueberfaellig{"31.12.99", 2000, 1, 1, true},
+                      Ueberfaellig{"22.12.46", 2026, 12, 22, true},   // 1946: 80 years back
+                      Ueberfaellig{"22.12.45", 2026, 12, 22, false},  // 2045: 19 years ahead
+                      Ueberfaellig{"5.3.96", 2026, 12, 22, true}));   // does not convert
+
+TEST_F(Katalog, EineNeueSucheErsetztDieAlteAuchOhneTreffer) {
+    fuelle({{"A", "x"}, {"B", "y"}});
+    suche({.name = "x"});
+    ASSERT_EQ(treffer(), "A");
+    suche({.name = "z"});
+    EXPECT_EQ(sanfang, nullptr);
+}
+
+TEST_F(Katalog, DieAnfrageBleibtUnveraendert) {
+    fuelle({{"Abc", "x"}});
+    Titelarray titel;
+    setText(titel, "ABC");
+    Namearray name{};
+    search::suchdiskriptorarray disk;
+    Suchen(name, titel, disk, 0, 1);
+    EXPECT_EQ(text(titel), "ABC");
+    EXPECT_EQ(text(anfang->Titel), "Abc");
+    EXPECT_EQ(treffer(), "Abc");
+}
+
+}  // namespace
