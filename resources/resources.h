@@ -19,7 +19,7 @@ enum class ControlKind { Edit, Static, PushButton, RadioButton };
 enum Style : unsigned {
     NoStyle = 0,
     TabStop = 1u << 0,
-    Group = 1u << 1,        // starts a group (radio buttons, tab order)
+    Group = 1u << 1,  // starts a group (radio buttons, tab order)
     Border = 1u << 2,
     AutoHScroll = 1u << 3,  // edit: scrolls horizontally while typing
     Multiline = 1u << 4,    // edit: several lines
@@ -28,6 +28,7 @@ enum Style : unsigned {
     WantReturn = 1u << 7,   // edit: Return inserts a line break
     WordWrap = 1u << 8,     // static or multi-line edit: lines wrap at the width
     DefaultButton = 1u << 9,
+    LeftAligned = 1u << 10,  // static: text starts at the left edge
 };
 
 struct ControlTemplate {
@@ -36,6 +37,9 @@ struct ControlTemplate {
     const char* text;
     Rect rect;
     unsigned style;
+    // Radio buttons: the group (1, 2, ...) within the dialog whose buttons exclude each
+    // other; 0 for every other control. Groups need not be contiguous in template order.
+    int radioGroup = 0;
 };
 
 struct DialogTemplate {

@@ -1,0 +1,53 @@
+// The main menu "MENU_1" and the accelerator table "HOTKEY".
+// The key names in the item texts follow runs of blanks, not a tab; every item
+// starts enabled (the menu states decide what can be chosen).
+
+#include <array>
+
+#include "resources/ids.h"
+#include "resources/tables.h"
+
+namespace resources {
+namespace {
+
+constexpr std::array datei{
+    MenuItem{ids::cm_MDIFileNew, "Neu"},           MenuItem{ids::cm_MDIFileOpen, "&Öffnen"},
+    MenuItem{ids::cm_save, "&Speichern"},          MenuItem{ids::cm_FileSaveAs, "Speichern &unter"},
+    MenuItem{ids::cm_drucken, "&Drucken"},         MenuItem{0, ""},
+    MenuItem{ids::cm_beenden, "&Beenden  ALT+F4"},
+};
+
+constexpr std::array datensatz{
+    MenuItem{ids::cm_datensatz_anlegen, "&Anlegen        F5"},
+    MenuItem{ids::cm_datensatz_aendern, "&Ändern          F6"},
+    MenuItem{ids::cm_datensatz_loeschen, "&Löschen"},
+    MenuItem{0, ""},
+    MenuItem{ids::cm_suchen, "&Suche"},
+    MenuItem{ids::cm_sortieren, "S&ortieren"},
+    MenuItem{0, ""},
+    MenuItem{ids::cm_alle_anzeigen, "A&lles anzeigen"},
+};
+
+constexpr std::array extras{
+    MenuItem{ids::cm_options, "&Optionen"},
+    MenuItem{ids::cm_info, "&Info"},
+};
+
+constexpr std::array popups{
+    Popup{"&Datei", datei},
+    Popup{"D&atensatz", datensatz},
+    Popup{"&Extras", extras},
+};
+
+constexpr std::array hotkeys{
+    Accelerator{ids::VK_F4, true, ids::cm_beenden},
+    Accelerator{ids::VK_F5, false, ids::cm_datensatz_anlegen},
+    Accelerator{ids::VK_F6, false, ids::cm_datensatz_aendern},
+};
+
+}  // namespace
+
+constinit const MenuTemplate mainMenu{"MENU_1", popups};
+constinit const AcceleratorTable hotkeyTable{"HOTKEY", hotkeys};
+
+}  // namespace resources

@@ -1,0 +1,81 @@
+// The main menu and the accelerator table.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/ids.h"
+#include "resources/resources.h"
+
+namespace {
+
+struct Item {
+    int id;
+    std::string text;
+};
+
+TEST(Menu, PopupsAndItemsInOrder) {
+    const std::vector<std::pair<std::string, std::vector<Item>>> want{
+        {"&Datei",
+         {{24331, "Neu"},
+          {24332, "&Öffnen"},
+          {103, "&Speichern"},
+          {24334, "Speichern &unter"},
+          {105, "&Drucken"},
+          {0, ""},
+          {106, "&Beenden  ALT+F4"}}},
+        {"D&atensatz",
+         {{107, "&Anlegen        F5"},
+          {108, "&Ändern          F6"},
+          {110, "&Löschen"},
+          {0, ""},
+          {112, "&Suche"},
+          {111, "S&ortieren"},
+          {0, ""},
+          {113, "A&lles anzeigen"}}},
+        {"&Extras", {{114, "&Optionen"}, {115, "&Info"}}},
+    };
+    const resources::MenuTemplate* m = resources::findMenu("menu_1");
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->name, "MENU_1");
+    ASSERT_EQ(m->popups.size(), want.size());
+    for (size_t p = 0; p < want.size(); ++p) {
+        SCOPED_TRACE(want[p].first);
+        EXPECT_EQ(m->popups[p].text, want[p].first);
+        ASSERT_EQ(m->popups[p].items.size(), want[p].second.size());
+        for (size_t i = 0; i < want[p].second.size(); ++i) {
+            EXPECT_EQ(m->popups[p].items[i].id, want[p].second[i].id) << i;
+            EXPECT_EQ(m->popups[p].items[i].text, want[p].second[i].text) << i;
+        }
+    }
+}
+
+TEST(Menu, Accelerators) {
+    const resources::AcceleratorTable* t = resources::findAccelerators("hotkey");
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->name, "HOTKEY");
+    ASSERT_EQ(t->entries.size(), 3u);
+    const resources::Accelerator want[] = {
+        {ids::VK_F4, true, ids::cm_beenden},
+        {ids::VK_F5, false, ids::cm_datensatz_anlegen},
+        {ids::VK_F6, false, ids::cm_datensatz_aendern},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(t->entries[i].virtualKey, want[i].virtualKey) << i;
+        EXPECT_EQ(t->entries[i].alt, want[i].alt) << i;
+        EXPECT_EQ(t->entries[i].command, want[i].command) << i;
+    }
+}
+
+TEST(Menu, LookupByName) {
+    EXPECT_NE(resources::findMenu("MENU_1"), nullptr);
+    EXPECT_NE(resources::findMenu("Menu_1"), nullptr);
+    EXPECT_NE(resources::findAccelerators("HotKey"), nullptr);
+    for (const char* unknown : {"", "MENU", "MENU_2", "MENU_1 ", "HOTKEY"})
+        EXPECT_EQ(resources::findMenu(unknown), nullptr) << unknown;
+    for (const char* unknown : {"", "HOTKEYS", "MENU_1"})
+        EXPECT_EQ(resources::findAccelerators(unknown), nullptr) << unknown;
+}
+
+}  // namespace
