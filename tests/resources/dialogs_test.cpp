@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,9 +45,9 @@ const std::vector<Expected> expected{
      {18, 18, 210, 127},
      "System",
      {{-1, S, "Quillora 1.0", {43, 15, 114, 8}},
-      {-1, S, "*", {15, 39, 125, 8}},
-      {-1, S, "*", {35, 49, 40, 9}},
-      {-1, S, "*", {35, 59, 82, 9}},
+      {-1, S, "Ein Katalog für Ihre Bücher", {15, 39, 125, 8}},
+      {-1, S, "von", {35, 49, 40, 9}},
+      {-1, S, "dem Quillora-Team", {35, 59, 82, 9}},
       {1, P, "OK", {76, 101, 50, 15}}}},
     {"RECEINGABE",
      "Datensatz eingeben",
@@ -170,7 +171,7 @@ TEST(DialogTemplates, MatchTheirTables) {
             const Control& x = e.controls[i];
             EXPECT_EQ(c.id, x.id);
             EXPECT_EQ(c.kind, x.kind);
-            if (x.text != "*") EXPECT_EQ(c.text, x.text);
+            EXPECT_EQ(c.text, x.text);
             EXPECT_TRUE(c.rect == x.rect);
         }
     }
@@ -234,7 +235,6 @@ TEST(DialogTemplates, RadioGroups) {
     for (const auto& [name, want] : cases) {
         SCOPED_TRACE(name);
         std::map<int, std::set<int>> byGroup;
-        std::set<int> starters;
         for (const auto& c : resources::findDialog(name)->controls) {
             if (c.kind != ControlKind::RadioButton) {
                 EXPECT_EQ(c.radioGroup, 0);
@@ -244,7 +244,6 @@ TEST(DialogTemplates, RadioGroups) {
             if (!byGroup.contains(c.radioGroup)) {
                 // The first button of a group in tab order starts it.
                 EXPECT_TRUE(c.style & resources::Group) << c.text;
-                starters.insert(c.id);
             }
             byGroup[c.radioGroup].insert(c.id);
         }
