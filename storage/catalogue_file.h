@@ -1,0 +1,48 @@
+#pragma once
+// The catalogue file: the existence test, reading the password record, loading the
+// record list and saving it. File names are whole UTF-8 paths of any length. Every
+// operation opens the file, does its work and closes it again, and answers with a
+// result code (0 for success; texts in messages.h).
+
+#include <string>
+
+#include "model/litrec.h"
+#include "storage/record_file.h"
+
+namespace storage {
+
+// The file variable of the catalogue file, bound anew by every operation.
+extern RecordFile f1;
+
+// True when Datei names an existing regular file, as passed (relative names against
+// the current directory) or, for a name that is not absolute, below one of the
+// directories of PATH (':'-separated). A directory does not count.
+bool datei_vorhanden(const std::string& Datei);
+
+// Opens the existing file in f1 for reading and writing, so that a file that may
+// not be written fails with 5.
+Code Datei_oeffnen_Bearbeiten(const std::string& datei);
+
+// Reads record 0: Passwort gets the stored (scrambled) password buffer, memodir the
+// memo directory, the catalogue state the stored count, memo counter and sort
+// settings. On failure nothing of that changes.
+Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort);
+
+// Replaces the record list with the records of the file, in file order, and sets
+// datensatzzahl to the number loaded. A failed read stops the loading; the records
+// read before it stay in the list.
+Code datei_oeffnen(const std::string& Datei);
+
+// Writes the password record and every record of the list to Datei, atomically: a
+// temporary file in the same directory is written and synced, renamed over Datei,
+// and the directory synced. Any failure leaves the previous file as it was and
+// removes the temporary file. A replaced file keeps its permissions; a new one gets
+// 0666 less the umask. A symbolic link is kept and its target replaced.
+Code Speichern(const std::string& Datei, model::Titelarray Eingabepasswort);
+// Saves to the catalogue's own file, which must exist (2 otherwise).
+Code Datei_Speichern(const std::string& Datei, model::Titelarray Eingabepasswort);
+// Saves under a name that must not exist yet (350 otherwise, also when the file
+// appears while the save runs).
+Code Datei_Speichern_unter(const std::string& Datei, model::Titelarray Eingabepasswort);
+
+}  // namespace storage

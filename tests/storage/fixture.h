@@ -1,0 +1,102 @@
+#pragma once
+// Catalogue files for tests, put together byte by byte at the stored offsets, in a
+// temporary directory that is removed afterwards.
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace fixture {
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string t = (std::filesystem::temp_directory_path() / "quillora-XXXXXX").string();
+        path_ = ::mkdtemp(t.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+constexpr std::size_t recordSize = 394;
+
+// Puts s at offset at of a 394-byte record; no NUL is added beyond the record's zeros.
+inline void place(std::string& rec, std::size_t at, std::string_view s) {
+    rec.replace(at, s.size(), s);
+}
+
+// The password record: a scrambled password buffer (up to 52 bytes) and the stored
+// texts of count, memo counter, sort key, direction and memo directory.
+struct PasswordFields {
+    std::string passwort = std::string(1, '\x7f');  // the empty password, scrambled
+    std::string datensatzzahl = "0";
+    std::string MaxMemoZahl = "0";
+    std::string sortkriterium = "1";
+    std::string sortabwaerts = "1";
+    std::string memodir{};
+};
+
+inline std::string passwordRecord(const PasswordFields& p = {}) {
+    std::string rec(recordSize, '\0');
+    place(rec, 0, p.passwort);
+    place(rec, 52, p.datensatzzahl);
+    place(rec, 104, p.MaxMemoZahl);
+    place(rec, 136, p.memodir);
+    place(rec, 188, p.sortkriterium);
+    place(rec, 220, p.sortabwaerts);
+    return rec;
+}
+
+// The fields of a catalogue record, Windows-1252 bytes; descriptors 1 to 5.
+struct Fields {
+    std::string Titel{}, Name{}, Vorname{}, Verlag{};
+    std::string diskriptor[5]{};
+    std::string ISBN{}, Abgdatum{}, signatur{};
+    std::uint16_t nummer = 0;
+};
+
+inline std::string record(const Fields& f) {
+    std::string rec(recordSize, '\0');
+    place(rec, 0, f.Titel);
+    place(rec, 52, f.Name);
+    place(rec, 104, f.Vorname);
+    place(rec, 136, f.Verlag);
+    for (std::size_t i = 0; i < 5; ++i) place(rec, 188 + 32 * i, f.diskriptor[i]);
+    place(rec, 348, f.ISBN);
+    place(rec, 363, f.Abgdatum);
+    place(rec, 373, f.signatur);
+    rec[392] = static_cast<char>(f.nummer & 0xFF);
+    rec[393] = static_cast<char>(f.nummer >> 8);
+    return rec;
+}
+
+inline std::string record(std::string_view titel, std::uint16_t nummer = 0) {
+    Fields f;
+    f.Titel = titel;
+    f.nummer = nummer;
+    return record(f);
+}
+
+}  // namespace fixture

@@ -1,0 +1,74 @@
+// The texts of the result codes, letter for letter.
+
+#include "storage/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Fehlerauswertung, GivesTheTextOfEveryCode) {
+    const std::pair<std::int16_t, std::string> table[] = {
+        {0, "Fehlerfrei"},
+        {1, "Invalid function number"},
+        {2, "File not found"},
+        {3, "Path not found"},
+        {4, "Too many open files"},
+        {5, "File access denided"},
+        {6, "Invalid file handle"},
+        {8, "Not enough memory"},
+        {10, "Invalid environment"},
+        {11, "Invalid Format"},
+        {12, "Invalid file access code"},
+        {15, "Invalid drive number"},
+        {16, "Cannot remove current directory"},
+        {17, "Cannot rename across drives"},
+        {18, "no more files"},
+        {100, "Disk read error"},
+        {101, "Disk write error"},
+        {102, "File not assigned"},
+        {103, "File not open"},
+        {104, "File not open for input"},
+        {105, "File not open for output"},
+        {106, "Invalid numeric format"},
+        {150, "Disk is write-protected"},
+        {151, "Bad drive request struct length"},
+        {152, "Drive not ready"},
+        {154, "Bad drive request struct length"},
+        {156, "Disk seek error"},
+        {157, "Unknown media typ"},
+        {158, "Sector not found"},
+        {159, "Printer out of paper"},
+        {160, "Device write fault"},
+        {161, "Device read fault"},
+        {162, "Hardware failure"},
+        {200, "Division by zero"},
+        {201, "Range check error"},
+        {202, "Stack overflow error"},
+        {203, "Heap overflow error"},
+        {204, "Invalid pointer operation"},
+        {205, "Floating point overflow"},
+        {206, "Floating point underflow"},
+        {207, "Invalid floating point operation"},
+        {208, "Overlay manager not installed"},
+        {209, "Overlay file read error"},
+        {210, "Object not initialized"},
+        {211, "Call to abstract method"},
+        {212, "Stream registration error"},
+        {213, "Collection index out of range"},
+        {214, "Collection overflow error"},
+        {300, "Passwort nicht korrekt"},
+        {310, "Kein Memo vorhanden !"},
+        {350, "File vorhanden !"},
+    };
+    for (const auto& [code, text] : table) EXPECT_EQ(storage::Fehlerauswertung(code), text) << code;
+}
+
+TEST(Fehlerauswertung, UnlistedAndNegativeCodesAreUnknown) {
+    for (std::int16_t code :
+         {7, 9, 13, 14, 19, 99, 107, 153, 155, 163, 215, 301, 351, -1, -2, -32768, 32767})
+        EXPECT_STREQ(storage::Fehlerauswertung(code), "Unbekannter Fehler") << code;
+}
+
+}  // namespace
