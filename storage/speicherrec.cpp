@@ -40,32 +40,31 @@ std::uint16_t count(const Record& rec, std::size_t at) {
     return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535));
 }
 
+// Calls f(offset, field) for the eight text fields of a record.
+template <typename R, typename F>
+void eachField(R& r, F f) {
+    f(offset::Titel, r.Titel);
+    f(offset::Name, r.Name);
+    f(offset::Vorname, r.Vorname);
+    f(offset::Verlag, r.Verlag);
+    for (int i = 1; i <= 5; ++i) f(diskriptorAt(i), r.diskriptor[i]);
+    f(offset::ISBN, r.ISBN);
+    f(offset::Abgdatum, r.Abgdatum);
+    f(offset::signatur, r.signatur);
+}
+
 }  // namespace
 
 Record toRecord(const model::tlitrec& r) {
     Record rec{};
-    put(rec, offset::Titel, r.Titel);
-    put(rec, offset::Name, r.Name);
-    put(rec, offset::Vorname, r.Vorname);
-    put(rec, offset::Verlag, r.Verlag);
-    for (int i = 1; i <= 5; ++i) put(rec, diskriptorAt(i), r.diskriptor[i]);
-    put(rec, offset::ISBN, r.ISBN);
-    put(rec, offset::Abgdatum, r.Abgdatum);
-    put(rec, offset::signatur, r.signatur);
+    eachField(r, [&](std::size_t at, const auto& field) { put(rec, at, field); });
     rec[offset::nummer] = static_cast<char>(r.nummer & 0xFF);
     rec[offset::nummer + 1] = static_cast<char>(r.nummer >> 8);
     return rec;
 }
 
 void fromRecord(const Record& rec, model::tlitrec& r) {
-    get(rec, offset::Titel, r.Titel);
-    get(rec, offset::Name, r.Name);
-    get(rec, offset::Vorname, r.Vorname);
-    get(rec, offset::Verlag, r.Verlag);
-    for (int i = 1; i <= 5; ++i) get(rec, diskriptorAt(i), r.diskriptor[i]);
-    get(rec, offset::ISBN, r.ISBN);
-    get(rec, offset::Abgdatum, r.Abgdatum);
-    get(rec, offset::signatur, r.signatur);
+    eachField(r, [&](std::size_t at, auto& field) { get(rec, at, field); });
     const auto lo = static_cast<unsigned char>(rec[offset::nummer]);
     const auto hi = static_cast<unsigned char>(rec[offset::nummer + 1]);
     r.nummer = static_cast<std::uint16_t>(lo | hi << 8);
