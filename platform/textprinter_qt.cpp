@@ -1,0 +1,116 @@
+#include "platform/textprinter_qt.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <array>
+#include <optional>
+
+#include "model/cp1252.h"
+#include "platform/textlayout.h"
+
+namespace platform {
+
+// One print job from assign to close: the printer, the painter on it and the layout.
+struct QtTextPrinter::Job : TextSink {
+    QPrinter printer;
+    QPainter painter;
+    std::optional<TextLayout> layout;
+    int ascent = 0;
+    bool failed = false;
+
+    explicit Job(const QPrinterInfo& info) : printer(info, QPrinter::HighResolution) {}
+
+    void newPage() override {
+        if (!printer.newPage()) failed = true;
+    }
+    void place(int x, int y, std::string_view run) override {
+        painter.drawText(x, y + ascent, QString::fromStdString(model::cp1252ToUtf8(run)));
+    }
+
+    bool begin() {
+        if (!painter.begin(&printer)) return false;
+        QFont font(QStringLiteral("Courier"));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+        font.setPointSize(10);
+        painter.setFont(font);
+        const QFontMetrics fm = painter.fontMetrics();
+        ascent = fm.ascent();
+        // Advance widths of the 256 Windows-1252 characters, measured once.
+        std::array<int, 256> advance{};
+        for (int b = 0; b < 256; ++b) {
+            const char32_t u = model::cp1252ToUnicode(static_cast<unsigned char>(b));
+            advance[b] = fm.horizontalAdvance(QString::fromUcs4(u ? &u : U"\uFFFD", 1));
+        }
+        const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+        layout.emplace(
+            PageGeometry{area.width(), area.height(), fm.lineSpacing(), 8 * fm.averageCharWidth()},
+            [advance](unsigned char c) { return advance[c]; }, *this);
+        return true;
+    }
+};
+
+QtTextPrinter::QtTextPrinter() = default;
+QtTextPrinter::~QtTextPrinter() = default;
+
+bool QtTextPrinter::assign() {
+    job_.reset();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return false;
+    job_ = std::make_unique<Job>(info);
+    if (!job_->printer.isValid()) {
+        job_.reset();
+        return false;
+    }
+    return true;
+}
+
+void QtTextPrinter::title(std::string_view t) {
+    title_ = model::cp1252ToUtf8(t);
+}
+
+bool QtTextPrinter::open() {
+    if (!job_ || job_->painter.isActive()) return false;
+    job_->printer.setDocName(QString::fromStdString(title_));
+    if (!job_->begin()) {
+        job_.reset();
+        return false;
+    }
+    return true;
+}
+
+void QtTextPrinter::write(std::string_view text) {
+    if (job_ && job_->layout) job_->layout->write(text);
+}
+
+void QtTextPrinter::lineEnd() {
+    if (job_ && job_->layout) job_->layout->lineEnd();
+}
+
+bool QtTextPrinter::close() {
+    if (!job_ || !job_->layout) return false;
+    job_->layout->finish();
+    const bool ok = job_->painter.end() && !job_->failed;
+    job_.reset();
+    return ok;
+}
+
+namespace {
+TextPrinter* chosen = nullptr;
+}  // namespace
+
+TextPrinter& defaultPrinter() {
+    // Made on first use and kept to the end: a job left open at exit must not be torn
+    // down after the application object is gone.
+    static QtTextPrinter* const system = new QtTextPrinter;
+    return chosen ? *chosen : *system;
+}
+
+void setPrinter(TextPrinter* p) {
+    chosen = p;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// The system's default printer as a text device, on Qt's printing support.
+//
+// The font is a fixed-pitch 10-point face (Courier-like, as a printer's own font
+// usually is), scaled to the printer's resolution; its average character width sets the
+// tab width (eight of them) and its line spacing the distance between lines.
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class QtTextPrinter : public TextPrinter {
+  public:
+    QtTextPrinter();
+    ~QtTextPrinter() override;
+
+    bool assign() override;  // false when the system has no default printer
+    void title(std::string_view t) override;
+    bool open() override;  // false when the job cannot start
+    void write(std::string_view text) override;
+    void lineEnd() override;
+    bool close() override;  // false when a page or the job could not be finished
+
+  private:
+    struct Job;
+    std::string title_;  // UTF-8
+    std::unique_ptr<Job> job_;
+};
+
+}  // namespace platform
