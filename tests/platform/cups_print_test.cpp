@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "model/cp1252.h"
 #include "platform/textprinter_qt.h"
@@ -31,11 +32,17 @@ std::string run(const std::string& command) {
     return out;
 }
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "printer_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+// The blank-separated words of the first line that contains what.
+std::vector<std::string> wordsOfLineWith(const std::string& text, const std::string& what) {
+    std::istringstream lines(text);
+    std::vector<std::string> words;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(what) == std::string::npos) continue;
+        std::istringstream in(line);
+        for (std::string w; in >> w;) words.push_back(w);
+        break;
+    }
+    return words;
 }
 
 // Where cups-pdf puts its files: the job owner's ~/PDF, or the spool for anonymous jobs.
@@ -62,7 +69,10 @@ fs::path findPdf(const std::string& title) {
 }
 
 TEST(CupsPrinter, JobArrivesWithTitleAndText) {
-    ensureApplication();
+    int argc = 1;
+    char name[] = "printer_tests";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
     if (QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "no default printer: CUPS is not running or has no printer set up";
     const std::string device = run(
@@ -105,7 +115,9 @@ TEST(CupsPrinter, JobArrivesWithTitleAndText) {
     ASSERT_FALSE(pdf.empty()) << "no PDF named after the job title " << title;
     EXPECT_NE(text.find("Titel, Autor & Verlag"), std::string::npos) << text;
     // The text extractor may close up runs of blanks between words.
-    EXPECT_TRUE(std::regex_search(text, std::regex("Bücher +Müller +Größe\n"))) << text;
+    EXPECT_EQ(wordsOfLineWith(text, "Bücher"),
+              (std::vector<std::string>{"Bücher", "Müller", "Größe"}))
+        << text;
     EXPECT_NE(text.find("Memo :        :"), std::string::npos) << text;
     // Three lines, one below the other, in that order.
     EXPECT_LT(text.find("Titel, Autor"), text.find("Bücher"));
@@ -118,7 +130,7 @@ TEST(CupsPrinter, JobArrivesWithTitleAndText) {
     EXPECT_NE(text.find("Zeile 100"), std::string::npos) << text;
     const std::string info = run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
     EXPECT_NE(info.find(title), std::string::npos) << info;
-    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+    EXPECT_EQ(wordsOfLineWith(info, "Pages:"), (std::vector<std::string>{"Pages:", "2"})) << info;
     fs::remove(pdf);
 }
 
