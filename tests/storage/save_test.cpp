@@ -106,6 +106,15 @@ TEST_F(CatalogueTest, SaveAsRefusesAnExistingName) {
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"adir", "dangling", "old.lit"}));
 }
 
+TEST_F(CatalogueTest, CommitUnderANewNameNeverReplacesAFileThatAppeared) {
+    fixture::writeFile(dir.file("temp"), "new");
+    fixture::writeFile(dir.file("k.lit"), "appeared");
+
+    EXPECT_EQ(storage::renameNew(dir.file("temp"), dir.file("k.lit")), 350);
+    EXPECT_EQ(fixture::readFile(dir.file("k.lit")), "appeared");
+    EXPECT_EQ(fixture::readFile(dir.file("temp")), "new");
+}
+
 TEST_F(CatalogueTest, SaveToAVanishedFileIsRefused) {
     addRecord("a");
     EXPECT_EQ(storage::Datei_Speichern(dir.file("gone.lit"), emptyPassword()), 2);

@@ -1,0 +1,224 @@
+// quillora-tool run as a program on catalogue files written for each test: what it
+// prints, where, and its exit status.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <string>
+#include <vector>
+
+#include "tests/storage/fixture.h"
+
+namespace {
+
+using fixture::passwordRecord;
+using fixture::record;
+
+// A password as the file stores it: each byte and the ending NUL XORed with the mask.
+std::string scrambled(std::string_view plain, char mask = '\x7f') {
+    std::string s;
+    for (char c : plain) s += static_cast<char>(c ^ mask);
+    return s + mask;
+}
+
+struct Result {
+    int exit;
+    std::string out, err;
+};
+
+struct Call {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    std::string mask;   // QUILLORA_PASSWORD_MASK; empty: not set
+    int exit;
+    std::string out;  // exactly
+    std::string err;  // exactly
+};
+void PrintTo(const Call& r, std::ostream* os) {
+    *os << r.what;
+}
+
+const std::string csv =
+    "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
+    "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr\n"
+    "\"Faust, Teil 1\",\"Goe\"\"the\",\"J.\nW.\",\"Re\rclam\",Drama,\xe2\x82\xac,,,"
+    "\xc3\xa4\xc3\xb6\xc3\xbc,3-15,24.12.99,G 1,513\n"
+    "Plain,,,,,,,,,,,,0\n";
+
+const std::string infoText =
+    "Datens\xc3\xa4tze: 2\n"
+    "Memo-Z\xc3\xa4hler: 5\n"
+    "Sortiert nach: Autor\n"
+    "Sortierrichtung: aufsteigend\n"
+    "Memo-Verzeichnis: C:\\MEMO\n";
+
+const std::string header = csv.substr(0, csv.find('\n') + 1);
+
+class Tool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string katalog = passwordRecord({.passwort = scrambled("geheim"),
+                                                    .datensatzzahl = "2",
+                                                    .MaxMemoZahl = "5",
+                                                    .sortkriterium = "2",
+                                                    .sortabwaerts = "0",
+                                                    .memodir = "C:\\MEMO"}) +
+                                    record({.Titel = "Faust, Teil 1",
+                                            .Name = "Goe\"the",
+                                            .Vorname = "J.\nW.",
+                                            .Verlag = "Re\rclam",
+                                            .diskriptor = {"Drama", "\x80", "", "", "\xe4\xf6\xfc"},
+                                            .ISBN = "3-15",
+                                            .Abgdatum = "24.12.99",
+                                            .signatur = "G 1",
+                                            .nummer = 513}) +
+                                    record("Plain");
+        fixture::writeFile(dir.file("k.lit"), katalog);
+        fixture::writeFile(dir.file("kurz.lit"), katalog.substr(0, 394 * 2 + 100));
+        fixture::writeFile(dir.file("leer.lit"), passwordRecord());
+        fixture::writeFile(dir.file("null.lit"), "");
+        fixture::writeFile(dir.file("umlaut.lit"),
+                           passwordRecord({.passwort = scrambled("B\xe4r")}));
+        fixture::writeFile(dir.file("maske.lit"),
+                           passwordRecord({.passwort = scrambled("geheim", '\x01')}));
+    }
+
+    Result run(const Call& r) {
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QUILLORA_PASSWORD_MASK");
+        if (!r.mask.empty()) env.insert("QUILLORA_PASSWORD_MASK", QString::fromStdString(r.mask));
+        p.setProcessEnvironment(env);
+        // Without a controlling terminal, so that a password prompt cannot wait
+        // for a person.
+        p.setChildProcessModifier([] { ::setsid(); });
+        QStringList args;
+        for (const std::string& a : r.args) args << QString::fromStdString(a);
+        p.start(QUILLORA_TOOL, args);
+        p.write(r.input.data(), static_cast<qint64>(r.input.size()));
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+
+    fixture::TempDir dir;
+};
+
+class ToolRun : public Tool, public ::testing::WithParamInterface<Call> {};
+
+TEST_P(ToolRun, AnswersWithTheRightStatusAndStreams) {
+    const Result r = run(GetParam());
+    EXPECT_EQ(r.exit, GetParam().exit);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.err, GetParam().err);
+}
+
+const std::string wrong = "Passwort stimmt nicht!\n";
+const std::vector<std::string> exportK = {"--password-stdin", "export", "k.lit"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ToolRun,
+    ::testing::Values(
+        Call{"ExportQuotesAndDecodes", exportK, "geheim\n", "", 0, csv, ""},
+        Call{"Info", {"info", "k.lit", "--password-stdin"}, "geheim\n", "", 0, infoText, ""},
+        Call{"PasswordLineEndsWithCrLf", exportK, "geheim\r\nrest\n", "", 0, csv, ""},
+        Call{"PasswordWithoutLineEnd", exportK, "geheim", "", 0, csv, ""},
+        Call{"PasswordInOtherCase", exportK, "Geheim\n", "", 3, "", wrong},
+        Call{"PasswordWithTrailingBlank", exportK, "geheim \n", "", 3, "", wrong},
+        Call{"NoPasswordGiven", exportK, "", "", 3, "", wrong},
+        Call{"EmptyPassword", {"--password-stdin", "export", "leer.lit"}, "\n", "", 0, header, ""},
+        Call{"EmptyPasswordRefusesText",
+             {"--password-stdin", "info", "leer.lit"},
+             "x\n",
+             "",
+             3,
+             "",
+             wrong},
+        Call{"PasswordTypedInUtf8",
+             {"--password-stdin", "export", "umlaut.lit"},
+             "B\xc3\xa4r\n",
+             "",
+             0,
+             header,
+             ""},
+        Call{"PasswordNotInWindows1252",
+             {"--password-stdin", "export", "umlaut.lit"},
+             "B\xe2\x88\x80r\n",
+             "",
+             3,
+             "",
+             wrong},
+        Call{"MaskFromTheEnvironment",
+             {"--password-stdin", "export", "maske.lit"},
+             "geheim\n",
+             "01",
+             0,
+             header,
+             ""},
+        Call{"MissingFile",
+             {"--password-stdin", "export", "nix.lit"},
+             "geheim\n",
+             "",
+             2,
+             "",
+             "File not found\n"},
+        Call{"MissingDirectory",
+             {"--password-stdin", "info", "nix/k.lit"},
+             "geheim\n",
+             "",
+             2,
+             "",
+             "Path not found\n"},
+        Call{"TruncatedFileGivesNoPartialCsv",
+             {"--password-stdin", "export", "kurz.lit"},
+             "geheim\n",
+             "",
+             2,
+             "",
+             "Disk read error\n"},
+        Call{"EmptyFile",
+             {"--password-stdin", "export", "null.lit"},
+             "",
+             "",
+             2,
+             "",
+             "Disk read error\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Tool, UsageErrorsExitWith1AndPrintNothing) {
+    const std::vector<std::vector<std::string>> calls = {
+        {},
+        {"frob", "k.lit"},
+        {"export"},
+        {"export", "k.lit", "l.lit"},
+        {"--bogus", "export", "k.lit"},
+        {"export", "k.lit"},  // no terminal to ask on
+    };
+    for (const auto& args : calls) {
+        const Result r = run({"", args, "geheim\n", "", 0, "", ""});
+        EXPECT_EQ(r.exit, 1) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("quillora-tool: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(Tool, RefusesAMaskThatATypedCharacterCouldHave) {
+    const Result r = run({"", exportK, "geheim\n", "41", 0, "", ""});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("QUILLORA_PASSWORD_MASK"), std::string::npos);
+}
+
+TEST_F(Tool, HelpExplainsCommandsOptionsAndStatuses) {
+    const Result r = run({"", {"--help"}, "", "", 0, "", ""});
+    EXPECT_EQ(r.exit, 0);
+    for (const char* part : {"export DATEI", "info DATEI", "--password-stdin", "RFC 4180", "LF",
+                             "Memo-Nr", "Passwort stimmt nicht!", "Rückgabewerte", "  3  "})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+}  // namespace
