@@ -92,6 +92,20 @@ inline std::string record(const Fields& f) {
     return rec;
 }
 
+// A record that uses every field, with the characters that need care: a comma, a
+// quote, LF, CR, a Euro sign and umlauts (Windows-1252), and a two-byte nummer.
+inline Fields sample() {
+    return {.Titel = "Faust, Teil 1",
+            .Name = "Goe\"the",
+            .Vorname = "J.\nW.",
+            .Verlag = "Re\rclam",
+            .diskriptor = {"Drama", "\x80", "d3", "d4", "\xe4\xf6\xfc"},
+            .ISBN = "3-15",
+            .Abgdatum = "24.12.99",
+            .signatur = "G 1",
+            .nummer = 0x0201};
+}
+
 inline std::string record(std::string_view titel, std::uint16_t nummer = 0) {
     Fields f;
     f.Titel = titel;

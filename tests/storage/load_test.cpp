@@ -83,31 +83,23 @@ TEST_F(CatalogueTest, CountStopsAtTheLargestStorableNumber) {
 }
 
 TEST_F(CatalogueTest, LoadsFieldsByteForByteAndNummerLittleEndian) {
-    fixture::Fields f{.Titel = "T",
-                      .Name = "N",
-                      .Vorname = "V",
-                      .Verlag = "Vl",
-                      .diskriptor = {"d1", "d2", "d3", "d4", "d5"},
-                      .ISBN = "3-12",
-                      .Abgdatum = "01.02.03",
-                      .signatur = "S 7",
-                      .nummer = 0x1234};
+    const fixture::Fields f = fixture::sample();
     std::string rec = record(f);
-    rec[2] = 'x';  // meaningless bytes after a NUL are kept
+    rec[15] = 'x';  // meaningless bytes after a NUL are kept
     fixture::writeFile(dir.file("k.lit"), passwordRecord() + rec);
 
     ASSERT_EQ(storage::datei_oeffnen(dir.file("k.lit")), 0);
     const model::tlitrec& r = *model::anfang;
-    EXPECT_EQ(model::text(r.Titel), "T");
-    EXPECT_EQ(r.Titel[2], 'x');
-    EXPECT_EQ(model::text(r.Name), "N");
-    EXPECT_EQ(model::text(r.Vorname), "V");
-    EXPECT_EQ(model::text(r.Verlag), "Vl");
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(model::text(r.diskriptor[i]), "d" + std::to_string(i));
-    EXPECT_EQ(model::text(r.ISBN), "3-12");
-    EXPECT_EQ(model::text(r.Abgdatum), "01.02.03");
-    EXPECT_EQ(model::text(r.signatur), "S 7");
-    EXPECT_EQ(r.nummer, 0x1234);
+    EXPECT_EQ(model::text(r.Titel), f.Titel);
+    EXPECT_EQ(r.Titel[15], 'x');
+    EXPECT_EQ(model::text(r.Name), f.Name);
+    EXPECT_EQ(model::text(r.Vorname), f.Vorname);
+    EXPECT_EQ(model::text(r.Verlag), f.Verlag);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(model::text(r.diskriptor[i]), f.diskriptor[i - 1]);
+    EXPECT_EQ(model::text(r.ISBN), f.ISBN);
+    EXPECT_EQ(model::text(r.Abgdatum), f.Abgdatum);
+    EXPECT_EQ(model::text(r.signatur), f.signatur);
+    EXPECT_EQ(r.nummer, 0x0201);  // stored as 01 02
 }
 
 TEST_F(CatalogueTest, FieldsWithoutNulStayWithinTheirWidth) {

@@ -31,15 +31,6 @@ mode_t modeOf(const std::string& path) {
 }
 
 TEST_F(CatalogueTest, SavedFileLoadsBackByteForByte) {
-    fixture::Fields f{.Titel = "Faust",
-                      .Name = "Goethe",
-                      .Vorname = "J. W.",
-                      .Verlag = "Reclam",
-                      .diskriptor = {"Drama", "", "", "", "\xe4\xf6\xfc"},
-                      .ISBN = "3-15-000001-2",
-                      .Abgdatum = "24.12.99",
-                      .signatur = "G 1",
-                      .nummer = 0x0102};
     std::string second = record("B");
     second[10] = 'z';  // bytes after the NUL travel with the record
     const std::string original = passwordRecord({.passwort = "\x1e\x1d\x1c\x7f",
@@ -48,7 +39,7 @@ TEST_F(CatalogueTest, SavedFileLoadsBackByteForByte) {
                                                  .sortkriterium = "2",
                                                  .sortabwaerts = "0",
                                                  .memodir = "C:\\MEMO"}) +
-                                 record(f) + second;
+                                 record(fixture::sample()) + second;
     fixture::writeFile(dir.file("old.lit"), original);
     model::Titelarray pw{};
     ASSERT_EQ(storage::Passwortlesen(dir.file("old.lit"), pw), 0);

@@ -43,7 +43,7 @@ void PrintTo(const Call& r, std::ostream* os) {
 const std::string csv =
     "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
     "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr\n"
-    "\"Faust, Teil 1\",\"Goe\"\"the\",\"J.\nW.\",\"Re\rclam\",Drama,\xe2\x82\xac,,,"
+    "\"Faust, Teil 1\",\"Goe\"\"the\",\"J.\nW.\",\"Re\rclam\",Drama,\xe2\x82\xac,d3,d4,"
     "\xc3\xa4\xc3\xb6\xc3\xbc,3-15,24.12.99,G 1,513\n"
     "Plain,,,,,,,,,,,,0\n";
 
@@ -65,16 +65,7 @@ class Tool : public ::testing::Test {
                                                     .sortkriterium = "2",
                                                     .sortabwaerts = "0",
                                                     .memodir = "C:\\MEMO"}) +
-                                    record({.Titel = "Faust, Teil 1",
-                                            .Name = "Goe\"the",
-                                            .Vorname = "J.\nW.",
-                                            .Verlag = "Re\rclam",
-                                            .diskriptor = {"Drama", "\x80", "", "", "\xe4\xf6\xfc"},
-                                            .ISBN = "3-15",
-                                            .Abgdatum = "24.12.99",
-                                            .signatur = "G 1",
-                                            .nummer = 513}) +
-                                    record("Plain");
+                                    record(fixture::sample()) + record("Plain");
         fixture::writeFile(dir.file("k.lit"), katalog);
         fixture::writeFile(dir.file("kurz.lit"), katalog.substr(0, 394 * 2 + 100));
         fixture::writeFile(dir.file("leer.lit"), passwordRecord());
