@@ -1,5 +1,6 @@
 #include "storage/catalogue_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,10 @@ Code save(const std::string& Datei, const model::Titelarray& passwort, Commit co
     struct stat old {};
     const bool replacing = commit == Commit::replace && ::stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) return accessDenied;
+    // The rename would replace a file that may not be written; rewriting it in
+    // place never could, and a read-only catalogue must stay protected.
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return openCode(errno, target);
 
     std::string temp;
     Code code = f1.createTemp(dir, 0666, temp);

@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValues{"NotNumbers", {"\x7f", "abc", "", "x1", "abc", ""}, 0, 0, 0, false},
         StoredValues{"LeadingBlanks", {"\x7f", "  12", "\t3", " 2", " 1", ""}, 12, 3, 2, true},
         StoredValues{"TrailingJunk", {"\x7f", "12a", "3 ", "2.", "1x", ""}, 0, 0, 0, false},
+        StoredValues{"DirectionOne", {"\x7f", "3", "0", "1", "1", ""}, 3, 0, 1, true},
         StoredValues{"DirectionSeven", {"\x7f", "0", "0", "1", "7", ""}, 0, 0, 1, true},
         StoredValues{"DirectionNegative", {"\x7f", "+4", "0", "1", "-1", ""}, 4, 0, 1, true},
         StoredValues{"OutOfRange",
@@ -228,6 +229,8 @@ TEST_F(CatalogueTest, ReadOnlyFileIsRefusedForWork) {
 
     EXPECT_EQ(storage::Passwortlesen(name, pw), 5);
     EXPECT_EQ(storage::datei_oeffnen(name), 5);
+    EXPECT_EQ(storage::Datei_Speichern(name, pw), 5);
+    EXPECT_EQ(fixture::readFile(name), passwordRecord());
 }
 
 TEST_F(CatalogueTest, LoadingNeedsTheFileToExist) {
