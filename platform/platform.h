@@ -75,7 +75,7 @@ struct Message {
 // ---- device context ----------------------------------------------------------------
 // Coordinates are list coordinates: the window's scroll origin is already applied.
 class DC {
-public:
+  public:
     virtual ~DC() = default;
     virtual void SetBkMode(int mode) = 0;
     virtual void MoveTo(int x, int y) = 0;
@@ -93,7 +93,7 @@ struct PaintInfo {
 
 // ---- windows -------------------------------------------------------------------
 class TWindow {
-public:
+  public:
     struct Attributes {
         unsigned Style = 0;
         int X = 0, Y = 0, W = 0, H = 0;
@@ -126,14 +126,16 @@ public:
 
     QWidget* widget() const;  // the screen element, nullptr before MakeWindow
 
-protected:
     struct Impl;
+
+  protected:
     std::unique_ptr<Impl> d;
+    friend struct WindowAccess;  // the layer's own code reaches every window's state
 };
 
 class TMDIWindow : public TWindow {
-public:
-    TMDIWindow(std::string_view title, HMENU menu);
+  public:
+    TMDIWindow(std::string_view title, HMENU menu);  // the frame takes over the menu
     ~TMDIWindow() override;
     HMENU menu() const;
     int ChildMenuPos = -1;  // -1: no submenu lists the child windows
@@ -142,13 +144,13 @@ public:
 };
 
 class TStatic : public TWindow {
-public:
+  public:
     TStatic(TWindow* parent, int id, std::string_view text, int x, int y, int w, int h,
             int textLen);
 };
 
 class TScroller {
-public:
+  public:
     TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange);
     void SetRange(long xRange, long yRange);  // keeps the position within 0..range
     void ScrollBy(long dx, long dy);          // whole units, kept within 0..range
@@ -160,7 +162,7 @@ public:
 
 // ---- dialogs ---------------------------------------------------------------------
 class TDialog : public TWindow {
-public:
+  public:
     TDialog(TWindow* parent, std::string_view resourceName);  // template looked up ignoring case
     ~TDialog() override;
     const std::string& resourceName() const;
@@ -194,11 +196,11 @@ enum class FileDialogKind { Open, Save };
 // The file dialog: path holds the initial name or pattern and, after OK, the chosen
 // full path exactly as chosen (paths on this platform are case-sensitive).
 class TFileDialog {
-public:
+  public:
     TFileDialog(TWindow* parent, FileDialogKind kind, std::string& path);
     int Execute();  // 1 OK, 2 Cancel
 
-private:
+  private:
     TWindow* parent_;
     FileDialogKind kind_;
     std::string& path_;
@@ -206,7 +208,7 @@ private:
 
 // ---- menus and accelerators ---------------------------------------------------------
 class Menu {
-public:
+  public:
     explicit Menu(std::string_view resourceName);
     ~Menu();
     void enable(int id, unsigned flags);
@@ -217,19 +219,20 @@ public:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
-HMENU LoadMenu(std::string_view name);  // the caller owns it
+// The caller owns it until it hands it to a TMDIWindow; nullptr when no menu has that name.
+HMENU LoadMenu(std::string_view name);
 void EnableMenuItem(HMENU menu, int id, unsigned flags);
 void DrawMenuBar(TWindow* frame);
 
 // ---- the application ---------------------------------------------------------------
 class TApplication {
-public:
+  public:
     explicit TApplication(std::string_view name);  // Init
     virtual ~TApplication();
-    virtual void InitInstance();    // runs InitMainWindow, makes and shows the main window
+    virtual void InitInstance();  // runs InitMainWindow, makes and shows the main window
     virtual void InitMainWindow() = 0;
     virtual void Done() {}
-    int Run();                      // the message loop until the main window has closed
+    int Run();                        // the message loop until the main window has closed
     TWindow* MakeWindow(TWindow* w);  // nullptr after reporting when it cannot be made
     int ExecDialog(TDialog* d);       // runs modally, yields the end code, releases it
     void LoadAccelerators(std::string_view name);
@@ -239,7 +242,7 @@ public:
     TMDIWindow* MainWindow = nullptr;
     const std::string& name() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -249,7 +252,7 @@ int GetSystemMetrics(int index);
 
 // ---- the person: every modal question goes through here ---------------------------
 class User {
-public:
+  public:
     virtual ~User() = default;
     virtual int messageBox(TWindow* owner, std::string_view text, std::string_view caption,
                            unsigned style) = 0;
@@ -266,7 +269,7 @@ struct SystemDate {
     int year, month, day, dayOfWeek;
 };
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual SystemDate today() = 0;
 };
@@ -275,14 +278,14 @@ void setClock(Clock* c);  // nullptr: the system clock
 
 // ---- the default printer as a text device ---------------------------------------------
 class TextPrinter {
-public:
+  public:
     virtual ~TextPrinter() = default;
-    virtual bool assign() = 0;                   // bind to the default printer
-    virtual void title(std::string_view t) = 0;  // the print job's title
-    virtual bool open() = 0;                     // starts the job
+    virtual bool assign() = 0;                      // bind to the default printer
+    virtual void title(std::string_view t) = 0;     // the print job's title
+    virtual bool open() = 0;                        // starts the job
     virtual void write(std::string_view text) = 0;  // Windows-1252; CR LF ends a line
     virtual void lineEnd() = 0;
-    virtual bool close() = 0;                    // ends the last page and the job
+    virtual bool close() = 0;  // ends the last page and the job
 };
 TextPrinter& defaultPrinter();
 void setPrinter(TextPrinter* p);  // nullptr: the system's default printer

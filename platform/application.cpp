@@ -1,0 +1,165 @@
+// The application object: the Qt application underneath, the main window, the
+// message loop, making windows, running dialogs and the accelerator keys.
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QScreen>
+#include <QShortcut>
+
+#include "model/cp1252.h"
+#include "platform/impl.h"
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+QEventLoop* runLoop = nullptr;
+
+QKeySequence keyOf(const resources::Accelerator& a) {
+    int key = 0;
+    if (a.virtualKey >= 0x70 && a.virtualKey <= 0x87) {
+        key = Qt::Key_F1 + (a.virtualKey - 0x70);
+    } else if ((a.virtualKey >= 'A' && a.virtualKey <= 'Z') ||
+               (a.virtualKey >= '0' && a.virtualKey <= '9')) {
+        key = a.virtualKey;
+    }
+    return QKeySequence(a.alt ? (Qt::ALT | Qt::Key(key)) : QKeyCombination(Qt::Key(key)));
+}
+
+void report(TWindow* owner, std::string_view utf8) {
+    MessageBox(owner, model::utf8ToCp1252(utf8).value_or(std::string(utf8)), "",
+               MB_OK | MB_ICONHAND);
+}
+}  // namespace
+
+struct TApplication::Impl {
+    std::string name;
+    std::unique_ptr<QApplication> ownApp;
+    const resources::AcceleratorTable* accelerators = nullptr;
+    std::vector<QPointer<QShortcut>> shortcuts;
+
+    void installAccelerators(TApplication* app) {
+        for (auto& s : shortcuts) delete s.data();
+        shortcuts.clear();
+        QWidget* frame = app->MainWindow ? app->MainWindow->widget() : nullptr;
+        if (accelerators == nullptr || frame == nullptr) return;
+        for (const resources::Accelerator& a : accelerators->entries) {
+            auto* s = new QShortcut(keyOf(a), frame);
+            s->setContext(Qt::WindowShortcut);  // not while a modal dialog is up
+            const int id = a.command;
+            QObject::connect(s, &QShortcut::activated, s, [app, id] { app->sendCommand(id); });
+            shortcuts.emplace_back(s);
+        }
+    }
+};
+
+TApplication::TApplication(std::string_view name) : d(std::make_unique<Impl>()) {
+    d->name = std::string(name);
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char arg0[] = "quillora";
+        static char* argv[] = {arg0, nullptr};
+        d->ownApp = std::make_unique<QApplication>(argc, argv);
+    }
+    // The frame ends the program, not the last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    buryRetired();
+    delete MainWindow;
+    MainWindow = nullptr;
+    if (Application == this) Application = nullptr;
+}
+
+const std::string& TApplication::name() const {
+    return d->name;
+}
+
+void TApplication::InitInstance() {
+    InitMainWindow();
+    if (MainWindow == nullptr || MakeWindow(MainWindow) == nullptr) return;
+    QWidget* w = MainWindow->widget();
+    if (MainWindow->Attr.Style & WS_MAXIMIZE) {
+        w->move(MainWindow->Attr.X, MainWindow->Attr.Y);
+        w->showMaximized();
+    } else {
+        w->move(MainWindow->Attr.X, MainWindow->Attr.Y);
+        w->show();
+    }
+}
+
+int TApplication::Run() {
+    if (MainWindow == nullptr || impl(MainWindow).closed) return 0;
+    QEventLoop loop;
+    runLoop = &loop;
+    loop.exec();
+    runLoop = nullptr;
+    buryRetired();
+    return 0;
+}
+
+void frameClosed() {
+    if (runLoop != nullptr) runLoop->quit();
+}
+
+TWindow* TApplication::MakeWindow(TWindow* w) {
+    if (w == nullptr) return nullptr;
+    if (auto* frame = dynamic_cast<TMDIWindow*>(w)) {
+        makeFrame(frame);
+        if (frame == MainWindow) d->installAccelerators(this);
+        frame->SetupWindow();
+        return w;
+    }
+    auto* parentFrame = dynamic_cast<TMDIWindow*>(w->Parent);
+    if (dynamic_cast<TDialog*>(w) == nullptr && parentFrame != nullptr &&
+        makeMdiChild(parentFrame, w)) {
+        w->SetupWindow();
+        showMdiChild(w);
+        return w;
+    }
+    if (dynamic_cast<TDialog*>(w) == nullptr && w->Parent == nullptr) {
+        makeView(w, nullptr)->show();  // a window of its own
+        w->SetupWindow();
+        return w;
+    }
+    report(w->Parent, "Das Fenster kann nicht erstellt werden.");
+    delete w;
+    return nullptr;
+}
+
+int TApplication::ExecDialog(TDialog* dlg) {
+    if (dlg == nullptr) return IDCANCEL;
+    const int code = dlg->Execute();
+    delete dlg;
+    return code;
+}
+
+void TApplication::LoadAccelerators(std::string_view name) {
+    d->accelerators = resources::findAccelerators(name);
+    d->installAccelerators(this);
+}
+
+bool TApplication::sendCommand(int id) {
+    if (MainWindow != nullptr) {
+        if (HMENU m = MainWindow->menu(); m != nullptr && m->contains(id) && !m->isEnabled(id))
+            return false;  // a grayed item cannot be chosen, not even by its key
+    }
+    TWindow* target = activeWindow();
+    return target != nullptr && target->routeCommand(id);
+}
+
+int GetSystemMetrics(int index) {
+    if (index != SM_CXSCREEN) return 0;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+void reportDialogFailure(TWindow* owner, const std::string& name) {
+    report(owner, "Der Dialog \"" + name + "\" kann nicht erstellt werden.");
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/controls.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+#include "platform/impl.h"
+
+namespace platform {
+
+namespace {
+constexpr QChar lf = u'\n';
+
+QString memoFilter(const QString& s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\r') {
+            if (i + 1 < s.size() && s[i + 1] == lf) ++i;
+            out.append(lf);
+        } else if (c == lf || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            out.append(lf);
+        } else if (typeable(c)) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+int windowsLength(const QString& s) {
+    return static_cast<int>(s.size() + s.count(lf));
+}
+}  // namespace
+
+QValidator::State Cp1252Validator::validate(QString& input, int&) const {
+    for (QChar c : input)
+        if (!representable(c) || c == lf || c == u'\r') return Invalid;
+    return Acceptable;
+}
+
+LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new Cp1252Validator(this));
+}
+
+MemoEdit::MemoEdit(QWidget* parent, bool wantReturn)
+    : QPlainTextEdit(parent), wantReturn_(wantReturn) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+}
+
+QString MemoEdit::windowsText() const {
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, lf).replace(QChar::LineSeparator, lf);
+    return raw.replace(lf, QStringLiteral("\r\n"));
+}
+
+void MemoEdit::setWindowsText(const QString& s) {
+    QString t = s;
+    t.replace(QStringLiteral("\r\n"), QString(lf));
+    setPlainText(t);
+}
+
+int MemoEdit::room() const {
+    const QString selected = textCursor().selection().toPlainText();
+    const int used = windowsLength(document()->toPlainText()) - windowsLength(selected);
+    return std::max(0, limit_ - used);
+}
+
+void MemoEdit::insertFiltered(const QString& text) {
+    QString t = memoFilter(text);
+    int r = room();
+    QString fitting;
+    for (QChar c : t) {
+        const int cost = c == lf ? 2 : 1;
+        if (cost > r) break;
+        r -= cost;
+        fitting.append(c);
+    }
+    if (!fitting.isEmpty() || textCursor().hasSelection()) insertPlainText(fitting);
+}
+
+void MemoEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!wantReturn_ || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            e->ignore();  // the dialog's default button takes it
+            return;
+        }
+        if (room() >= 2) insertPlainText(QString(lf));
+        return;
+    }
+    const QString text = e->text();
+    if (!text.isEmpty() && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        for (QChar c : text)
+            if (!typeable(c)) return;  // the key is swallowed: nothing is typed
+        if (windowsLength(text) > room()) return;
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+    if (source != nullptr && source->hasText()) insertFiltered(source->text());
+}
+
+void MemoEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (!e->commitString().isEmpty()) {
+        insertFiltered(e->commitString());
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+}  // namespace platform

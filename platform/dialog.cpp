@@ -1,0 +1,198 @@
+// Dialogs from templates. Dialog units become pixels through the dialog's font:
+// x · average character width / 4, y · character height / 8, where the average
+// width is that of the letters A–Z and a–z. "System" and "MS Sans Serif" are not
+// fonts here; both become the application's sans-serif font at the template's size.
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <cmath>
+
+#include "model/cp1252.h"
+#include "platform/controls.h"
+#include "platform/impl.h"
+
+namespace platform {
+
+namespace {
+
+using resources::ControlKind;
+using resources::ControlTemplate;
+using resources::DialogTemplate;
+
+class DialogWidget : public QDialog, public Owned {
+  public:
+    DialogWidget(TDialog* dlg, QWidget* parent) : QDialog(parent) { owner = dlg; }
+    void reject() override {  // Escape and the close box
+        if (owner != nullptr) {
+            static_cast<TDialog*>(owner)->Cancel();
+        } else {
+            QDialog::reject();
+        }
+    }
+};
+
+void click(TDialog* dlg, int id) {
+    if (id == IDOK) return dlg->Ok();
+    if (id == IDCANCEL) return dlg->Cancel();
+    auto& commands = impl(dlg).commands;
+    auto it = commands.find(id);
+    if (it == commands.end()) return;
+    auto handler = it->second;
+    handler();
+}
+
+QWidget* makeControl(TDialog* dlg, const ControlTemplate& c, QWidget* parent,
+                     std::map<int, QButtonGroup*>& groups) {
+    const QString text = fromUtf8(c.text);
+    switch (c.kind) {
+        case ControlKind::Static: {
+            auto* l = new QLabel(text, parent);
+            l->setWordWrap((c.style & resources::WordWrap) != 0);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            l->setTextFormat(Qt::PlainText);
+            return l;
+        }
+        case ControlKind::Edit: {
+            if (c.style & resources::Multiline) {
+                auto* e = new MemoEdit(parent, (c.style & resources::WantReturn) != 0);
+                e->setVerticalScrollBarPolicy((c.style & resources::VScroll)
+                                                  ? Qt::ScrollBarAlwaysOn
+                                                  : Qt::ScrollBarAlwaysOff);
+                return e;
+            }
+            auto* e = new LineEdit(parent);
+            e->setFrame((c.style & resources::Border) != 0);
+            return e;
+        }
+        case ControlKind::PushButton: {
+            auto* b = new QPushButton(text, parent);
+            b->setDefault(c.id == IDOK || (c.style & resources::DefaultButton));
+            QObject::connect(b, &QPushButton::clicked, b, [dlg, id = c.id] { click(dlg, id); });
+            return b;
+        }
+        case ControlKind::RadioButton: {
+            auto* r = new QRadioButton(text, parent);
+            r->setAutoExclusive(false);  // the template's groups decide, not the parent
+            QButtonGroup*& g = groups[c.radioGroup];
+            if (g == nullptr) g = new QButtonGroup(parent);
+            g->addButton(r);
+            QObject::connect(r, &QRadioButton::clicked, r, [dlg, id = c.id] { click(dlg, id); });
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DialogUnits dialogUnits(const QFont& font) {
+    const QFontMetrics fm(font);
+    static const QString letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int width = (fm.horizontalAdvance(letters) + 26) / 52;
+    return DialogUnits{width, fm.height()};
+}
+
+QFont dialogFont(const DialogTemplate& t) {
+    QFont f = QApplication::font();
+    if (t.pointSize > 0) f.setPointSize(t.pointSize);
+    return f;
+}
+
+bool makeDialog(TDialog* dlg) {
+    auto& d = impl(dlg);
+    if (d.widget) return true;
+    if (d.tmpl == nullptr) return false;
+    const DialogTemplate& t = *d.tmpl;
+    auto* w = new DialogWidget(dlg, parentWidget(dlg->Parent));
+    w->setFont(dialogFont(t));
+    const DialogUnits du = dialogUnits(w->font());
+    w->setWindowTitle(fromUtf8(t.caption));
+    w->setFixedSize(du.x(t.rect.w), du.y(t.rect.h));
+    std::map<int, QButtonGroup*> groups;
+    for (const ControlTemplate& c : t.controls) {
+        QWidget* control = makeControl(dlg, c, w, groups);
+        control->setGeometry(du.x(c.rect.x), du.y(c.rect.y), du.x(c.rect.w), du.y(c.rect.h));
+        control->setFocusPolicy((c.style & resources::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+        if (c.kind == ControlKind::Static) control->setFocusPolicy(Qt::NoFocus);
+        if (c.id != -1) d.controls[c.id] = control;
+    }
+    // The template's place is relative to the owner's client area; the dialog is kept
+    // on the screen so that its caption can be reached.
+    QPoint origin;
+    if (QWidget* owner = dlg->Parent ? dlg->Parent->widget() : nullptr)
+        origin = owner->mapToGlobal(QPoint(0, 0));
+    QPoint pos = origin + QPoint(du.x(t.rect.x), du.y(t.rect.y));
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        pos.setX(
+            std::clamp(pos.x(), avail.left(), std::max(avail.left(), avail.right() - w->width())));
+        pos.setY(
+            std::clamp(pos.y(), avail.top(), std::max(avail.top(), avail.bottom() - w->height())));
+    }
+    w->move(pos);
+    d.widget = w;
+    return true;
+}
+
+QWidget* parentWidget(TWindow* w) {
+    QWidget* widget = w ? w->widget() : nullptr;
+    return widget ? widget->window() : nullptr;
+}
+
+// ---- TDialog ------------------------------------------------------------------------
+
+TDialog::TDialog(TWindow* parent, std::string_view resourceName) : TWindow(parent, "") {
+    d->resourceName = std::string(resourceName);
+    d->tmpl = resources::findDialog(resourceName);
+    if (d->tmpl != nullptr)
+        d->title = model::utf8ToCp1252(d->tmpl->caption).value_or(std::string());
+}
+
+TDialog::~TDialog() = default;
+
+const std::string& TDialog::resourceName() const {
+    return d->resourceName;
+}
+
+bool TDialog::valid() const {
+    return d->tmpl != nullptr;
+}
+
+void TDialog::EndDlg(int code) {
+    d->ended = true;
+    d->endCode = code;
+    if (auto* w = qobject_cast<QDialog*>(d->widget.data())) w->done(code);
+}
+
+bool TDialog::ended() const {
+    return d->ended;
+}
+
+int TDialog::endCode() const {
+    return d->endCode;
+}
+
+int TDialog::Execute() {
+    if (!makeDialog(this)) {
+        reportDialogFailure(Parent, d->resourceName);
+        return IDCANCEL;
+    }
+    d->ended = false;
+    SetupWindow();
+    if (!d->ended) user().runDialog(*this);
+    return d->ended ? d->endCode : IDCANCEL;
+}
+
+QWidget* TDialog::control(int id) const {
+    auto it = d->controls.find(id);
+    return it == d->controls.end() ? nullptr : it->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+// Control calls of dialogs by id. Texts cross as Windows-1252 bytes.
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cstring>
+
+#include "platform/controls.h"
+#include "platform/impl.h"
+
+namespace platform {
+
+namespace {
+
+QString textOf(QWidget* c) {
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+    if (auto* m = dynamic_cast<MemoEdit*>(c)) return m->windowsText();
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
+    return {};
+}
+
+// One display line of a multi-line edit. Character indices count a line break as
+// two characters (CR LF), as the text that GetDlgItemText yields.
+struct DisplayLine {
+    int index;
+    QString text;
+};
+
+std::vector<DisplayLine> displayLines(MemoEdit* m) {
+    std::vector<DisplayLine> lines;
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(m->document()->documentLayout());
+    int breaks = 0;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next(), ++breaks) {
+        if (layout != nullptr) layout->ensureBlockLayout(b);
+        const QTextLayout* tl = b.layout();
+        const int start = b.position() + breaks;
+        if (tl == nullptr || tl->lineCount() == 0) {
+            lines.push_back({start, b.text()});
+            continue;
+        }
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine l = tl->lineAt(i);
+            lines.push_back({start + l.textStart(), b.text().mid(l.textStart(), l.textLength())});
+        }
+    }
+    return lines;
+}
+
+int caretLine(MemoEdit* m, const std::vector<DisplayLine>& lines) {
+    const QTextCursor c = m->textCursor();
+    const int index = c.position() + c.blockNumber();
+    int line = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].index <= index) line = static_cast<int>(i);
+    return line;
+}
+
+long lineMessage(MemoEdit* m, unsigned msg, unsigned long wParam, long lParam) {
+    const std::vector<DisplayLine> lines = displayLines(m);
+    const long count = static_cast<long>(lines.size());
+    const bool current = static_cast<long>(wParam) == -1;
+    switch (msg) {
+        case EM_GETLINECOUNT:
+            return std::max(1L, count);
+        case EM_LINEINDEX: {
+            const long line = current ? caretLine(m, lines) : static_cast<long>(wParam);
+            return line >= 0 && line < count ? lines[static_cast<size_t>(line)].index : -1;
+        }
+        case EM_LINELENGTH: {
+            if (current) return lines[static_cast<size_t>(caretLine(m, lines))].text.size();
+            long found = 0;
+            for (long i = 0; i < count; ++i)
+                if (lines[static_cast<size_t>(i)].index <= static_cast<long>(wParam)) found = i;
+            return count == 0 ? 0 : lines[static_cast<size_t>(found)].text.size();
+        }
+        case EM_GETLINE: {
+            auto* buf = reinterpret_cast<char*>(lParam);
+            if (buf == nullptr || static_cast<long>(wParam) >= count) return 0;
+            std::uint16_t size = 0;
+            std::memcpy(&size, buf, sizeof size);
+            const Text t = fromQt(lines[wParam].text);
+            const size_t n = std::min<size_t>(size, t.size());
+            std::memcpy(buf, t.data(), n);
+            return static_cast<long>(n);
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void TDialog::SetDlgItemText(int id, std::string_view text) {
+    QWidget* c = control(id);
+    const QString s = toQt(text);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        e->setText(s);
+    } else if (auto* m = dynamic_cast<MemoEdit*>(c)) {
+        m->setWindowsText(s);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+        b->setText(s);
+    } else if (auto* l = qobject_cast<QLabel*>(c)) {
+        l->setText(s);
+    }
+}
+
+int TDialog::GetDlgItemText(int id, char* buf, int size) const {
+    if (buf == nullptr || size <= 0) return 0;
+    const Text t = fromQt(textOf(control(id)));
+    const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buf, t.data(), n);
+    buf[n] = '\0';
+    return static_cast<int>(n);
+}
+
+void TDialog::CheckDlgButton(int id, unsigned state) {
+    auto* b = qobject_cast<QAbstractButton*>(control(id));
+    if (b == nullptr) return;
+    QButtonGroup* g = b->group();
+    // An exclusive group keeps its checked button; unchecking one is allowed here.
+    const bool exclusive = g != nullptr && g->exclusive();
+    if (exclusive && state == 0) g->setExclusive(false);
+    b->setChecked(state != 0);
+    if (exclusive && state == 0) g->setExclusive(true);
+}
+
+unsigned TDialog::IsDlgButtonChecked(int id) const {
+    auto* b = qobject_cast<QAbstractButton*>(control(id));
+    return b != nullptr && b->isChecked() ? 1 : 0;
+}
+
+long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long lParam) {
+    QWidget* c = control(id);
+    auto* line = qobject_cast<QLineEdit*>(c);
+    auto* memo = dynamic_cast<MemoEdit*>(c);
+    switch (msg) {
+        case EM_LIMITTEXT: {
+            const int limit = wParam == 0 ? 32767 : static_cast<int>(std::min(wParam, 32767UL));
+            if (line) line->setMaxLength(limit);
+            if (memo)
+                memo->setLimit(
+                    static_cast<int>(wParam == 0 ? 0x7FFFFFFEUL : std::min(wParam, 0x7FFFFFFEUL)));
+            return 0;
+        }
+        case EM_SETPASSWORDCHAR:
+            if (line) {
+                line->setEchoMode(wParam == 0 ? QLineEdit::Normal : QLineEdit::Password);
+                // The echo character is the one asked for, whatever the style's own.
+                const unsigned ch = wParam == 0 ? '*' : static_cast<unsigned>(wParam & 0xFF);
+                line->setStyleSheet(
+                    QStringLiteral("QLineEdit { lineedit-password-character: %1 }")
+                        .arg(toQt(std::string(1, static_cast<char>(ch)))[0].unicode()));
+            }
+            return 0;
+        case EM_GETLINECOUNT:
+        case EM_LINEINDEX:
+        case EM_LINELENGTH:
+        case EM_GETLINE:
+            if (memo) return lineMessage(memo, msg, wParam, lParam);
+            if (line && msg == EM_GETLINECOUNT) return 1;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace platform

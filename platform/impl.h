@@ -1,0 +1,117 @@
+#pragma once
+// The layer's private state of a window and the helpers its source files share.
+// Nothing outside platform/ includes this.
+
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "resources/resources.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMainWindow;
+
+namespace platform {
+
+struct TWindow::Impl {
+    Text title;  // Windows-1252
+    std::map<int, std::function<void()>> commands;
+    std::map<unsigned, std::function<void(const Message&)>> messages;
+
+    QPointer<QWidget> widget;        // the screen element
+    QPointer<QMdiSubWindow> sub;     // the MDI frame around it, for MDI children
+    std::vector<TWindow*> children;  // labels (owned) and, for the frame, MDI children (owned)
+    bool closed = false;             // closed and waiting to be destroyed
+
+    // A label (TStatic): its id and place in pixels.
+    int staticId = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+
+    // The frame (TMDIWindow).
+    HMENU menu = nullptr;  // owned
+    QPointer<QMdiArea> mdi;
+    bool closing = false;  // CloseWindow has asked CanClose already
+
+    // A dialog (TDialog).
+    const resources::DialogTemplate* tmpl = nullptr;
+    std::string resourceName;
+    std::map<int, QWidget*> controls;
+    bool ended = false;
+    int endCode = 0;
+};
+
+// What every screen element of a window knows of its window; cleared when the
+// window object goes first.
+struct Owned {
+    TWindow* owner = nullptr;
+    virtual ~Owned() = default;
+};
+
+struct WindowAccess {
+    static TWindow::Impl& of(const TWindow* w) { return *w->d; }
+};
+inline TWindow::Impl& impl(const TWindow* w) {
+    return WindowAccess::of(w);
+}
+
+// ---- text at the layer's edge ----------------------------------------------------
+// Windows-1252 bytes to what a control shows. The five bytes the code page leaves
+// undefined become the C1 code points of the same value, so they survive a round
+// trip through a control byte for byte.
+QString toQt(std::string_view cp1252);
+// Back to Windows-1252; a character the code page cannot hold becomes '?' (the
+// controls never let one in, so this only catches text put in by the layer itself).
+Text fromQt(const QString& s);
+// Whether the code page holds the character (control characters included).
+bool representable(QChar c);
+// Whether a person may type or paste it: representable and not a control character.
+bool typeable(QChar c);
+// Resource texts (UTF-8).
+QString fromUtf8(const char* s);
+
+// ---- window helpers ------------------------------------------------------------------
+// The window a command goes to first: the frame's current MDI child, else the frame.
+TWindow* activeWindow();
+// The window the platform's own message boxes belong to, as a parent widget.
+QWidget* parentWidget(TWindow* w);
+// Builds the screen element of a window that is not a frame or a dialog.
+QWidget* makeView(TWindow* w, QWidget* parent);
+// Brings the scroll bars of w's view in line with its scroller.
+void syncScrollBars(TWindow* w);
+// Builds the labels of w inside its view.
+void makeChildren(TWindow* w);
+// Builds the frame's main window with its MDI area and menu bar.
+QMainWindow* makeFrame(TMDIWindow* frame);
+// Makes w an MDI child of the frame (hidden until showMdiChild); false without an MDI area.
+bool makeMdiChild(TMDIWindow* frame, TWindow* w);
+void showMdiChild(TWindow* w);
+// Pixels per dialog unit, from a dialog font.
+struct DialogUnits {
+    int charWidth, charHeight;
+    int x(int du) const { return static_cast<int>(std::lround(du * charWidth / 4.0)); }
+    int y(int du) const { return static_cast<int>(std::lround(du * charHeight / 8.0)); }
+};
+DialogUnits dialogUnits(const QFont& font);
+QFont dialogFont(const resources::DialogTemplate& t);
+// Builds the dialog's widget and controls; false when it has no template.
+bool makeDialog(TDialog* dlg);
+// Closes a window whose CanClose has agreed: a frame with all its children.
+void closeNow(TWindow* w);
+// The frame has closed: Run's loop ends.
+void frameClosed();
+// Reports a dialog whose template does not exist.
+void reportDialogFailure(TWindow* owner, const std::string& name);
+// Hides a closed window and destroys its object once control is back in the loop.
+void retire(TWindow* w);
+// Destroys the windows that closed since the last call.
+void buryRetired();
+
+}  // namespace platform

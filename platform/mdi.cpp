@@ -1,0 +1,126 @@
+// The MDI frame: a main window around an MDI area, with the menu bar built from the
+// frame's menu. Its close box asks CanClose, which asks every child first.
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/impl.h"
+
+namespace platform {
+
+namespace {
+
+class FrameWidget : public QMainWindow, public Owned {
+  public:
+    explicit FrameWidget(TMDIWindow* frame) { owner = frame; }
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (owner != nullptr && !impl(owner).closed) {
+            owner->CloseWindow();
+            if (!impl(owner).closed) {
+                e->ignore();
+                return;
+            }
+        }
+        e->accept();
+    }
+};
+
+// The close box and the system menu of an MDI child go through CloseWindow.
+class ChildCloseFilter : public QObject {
+  public:
+    ChildCloseFilter(TWindow* w, QObject* parent) : QObject(parent), w_(w) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close || impl(w_).closed) return false;
+        e->ignore();
+        w_->CloseWindow();  // hides the sub-window once CanClose agrees
+        return true;
+    }
+
+  private:
+    TWindow* w_;
+};
+
+}  // namespace
+
+TMDIWindow::TMDIWindow(std::string_view title, HMENU menu) : TWindow(nullptr, title) {
+    d->menu = menu;
+}
+
+TMDIWindow::~TMDIWindow() {
+    delete d->menu;
+    d->menu = nullptr;
+}
+
+HMENU TMDIWindow::menu() const {
+    return d->menu;
+}
+
+std::vector<TWindow*> TMDIWindow::children() const {
+    std::vector<TWindow*> list;
+    for (TWindow* c : d->children)
+        if (dynamic_cast<TStatic*>(c) == nullptr) list.push_back(c);
+    return list;
+}
+
+bool TMDIWindow::CanClose() {
+    for (TWindow* c : children())
+        if (!c->CanClose()) return false;
+    return true;
+}
+
+QMainWindow* makeFrame(TMDIWindow* frame) {
+    auto& d = impl(frame);
+    auto* main = new FrameWidget(frame);
+    auto* area = new QMdiArea(main);
+    main->setCentralWidget(area);
+    main->setWindowTitle(toQt(frame->caption()));
+    main->resize(frame->Attr.W > 0 ? frame->Attr.W : 1024, frame->Attr.H > 0 ? frame->Attr.H : 768);
+    d.widget = main;
+    d.mdi = area;
+    if (d.menu != nullptr) d.menu->attach(frame);
+    return main;
+}
+
+bool makeMdiChild(TMDIWindow* frame, TWindow* w) {
+    auto& f = impl(frame);
+    if (!f.mdi) return false;
+    QWidget* view = makeView(w, nullptr);
+    QMdiSubWindow* sub = f.mdi->addSubWindow(view);
+    sub->installEventFilter(new ChildCloseFilter(w, sub));
+    impl(w).sub = sub;
+    sub->setWindowTitle(toQt(w->caption()));
+    const QSize area = f.mdi->size();
+    sub->resize(w->Attr.W > 0 ? w->Attr.W : area.width() * 3 / 4,
+                w->Attr.H > 0 ? w->Attr.H : area.height() * 3 / 4);
+    f.children.push_back(w);
+    return true;
+}
+
+void showMdiChild(TWindow* w) {
+    auto& d = impl(w);
+    if (w->Attr.Style & WS_MAXIMIZE) {
+        d.sub->showMaximized();
+    } else {
+        d.sub->show();
+    }
+    if (auto* area = d.sub->mdiArea()) area->setActiveSubWindow(d.sub);
+    d.widget->setFocus();
+}
+
+TWindow* activeWindow() {
+    TMDIWindow* frame = Application ? Application->MainWindow : nullptr;
+    if (frame == nullptr || impl(frame).closed) return nullptr;
+    if (QMdiArea* area = impl(frame).mdi) {
+        if (QMdiSubWindow* current = area->currentSubWindow()) {
+            for (TWindow* c : frame->children())
+                if (impl(c).sub == current && !impl(c).closed) return c;
+        }
+    }
+    return frame;
+}
+
+}  // namespace platform

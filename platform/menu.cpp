@@ -1,0 +1,85 @@
+// Menus by resource name: one QAction per item, found by command id. The actions
+// exist as soon as the menu is loaded, so states can be set before the frame shows.
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "platform/impl.h"
+
+namespace platform {
+
+struct Menu::Impl {
+    std::vector<std::unique_ptr<QMenu>> popups;
+    std::map<int, QAction*> actions;
+    QPointer<QMenuBar> bar;
+    int redraws = 0;
+};
+
+Menu::Menu(std::string_view resourceName) : d(std::make_unique<Impl>()) {
+    const resources::MenuTemplate* t = resources::findMenu(resourceName);
+    if (t == nullptr) return;
+    for (const resources::Popup& p : t->popups) {
+        auto popup = std::make_unique<QMenu>(fromUtf8(p.text));
+        for (const resources::MenuItem& item : p.items) {
+            if (item.id == 0) {
+                popup->addSeparator();
+                continue;
+            }
+            QAction* a = popup->addAction(fromUtf8(item.text));
+            const int id = item.id;
+            QObject::connect(a, &QAction::triggered, a, [id] {
+                if (Application != nullptr) Application->sendCommand(id);
+            });
+            d->actions[id] = a;
+        }
+        d->popups.push_back(std::move(popup));
+    }
+}
+
+Menu::~Menu() = default;
+
+void Menu::enable(int id, unsigned flags) {
+    auto it = d->actions.find(id);
+    if (it != d->actions.end()) it->second->setEnabled((flags & MF_GRAYED) == 0);
+}
+
+bool Menu::isEnabled(int id) const {
+    auto it = d->actions.find(id);
+    return it != d->actions.end() && it->second->isEnabled();
+}
+
+bool Menu::contains(int id) const {
+    return d->actions.count(id) != 0;
+}
+
+int Menu::redrawCount() const {
+    return d->redraws;
+}
+
+void Menu::attach(TMDIWindow* frame) {
+    auto* main = qobject_cast<QMainWindow*>(frame->widget());
+    if (main == nullptr) return;
+    d->bar = main->menuBar();
+    for (const auto& p : d->popups) d->bar->addMenu(p.get());
+}
+
+HMENU LoadMenu(std::string_view name) {
+    if (resources::findMenu(name) == nullptr) return nullptr;
+    return new Menu(name);
+}
+
+void EnableMenuItem(HMENU menu, int id, unsigned flags) {
+    if (menu != nullptr) menu->enable(id, flags);
+}
+
+void DrawMenuBar(TWindow* frame) {
+    auto* f = dynamic_cast<TMDIWindow*>(frame);
+    if (f == nullptr || f->menu() == nullptr) return;
+    Menu::Impl& m = *f->menu()->d;
+    ++m.redraws;
+    if (m.bar) m.bar->update();
+}
+
+}  // namespace platform

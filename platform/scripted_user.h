@@ -1,0 +1,85 @@
+#pragma once
+// A person played by a test. The script is one sequence of steps; every modal step
+// the program takes consumes the next ones:
+//
+//   platform::testing::ScriptedUser person;   // installs itself, removed at the end
+//   person.expectDialog("Zugangsprüfung").type(280, "geheim").press(1)
+//         .expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP).answer(IDOK)
+//         .press(2);
+//
+// Texts in the script are UTF-8. The dialogs are the real widgets: typing sends key
+// events to the control, so limits, the code-page filter and the echo are the real
+// ones. A modal step the script does not expect fails the test, names the dialog's
+// caption or the message's text and caption, and ends the dialog with 2 (a message
+// box answers IDCANCEL), so the test runs to its end. The destructor fails the test
+// when steps are left over.
+
+#include <QImage>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::testing {
+
+class ScriptedUser : public User {
+  public:
+    ScriptedUser();
+    ~ScriptedUser() override;
+
+    // A dialog, named by its caption or its resource name.
+    ScriptedUser& expectDialog(std::string_view captionOrName);
+    ScriptedUser& type(int id, std::string_view text);  // key by key
+    ScriptedUser& clear(int id);
+    ScriptedUser& check(int id);  // clicks a radio button
+    ScriptedUser& press(int id);  // clicks a push button
+    ScriptedUser& inspect(std::function<void(TDialog&)> look);
+    // A message box; style is compared as well. Answered with IDOK unless answer() follows.
+    ScriptedUser& expectMessage(std::string_view text, std::string_view caption, unsigned style);
+    ScriptedUser& answer(int result);
+    // A file dialog; choose() names the path it returns, cancel() cancels it.
+    ScriptedUser& expectFileDialog(FileDialogKind kind);
+    ScriptedUser& choose(std::string_view path);
+    ScriptedUser& cancel();
+
+    bool done() const { return steps_.empty(); }
+
+    int messageBox(TWindow* owner, std::string_view text, std::string_view caption,
+                   unsigned style) override;
+    int runDialog(TDialog& dlg) override;
+    bool fileDialog(TWindow* owner, FileDialogKind kind, std::string& path) override;
+
+    struct Step {
+        enum Kind { Dialog, Type, Clear, Check, Press, Inspect, Message, File } kind = Dialog;
+        std::string text{};     // caption or name, typed text, message text, chosen path
+        std::string caption{};  // of a message
+        int id = 0;             // control id; a message's answer
+        unsigned style = 0;
+        FileDialogKind fileKind = FileDialogKind::Open;
+        bool chosen = false;  // a file dialog returns a path
+        std::function<void(TDialog&)> look{};
+    };
+
+  private:
+    ScriptedUser& add(Step s);
+    Step* last(Step::Kind kind, const char* call);
+    bool act(TDialog& dlg, const Step& s);
+    std::deque<Step> steps_;
+};
+
+// A fixed system date for as long as it lives.
+class FixedClock : public Clock {
+  public:
+    FixedClock(int year, int month, int day);
+    ~FixedClock() override;
+    SystemDate today() override { return date_; }
+
+  private:
+    SystemDate date_;
+};
+
+// Sends key events for every character of text (UTF-8) to the widget.
+void typeInto(QWidget* w, std::string_view text);
+
+}  // namespace platform::testing

@@ -1,0 +1,60 @@
+// Text at the layer's edge: Windows-1252 bytes in and out, QString on the screen.
+
+#include "model/cp1252.h"
+#include "platform/impl.h"
+
+namespace platform {
+
+namespace {
+bool undefinedByte(char32_t c) {
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+}  // namespace
+
+QString toQt(std::string_view cp1252) {
+    QString s;
+    s.reserve(static_cast<qsizetype>(cp1252.size()));
+    for (char ch : cp1252) {
+        const auto b = static_cast<unsigned char>(ch);
+        const char32_t u = model::cp1252ToUnicode(b);
+        s.append(QChar(static_cast<char16_t>(u == 0 && b != 0 ? b : u)));
+    }
+    return s;
+}
+
+Text fromQt(const QString& s) {
+    Text out;
+    out.reserve(static_cast<size_t>(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t c = s[i].unicode();
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            ++i;
+        }
+        if (undefinedByte(c)) {
+            out.push_back(static_cast<char>(c));
+        } else if (auto b = model::unicodeToCp1252(c)) {
+            out.push_back(static_cast<char>(*b));
+        } else {
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+bool representable(QChar c) {
+    const char16_t u = c.unicode();
+    return undefinedByte(u) || model::unicodeToCp1252(u).has_value();
+}
+
+bool typeable(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return false;  // control characters
+    return representable(c);
+}
+
+QString fromUtf8(const char* s) {
+    return QString::fromUtf8(s ? s : "");
+}
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+// The person at the screen: Qt's message box, modal dialog loop and file dialog.
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/impl.h"
+
+namespace platform {
+
+namespace {
+
+class QtUser : public User {
+  public:
+    int messageBox(TWindow* owner, std::string_view text, std::string_view caption,
+                   unsigned style) override {
+        QMessageBox box(parentWidget(owner));
+        box.setWindowTitle(toQt(caption));
+        box.setText(toQt(text));
+        box.setTextFormat(Qt::PlainText);
+        if (style & MB_ICONHAND) {
+            box.setIcon(QMessageBox::Critical);
+        } else if (style & MB_ICONQUESTION) {
+            box.setIcon(QMessageBox::Question);
+        }
+        std::map<QAbstractButton*, int> results;
+        auto add = [&](const char* label, QMessageBox::ButtonRole role, int result) {
+            QPushButton* b = box.addButton(QString::fromUtf8(label), role);
+            results[b] = result;
+            return b;
+        };
+        switch (style & 0x0F) {
+            case MB_YESNOCANCEL: {
+                box.setDefaultButton(add("Ja", QMessageBox::YesRole, IDYES));
+                add("Nein", QMessageBox::NoRole, IDNO);
+                box.setEscapeButton(add("Abbrechen", QMessageBox::RejectRole, IDCANCEL));
+                break;
+            }
+            case MB_YESNO:
+                box.setDefaultButton(add("Ja", QMessageBox::YesRole, IDYES));
+                add("Nein", QMessageBox::NoRole, IDNO);
+                break;
+            default: {
+                QPushButton* ok = add("OK", QMessageBox::AcceptRole, IDOK);
+                box.setDefaultButton(ok);
+                box.setEscapeButton(ok);
+            }
+        }
+        box.exec();
+        auto it = results.find(box.clickedButton());
+        return it == results.end() ? IDCANCEL : it->second;
+    }
+
+    int runDialog(TDialog& dlg) override {
+        auto* w = qobject_cast<QDialog*>(dlg.widget());
+        if (w != nullptr && !dlg.ended()) w->exec();
+        return dlg.ended() ? dlg.endCode() : IDCANCEL;
+    }
+
+    bool fileDialog(TWindow* owner, FileDialogKind kind, std::string& path) override {
+        QFileDialog fd(parentWidget(owner));
+        fd.setOption(QFileDialog::DontUseNativeDialog);
+        const bool save = kind == FileDialogKind::Save;
+        fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        fd.setWindowTitle(QString::fromUtf8(save ? "Speichern unter" : "Öffnen"));
+        const QString initial = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+        if (initial.contains(u'*') || initial.contains(u'?')) {
+            fd.setNameFilter(initial);
+        } else {
+            fd.setNameFilter(QStringLiteral("*.lit"));
+            if (!initial.isEmpty()) fd.selectFile(initial);
+        }
+        if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
+        path = fd.selectedFiles().first().toStdString();
+        return true;
+    }
+};
+
+User* current = nullptr;
+
+}  // namespace
+
+User& user() {
+    static QtUser qt;
+    return current ? *current : qt;
+}
+
+void setUser(User* u) {
+    current = u;
+}
+
+int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style) {
+    // Without a caption of its own a box carries the application's name.
+    const std::string name = Application ? Application->name() : std::string();
+    return user().messageBox(owner, text, caption.empty() ? std::string_view(name) : caption,
+                             style);
+}
+
+TFileDialog::TFileDialog(TWindow* parent, FileDialogKind kind, std::string& path)
+    : parent_(parent), kind_(kind), path_(path) {}
+
+int TFileDialog::Execute() {
+    return user().fileDialog(parent_, kind_, path_) ? IDOK : IDCANCEL;
+}
+
+}  // namespace platform

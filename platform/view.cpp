@@ -1,0 +1,161 @@
+#include "platform/view.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/dc_qt.h"
+
+namespace platform {
+
+View::View(TWindow* w, QWidget* parent) : QAbstractScrollArea(parent) {
+    owner = w;
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(true);
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    viewport()->setPalette(p);
+    const unsigned style = w->Attr.Style;
+    setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                      : Qt::ScrollBarAlwaysOff);
+    // A move of the thumb or a click on the arrows scrolls by whole units.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (owner && owner->Scroller && v != owner->Scroller->YPos)
+            owner->Scroller->ScrollTo(owner->Scroller->XPos, v);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (owner && owner->Scroller && v != owner->Scroller->XPos)
+            owner->Scroller->ScrollTo(v, owner->Scroller->YPos);
+    });
+    syncScrollBars();
+}
+
+void View::syncScrollBars() {
+    TScroller* s = owner ? owner->Scroller : nullptr;
+    auto sync = [](QScrollBar* bar, long range, long pos, int unit, int pixels) {
+        const QSignalBlocker block(bar);
+        bar->setRange(0, static_cast<int>(range));
+        bar->setSingleStep(1);
+        bar->setPageStep(unit > 0 ? std::max(1, pixels / unit) : 1);
+        bar->setValue(static_cast<int>(pos));
+    };
+    if (s == nullptr) {
+        sync(verticalScrollBar(), 0, 0, 1, 1);
+        sync(horizontalScrollBar(), 0, 0, 1, 1);
+        return;
+    }
+    sync(verticalScrollBar(), s->YRange, s->YPos, s->YUnit, viewport()->height());
+    sync(horizontalScrollBar(), s->XRange, s->XPos, s->XUnit, viewport()->width());
+}
+
+void View::paintEvent(QPaintEvent* e) {
+    if (owner == nullptr) return;
+    QPainter painter(viewport());
+    QPoint origin;
+    if (const TScroller* s = owner->Scroller)
+        origin = QPoint(static_cast<int>(s->XPos * s->XUnit), static_cast<int>(s->YPos * s->YUnit));
+    painter.translate(-origin);
+    const QRect area = e->rect().translated(origin);
+    PaintInfo ps;
+    ps.rcPaint = Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    ps.fErase = true;
+    QtDC dc(painter, font());
+    owner->Paint(dc, ps);
+}
+
+void View::keyPressEvent(QKeyEvent* e) {
+    const unsigned vk = virtualKey(e->key());
+    if (owner && vk != 0 && owner->dispatchMessage(WM_KEYDOWN, Message{vk, 0, 0})) return;
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+void View::mousePressEvent(QMouseEvent* e) {
+    setFocus();
+    if (owner && e->button() == Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        if (owner->dispatchMessage(WM_LBUTTONDOWN, Message{1, p.x(), p.y()})) return;
+    }
+    QAbstractScrollArea::mousePressEvent(e);
+}
+
+void View::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    syncScrollBars();
+}
+
+unsigned virtualKey(int k) {
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<unsigned>(k);  // same codes
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<unsigned>(k);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70u + static_cast<unsigned>(k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Backspace:
+            return 0x08;
+        case Qt::Key_Tab:
+            return 0x09;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 0x0D;
+        case Qt::Key_Escape:
+            return 0x1B;
+        case Qt::Key_Space:
+            return 0x20;
+        case Qt::Key_PageUp:
+            return 0x21;
+        case Qt::Key_PageDown:
+            return 0x22;
+        case Qt::Key_End:
+            return 0x23;
+        case Qt::Key_Home:
+            return 0x24;
+        case Qt::Key_Left:
+            return 0x25;
+        case Qt::Key_Up:
+            return 0x26;
+        case Qt::Key_Right:
+            return 0x27;
+        case Qt::Key_Down:
+            return 0x28;
+        case Qt::Key_Insert:
+            return 0x2D;
+        case Qt::Key_Delete:
+            return 0x2E;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void syncScrollBars(TWindow* w) {
+    if (auto* v = qobject_cast<View*>(w->widget())) v->syncScrollBars();
+}
+
+QWidget* makeView(TWindow* w, QWidget* parent) {
+    auto* v = new View(w, parent);
+    impl(w).widget = v;
+    v->setWindowTitle(toQt(w->caption()));
+    makeChildren(w);
+    return v;
+}
+
+void makeChildren(TWindow* w) {
+    auto* v = qobject_cast<View*>(w->widget());
+    if (v == nullptr) return;
+    for (TWindow* child : impl(w).children) {
+        auto& c = impl(child);
+        if (c.widget || dynamic_cast<TStatic*>(child) == nullptr) continue;
+        auto* label = new QLabel(toQt(child->caption()), v->viewport());
+        label->setGeometry(c.x, c.y, c.w, c.h);
+        label->setAutoFillBackground(true);  // rows scrolled beneath stay hidden
+        label->show();
+        c.widget = label;
+    }
+}
+
+}  // namespace platform

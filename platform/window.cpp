@@ -1,0 +1,197 @@
+// Windows: the handler table, captions, closing and the lifetime of window objects.
+//
+// Ownership: a window owns its scroller and its labels. The frame owns the MDI
+// children made by MakeWindow until they close; a closed child is hidden at once and
+// its object deleted when control is back in the event loop (a handler may close
+// its own window). The application owns the frame.
+
+#include <QAbstractScrollArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/impl.h"
+
+namespace platform {
+
+namespace {
+std::vector<TWindow*>& retired() {
+    static std::vector<TWindow*> list;
+    return list;
+}
+
+void forget(TWindow* child) {
+    if (child->Parent == nullptr) return;
+    auto& kids = impl(child->Parent).children;
+    kids.erase(std::remove(kids.begin(), kids.end(), child), kids.end());
+}
+}  // namespace
+
+TWindow::TWindow(TWindow* parent, std::string_view title)
+    : Parent(parent), d(std::make_unique<Impl>()) {
+    d->title = Text(title);
+}
+
+TWindow::~TWindow() {
+    std::vector<TWindow*> kids;
+    kids.swap(d->children);
+    for (TWindow* g : retired())
+        if (g->Parent == this) kids.push_back(g);  // closed children not yet destroyed
+    for (TWindow* k : kids) delete k;
+    delete Scroller;
+    Scroller = nullptr;
+    forget(this);
+    auto& graves = retired();
+    graves.erase(std::remove(graves.begin(), graves.end(), this), graves.end());
+    if (auto* o = dynamic_cast<Owned*>(d->widget.data())) o->owner = nullptr;
+    if (d->sub) {
+        delete d->sub.data();
+    } else {
+        delete d->widget.data();
+    }
+}
+
+void TWindow::SetCaption(std::string_view title) {
+    d->title = Text(title);
+    const QString t = toQt(d->title);
+    if (d->sub) {
+        d->sub->setWindowTitle(t);
+    } else if (d->widget) {
+        d->widget->setWindowTitle(t);
+    }
+}
+
+Text TWindow::caption() const {
+    return d->title;
+}
+
+void TWindow::Paint(DC&, PaintInfo&) {}
+
+void TWindow::CloseWindow() {
+    if (d->closed || !CanClose()) return;
+    closeNow(this);
+}
+
+void TWindow::InvalidateRect(bool) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(d->widget.data())) {
+        area->viewport()->update();
+    } else if (d->widget) {
+        d->widget->update();
+    }
+}
+
+int TWindow::GetScrollPos(int bar) const {
+    if (Scroller == nullptr) return 0;
+    return static_cast<int>(bar == SB_VERT ? Scroller->YPos : Scroller->XPos);
+}
+
+void TWindow::onCommand(int id, std::function<void()> handler) {
+    d->commands[id] = std::move(handler);
+}
+
+void TWindow::onMessage(unsigned msg, std::function<void(const Message&)> handler) {
+    d->messages[msg] = std::move(handler);
+}
+
+bool TWindow::routeCommand(int id) {
+    for (TWindow* w = this; w != nullptr; w = w->Parent) {
+        auto it = w->d->commands.find(id);
+        if (it == w->d->commands.end()) continue;
+        auto handler = it->second;  // the handler may rebind its own id
+        handler();
+        return true;
+    }
+    return false;
+}
+
+bool TWindow::dispatchMessage(unsigned msg, const Message& m) {
+    auto it = d->messages.find(msg);
+    if (it == d->messages.end()) return false;
+    auto handler = it->second;
+    handler(m);
+    return true;
+}
+
+QWidget* TWindow::widget() const {
+    return d->widget.data();
+}
+
+void closeNow(TWindow* w) {
+    auto& d = impl(w);
+    if (d.closed) return;
+    if (auto* frame = dynamic_cast<TMDIWindow*>(w)) {
+        for (TWindow* child : frame->children()) closeNow(child);
+        d.closed = true;
+        if (d.widget) d.widget->hide();
+        frameClosed();
+    } else {
+        retire(w);
+    }
+}
+
+void retire(TWindow* w) {
+    auto& d = impl(w);
+    d.closed = true;
+    if (d.sub) {
+        d.sub->hide();
+    } else if (d.widget) {
+        d.widget->hide();
+    }
+    forget(w);  // commands reach only open windows
+    retired().push_back(w);
+    QTimer::singleShot(0, [] { buryRetired(); });
+}
+
+void buryRetired() {
+    std::vector<TWindow*> graves;
+    graves.swap(retired());
+    for (TWindow* w : graves) delete w;
+}
+
+// ---- labels --------------------------------------------------------------------------
+
+TStatic::TStatic(TWindow* parent, int id, std::string_view text, int x, int y, int w, int h, int)
+    : TWindow(parent, text) {
+    d->staticId = id;
+    d->x = x;
+    d->y = y;
+    d->w = w;
+    d->h = h;
+    if (parent != nullptr) {
+        impl(parent).children.push_back(this);
+        if (parent->widget() != nullptr) makeChildren(parent);
+    }
+}
+
+// ---- the scroller ------------------------------------------------------------------------
+
+TScroller::TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange)
+    : XUnit(xUnit),
+      YUnit(yUnit),
+      XRange(std::max(0L, xRange)),
+      YRange(std::max(0L, yRange)),
+      Window(window) {}
+
+void TScroller::SetRange(long xRange, long yRange) {
+    XRange = std::max(0L, xRange);
+    YRange = std::max(0L, yRange);
+    ScrollTo(XPos, YPos);
+}
+
+void TScroller::ScrollBy(long dx, long dy) {
+    ScrollTo(XPos + dx, YPos + dy);
+}
+
+void TScroller::ScrollTo(long x, long y) {
+    const long nx = std::clamp(x, 0L, XRange);
+    const long ny = std::clamp(y, 0L, YRange);
+    const bool moved = nx != XPos || ny != YPos;
+    XPos = nx;
+    YPos = ny;
+    if (Window == nullptr) return;
+    syncScrollBars(Window);
+    if (moved) Window->InvalidateRect(true);
+}
+
+}  // namespace platform

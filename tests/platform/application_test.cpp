@@ -1,0 +1,213 @@
+// The application, its frame and MDI children, command routing and the scroller.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+#include "platform/platform.h"
+#include "platform/recording_dc.h"
+#include "platform/scripted_user.h"
+#include "resources/ids.h"
+
+namespace platform {
+namespace {
+
+class App : public TApplication {
+  public:
+    App() : TApplication("Zez") {}
+    void InitMainWindow() override { MainWindow = new TMDIWindow("Quillora", LoadMenu("menu_1")); }
+};
+
+class Child : public TWindow {
+  public:
+    using TWindow::TWindow;
+    bool CanClose() override { return mayClose; }
+    ~Child() override { ++destroyed; }
+    bool mayClose = true;
+    static inline int destroyed = 0;
+};
+
+class Frame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::ensureQtApp();
+        app.InitInstance();
+        frame = app.MainWindow;
+        ASSERT_NE(frame, nullptr);
+    }
+    Child* makeChild() {
+        auto* c = new Child(frame, "Noname.lit");
+        c->Attr.Style |= WS_VSCROLL;
+        return static_cast<Child*>(app.MakeWindow(c));
+    }
+    App app;
+    TMDIWindow* frame = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(Frame, IsAMainWindowWithTheMenuAndAnMdiArea) {
+    auto* main = qobject_cast<QMainWindow*>(frame->widget());
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(qobject_cast<QMdiArea*>(main->centralWidget()), nullptr);
+    EXPECT_EQ(main->windowTitle(), "Quillora");
+    ASSERT_EQ(main->menuBar()->actions().size(), 3);
+    EXPECT_EQ(main->menuBar()->actions()[0]->text(), "&Datei");
+    EXPECT_TRUE(frame->menu()->contains(ids::cm_save));
+}
+
+TEST_F(Frame, CommandsGoToTheActiveChildThenUpToTheFrame) {
+    Child* c = makeChild();
+    ASSERT_NE(c, nullptr);
+    frame->onCommand(ids::cm_save, [&] { log.push_back("frame save"); });
+    frame->onCommand(ids::cm_info, [&] { log.push_back("frame info"); });
+    c->onCommand(ids::cm_save, [&] { log.push_back("child save"); });
+    EXPECT_TRUE(app.sendCommand(ids::cm_save));
+    EXPECT_TRUE(app.sendCommand(ids::cm_info));
+    EXPECT_FALSE(app.sendCommand(ids::cm_suchen));
+    EXPECT_EQ(log, (std::vector<std::string>{"child save", "frame info"}));
+}
+
+TEST_F(Frame, AGrayedItemsCommandIsNotSentByMenuOrKey) {
+    frame->onCommand(ids::cm_datensatz_anlegen, [&] { log.push_back("anlegen"); });
+    app.LoadAccelerators("hotkey");
+    auto* main = frame->widget();
+    QApplication::setActiveWindow(main);
+    QTest::keyClick(main, Qt::Key_F5);
+    EnableMenuItem(frame->menu(), ids::cm_datensatz_anlegen, MF_GRAYED);
+    DrawMenuBar(frame);
+    QTest::keyClick(main, Qt::Key_F5);
+    EXPECT_FALSE(app.sendCommand(ids::cm_datensatz_anlegen));
+    EXPECT_EQ(log, std::vector<std::string>{"anlegen"});
+    EXPECT_FALSE(frame->menu()->isEnabled(ids::cm_datensatz_anlegen));
+    EXPECT_EQ(frame->menu()->redrawCount(), 1);
+}
+
+TEST_F(Frame, MakeWindowMakesAnMdiChildWithItsScrollBarAndLabels) {
+    auto* c = new Child(frame, "Noname.lit");
+    c->Attr.Style |= WS_VSCROLL;
+    new TStatic(c, ids::id_Spaltenkopf, "  Titel", 0, 1, 100, 16, 0);
+    ASSERT_EQ(app.MakeWindow(c), c);
+    ASSERT_EQ(frame->children(), std::vector<TWindow*>{c});
+    auto* area =
+        qobject_cast<QMdiArea*>(qobject_cast<QMainWindow*>(frame->widget())->centralWidget());
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->subWindowList()[0]->windowTitle(), "Noname.lit");
+    auto* view = qobject_cast<QAbstractScrollArea*>(c->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    auto labels = view->viewport()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->geometry(), QRect(0, 1, 100, 16));
+}
+
+TEST_F(Frame, CloseWindowAsksCanCloseAndDestroysTheChild) {
+    Child* c = makeChild();
+    const int before = Child::destroyed;
+    c->mayClose = false;
+    c->CloseWindow();
+    frame->CloseWindow();                  // the frame asks its child
+    c->widget()->parentWidget()->close();  // the child's close box
+    QApplication::processEvents();
+    EXPECT_EQ(Child::destroyed, before);
+    EXPECT_TRUE(frame->widget()->isVisible());
+
+    c->mayClose = true;
+    c->CloseWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(Child::destroyed, before + 1);
+    EXPECT_TRUE(frame->children().empty());
+}
+
+TEST_F(Frame, ClosingTheFrameClosesItsChildrenOnceAllAgree) {
+    makeChild();
+    const int before = Child::destroyed;
+    frame->widget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Child::destroyed, before + 1);
+    EXPECT_FALSE(frame->widget()->isVisible());
+    EXPECT_EQ(app.Run(), 0);  // the loop does not start for a closed frame
+}
+
+TEST_F(Frame, AWindowThatCannotBeMadeIsReportedAndReleased) {
+    testing::ScriptedUser person;
+    person.expectMessage("Das Fenster kann nicht erstellt werden.", "Zez", MB_OK | MB_ICONHAND);
+    TWindow orphan(nullptr, "x");  // a parent that has no screen element
+    const int before = Child::destroyed;
+    EXPECT_EQ(app.MakeWindow(new Child(&orphan, "y")), nullptr);
+    EXPECT_EQ(Child::destroyed, before + 1);
+}
+
+TEST_F(Frame, KeysAndClicksReachTheHandlerTable) {
+    Child* c = makeChild();
+    std::vector<unsigned> keys;
+    Message click;
+    c->onMessage(WM_KEYDOWN, [&](const Message& m) { keys.push_back(m.wParam); });
+    c->onMessage(WM_LBUTTONDOWN, [&](const Message& m) { click = m; });
+    auto* view = qobject_cast<QAbstractScrollArea*>(c->widget());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Up);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 70));
+    EXPECT_EQ(keys, (std::vector<unsigned>{0x28, 0x26}));
+    EXPECT_EQ(click.x, 40);
+    EXPECT_EQ(click.y, 70);
+}
+
+TEST_F(Frame, ScrollerKeepsItsPositionWithinTheRange) {
+    Child* c = makeChild();
+    c->Scroller = new TScroller(c, 30, 20, 0, 10);
+    TScroller& s = *c->Scroller;
+    struct Case {
+        long by, range;  // range -1: unchanged
+        long expected;
+    };
+    for (const Case& k : {Case{3, -1, 3}, Case{20, -1, 10}, Case{-4, -1, 6}, Case{-30, -1, 0},
+                          Case{8, -1, 8}, Case{0, 5, 5}, Case{0, 0, 0}}) {
+        if (k.range >= 0) s.SetRange(0, k.range);
+        s.ScrollBy(0, k.by);
+        EXPECT_EQ(s.YPos, k.expected) << "by " << k.by << " range " << k.range;
+        EXPECT_EQ(c->GetScrollPos(SB_VERT), k.expected);
+    }
+    // The scroll bar follows, and its thumb moves the scroller by whole units.
+    s.SetRange(0, 10);
+    auto* bar = qobject_cast<QAbstractScrollArea*>(c->widget())->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 10);
+    bar->setValue(4);
+    EXPECT_EQ(s.YPos, 4);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(s.YPos, 5);
+}
+
+class Rows : public Child {
+  public:
+    using Child::Child;
+    void Paint(DC& dc, PaintInfo& ps) override {
+        area = ps.rcPaint;
+        dc.ExtTextOut(2, 40, ETO_CLIPPED, nullptr, "Bücher");
+        dc.InvertRect(Rect{0, 40, 50, 60});
+    }
+    Rect area;
+};
+
+TEST_F(Frame, PaintMovesTheOriginByTheScrollPosition) {
+    auto* r = static_cast<Rows*>(app.MakeWindow(new Rows(frame, "r")));
+    r->Scroller = new TScroller(r, 1, 20, 0, 10);
+    r->Scroller->ScrollTo(0, 1);  // row 40..60 now shows at 20..40
+    const QImage before = testing::render(*r);
+    EXPECT_EQ(r->area.top, 20);  // list coordinates
+    const QPoint inverted = qobject_cast<QAbstractScrollArea*>(r->widget())
+                                ->viewport()
+                                ->mapTo(r->widget(), QPoint(48, 38));
+    EXPECT_EQ(before.pixelColor(inverted * before.devicePixelRatio()), QColor(Qt::black));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,277 @@
+// Dialogs from templates and their control calls, on real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/recording_dc.h"
+#include "platform/scripted_user.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
+
+namespace platform {
+namespace {
+
+using testing::ScriptedUser;
+
+class Dialogs : public ::testing::Test {
+  protected:
+    void SetUp() override { testing::ensureQtApp(); }
+    // Runs the dialog through the script and returns its end code.
+    int run(TDialog& dlg) { return dlg.Execute(); }
+};
+
+int unitWidth(const QFont& f) {
+    const QFontMetrics fm(f);
+    return (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") + 26) / 52;
+}
+
+TEST_F(Dialogs, TemplateGivesCaptionControlsAndPixelGeometry) {
+    TDialog dlg(nullptr, "Zugang");  // any case
+    ASSERT_TRUE(dlg.valid());
+    ScriptedUser person;
+    person.expectDialog("ZUGANG")
+        .inspect([](TDialog& d) {
+            QWidget* w = d.widget();
+            EXPECT_EQ(w->windowTitle(),
+                      QString::fromUtf8(resources::findDialog("zugang")->caption));
+            const int cw = unitWidth(w->font());
+            const int ch = QFontMetrics(w->font()).height();
+            auto* edit = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort));
+            ASSERT_NE(edit, nullptr);
+            auto* ok = qobject_cast<QPushButton*>(d.control(ids::id_Ok));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(ok->isDefault());
+            EXPECT_NE(qobject_cast<QPushButton*>(d.control(ids::id_Cancel)), nullptr);
+            const resources::DialogTemplate* t = resources::findDialog("zugang");
+            for (const resources::ControlTemplate& c : t->controls) {
+                if (c.id == -1) continue;
+                const QRect g = d.control(c.id)->geometry();
+                EXPECT_EQ(g.x(), std::lround(c.rect.x * cw / 4.0)) << c.id;
+                EXPECT_EQ(g.y(), std::lround(c.rect.y * ch / 8.0)) << c.id;
+                EXPECT_EQ(g.width(), std::lround(c.rect.w * cw / 4.0)) << c.id;
+            }
+            EXPECT_EQ(w->width(), std::lround(t->rect.w * cw / 4.0));
+        })
+        .press(ids::id_Cancel);
+    EXPECT_EQ(run(dlg), 2);
+}
+
+TEST_F(Dialogs, AnUnknownTemplateIsReportedAndEndsWithTwo) {
+    ScriptedUser person;
+    person.expectMessage("Der Dialog \"NIX\" kann nicht erstellt werden.", "", MB_OK | MB_ICONHAND);
+    TDialog dlg(nullptr, "NIX");
+    EXPECT_FALSE(dlg.valid());
+    EXPECT_EQ(dlg.Execute(), 2);
+}
+
+TEST_F(Dialogs, GetDlgItemTextCountsTheNulInItsSize) {
+    TDialog dlg(nullptr, "MEMODIR");
+    ScriptedUser person;
+    person.expectDialog("MEMODIR")
+        .inspect([](TDialog& d) {
+            d.SetDlgItemText(ids::id_memodir,
+                             "B\xfc"
+                             "cher");  // Windows-1252
+            struct Case {
+                int size;
+                const char* expected;
+            };
+            for (const Case& c : {Case{0, ""}, Case{1, ""},
+                                  Case{4,
+                                       "B\xfc"
+                                       "c"},
+                                  Case{7,
+                                       "B\xfc"
+                                       "cher"},
+                                  Case{50,
+                                       "B\xfc"
+                                       "cher"}}) {
+                char buf[64];
+                std::memset(buf, 'x', sizeof buf);
+                const int n = d.GetDlgItemText(ids::id_memodir, buf, c.size);
+                EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << c.size;
+                if (c.size > 0) {
+                    EXPECT_STREQ(buf, c.expected) << c.size;
+                } else {
+                    EXPECT_EQ(buf[0], 'x');
+                }
+            }
+        })
+        .press(ids::id_Ok);
+    EXPECT_EQ(run(dlg), 1);
+}
+
+TEST_F(Dialogs, LinesTakeOnlyWindows1252AndLimitsCountCharacters) {
+    TDialog dlg(nullptr, "MEMODIR");
+    auto text = [&] {
+        char buf[100];
+        dlg.GetDlgItemText(ids::id_memodir, buf, sizeof buf);
+        return std::string(buf);
+    };
+    ScriptedUser person;
+    person.expectDialog("MEMODIR")
+        .inspect([](TDialog& d) { d.SendDlgItemMessage(ids::id_memodir, EM_LIMITTEXT, 6, 0); })
+        .type(ids::id_memodir, "€ü")
+        .inspect([&](TDialog&) { EXPECT_EQ(text(), "\x80\xfc"); })
+        .type(ids::id_memodir, "ł😀")  // not in the code page: dropped
+        .inspect([&](TDialog&) { EXPECT_EQ(text(), "\x80\xfc"); })
+        .type(ids::id_memodir, "äöüßxyz")  // six characters at most
+        .inspect([&](TDialog& d) {
+            EXPECT_EQ(text(), "\x80\xfc\xe4\xf6\xfc\xdf");
+            d.SetDlgItemText(ids::id_memodir, "ab");
+            QApplication::clipboard()->setText(QString::fromUtf8("cł"));
+            qobject_cast<QLineEdit*>(d.control(ids::id_memodir))->paste();
+            EXPECT_EQ(text(), "ab");  // the paste is refused whole
+            QApplication::clipboard()->setText(QString::fromUtf8("ç"));
+            qobject_cast<QLineEdit*>(d.control(ids::id_memodir))->paste();
+            EXPECT_EQ(text(), "ab\xe7");
+        })
+        .press(ids::id_Cancel);
+    EXPECT_EQ(run(dlg), 2);
+}
+
+TEST_F(Dialogs, EveryByteSurvivesARoundTripThroughAControl) {
+    TDialog dlg(nullptr, "MEMODIR");
+    ScriptedUser person;
+    person.expectDialog("memodir")
+        .inspect([](TDialog& d) {
+            std::string all;
+            for (int b = 32; b < 256; ++b) all.push_back(static_cast<char>(b));
+            d.SendDlgItemMessage(ids::id_memodir, EM_LIMITTEXT, 1000, 0);
+            d.SetDlgItemText(ids::id_memodir, all);
+            char buf[300];
+            EXPECT_EQ(d.GetDlgItemText(ids::id_memodir, buf, sizeof buf), 224);
+            EXPECT_EQ(std::string(buf), all);
+        })
+        .press(ids::id_Ok);
+    run(dlg);
+}
+
+TEST_F(Dialogs, PasswordCharacterIsShownForEveryTypedCharacter) {
+    TDialog dlg(nullptr, "ZUGANG");
+    ScriptedUser person;
+    person.expectDialog("ZUGANG")
+        .inspect([](TDialog& d) {
+            d.SendDlgItemMessage(ids::id_Passwort, EM_LIMITTEXT, 50, 0);
+            d.SendDlgItemMessage(ids::id_Passwort, EM_SETPASSWORDCHAR, '*', 0);
+        })
+        .type(ids::id_Passwort, "geheim")
+        .inspect([](TDialog& d) {
+            auto* e = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort));
+            EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(e->displayText(), "******");
+            EXPECT_EQ(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e),
+                      '*');
+            char buf[51];
+            d.GetDlgItemText(ids::id_Passwort, buf, sizeof buf);
+            EXPECT_STREQ(buf, "geheim");
+        })
+        .press(ids::id_Ok);
+    EXPECT_EQ(run(dlg), 1);
+}
+
+TEST_F(Dialogs, MemoLineMessagesCountDisplayLines) {
+    TDialog dlg(nullptr, "MEMO");
+    ScriptedUser person;
+    person.expectDialog("MEMO")
+        .type(ids::id_memoeingabe, "abc\n")
+        .inspect([](TDialog& d) {
+            const auto lines = [&] {
+                std::vector<std::string> out;
+                const long n = d.SendDlgItemMessage(ids::id_memoeingabe, EM_GETLINECOUNT, 0, 0);
+                for (long i = 0; i < n; ++i) {
+                    const long index =
+                        d.SendDlgItemMessage(ids::id_memoeingabe, EM_LINEINDEX, i, 0);
+                    const long len =
+                        d.SendDlgItemMessage(ids::id_memoeingabe, EM_LINELENGTH, index, 0);
+                    char buf[300] = {};
+                    const std::uint16_t size = 200;
+                    std::memcpy(buf, &size, sizeof size);
+                    const long got = d.SendDlgItemMessage(ids::id_memoeingabe, EM_GETLINE, i,
+                                                          reinterpret_cast<long>(buf));
+                    EXPECT_EQ(got, len) << i;
+                    out.push_back(std::string(buf, static_cast<size_t>(got)));
+                }
+                return out;
+            };
+            EXPECT_EQ(lines(), (std::vector<std::string>{"abc", ""}));
+            char all[20];
+            EXPECT_EQ(d.GetDlgItemText(ids::id_memoeingabe, all, sizeof all), 5);
+            EXPECT_STREQ(all, "abc\r\n");
+            EXPECT_EQ(d.SendDlgItemMessage(ids::id_memoeingabe, EM_LINEINDEX, 1, 0), 5);
+
+            // One paragraph wider than the field becomes several display lines that
+            // together hold all of it.
+            std::string wide;
+            for (int i = 0; i < 40; ++i) wide += "Wort" + std::to_string(i) + " ";
+            d.SetDlgItemText(ids::id_memoeingabe, wide + "\r\nEnde");
+            const auto wrapped = lines();
+            ASSERT_GT(wrapped.size(), 3u);
+            std::string joined;
+            for (size_t i = 0; i + 1 < wrapped.size(); ++i) joined += wrapped[i];
+            EXPECT_EQ(joined, wide);
+            EXPECT_EQ(wrapped.back(), "Ende");
+        })
+        .type(ids::id_memoeingabe, "\tł😀")  // nothing of this reaches the memo
+        .inspect([](TDialog& d) {
+            char all[400];
+            d.GetDlgItemText(ids::id_memoeingabe, all, sizeof all);
+            EXPECT_EQ(std::string(all).substr(std::strlen(all) - 4), "Ende");
+        })
+        .press(ids::id_Ok);
+    EXPECT_EQ(run(dlg), 1);
+}
+
+TEST_F(Dialogs, MemoLimitCountsALineBreakAsTwo) {
+    TDialog dlg(nullptr, "MEMO");
+    ScriptedUser person;
+    person.expectDialog("MEMO")
+        .inspect([](TDialog& d) { d.SendDlgItemMessage(ids::id_memoeingabe, EM_LIMITTEXT, 5, 0); })
+        .type(ids::id_memoeingabe, "ä\nöüxy")
+        .inspect([](TDialog& d) {
+            char all[20];
+            EXPECT_EQ(d.GetDlgItemText(ids::id_memoeingabe, all, sizeof all), 5);
+            EXPECT_STREQ(all, "\xe4\r\n\xf6\xfc");
+        })
+        .press(ids::id_Cancel);
+    run(dlg);
+}
+
+class Sort : public TDialog {
+  public:
+    Sort() : TDialog(nullptr, "SORTIERUNG") {}
+    void SetupWindow() override {
+        CheckDlgButton(ids::id_sortTitel, 1);
+        CheckDlgButton(ids::id_sortaufwaerts, 1);
+    }
+};
+
+TEST_F(Dialogs, RadioGroupsExcludeWithinTheirGroupOnly) {
+    Sort dlg;
+    ScriptedUser person;
+    person.expectDialog("SORTIERUNG")
+        .check(ids::id_sortautor)
+        .inspect([](TDialog& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(ids::id_sortautor), 1u);
+            EXPECT_EQ(d.IsDlgButtonChecked(ids::id_sortTitel), 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(ids::id_sortaufwaerts), 1u);
+            d.CheckDlgButton(ids::id_sortaufwaerts, 0);
+            EXPECT_EQ(d.IsDlgButtonChecked(ids::id_sortaufwaerts), 0u);
+        })
+        .press(ids::id_Ok);
+    EXPECT_EQ(run(dlg), 1);
+}
+
+}  // namespace
+}  // namespace platform

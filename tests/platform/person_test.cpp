@@ -1,0 +1,224 @@
+// The seam for a person: the scripted one plays dialogs, message boxes and file
+// dialogs, and fails the test on a step it did not expect.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/platform.h"
+#include "platform/recording_dc.h"
+#include "platform/scripted_user.h"
+#include "resources/ids.h"
+
+namespace platform {
+namespace {
+
+using testing::ScriptedUser;
+
+// A dialog whose OK asks first, as the program's dialogs do.
+class Asking : public TDialog {
+  public:
+    Asking() : TDialog(nullptr, "ZUGANG") {}
+    void Ok() override {
+        if (MessageBox(this, "Passwort stimmt nicht!", "Fehler", MB_ICONSTOP | MB_OK) == IDOK)
+            return;  // stays open
+        EndDlg(1);
+    }
+    void Cancel() override {
+        ++cancels;
+        TDialog::Cancel();
+    }
+    int cancels = 0;
+};
+
+class Person : public ::testing::Test {
+  protected:
+    void SetUp() override { testing::ensureQtApp(); }
+};
+
+TEST_F(Person, ANestedMessageConsumesTheNextSteps) {
+    Asking dlg;
+    ScriptedUser person;
+    person.expectDialog("ZUGANG")
+        .type(ids::id_Passwort, "x")
+        .press(ids::id_Ok)
+        .expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP)
+        .press(ids::id_Ok)
+        .expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP)
+        .answer(IDCANCEL);
+    EXPECT_EQ(dlg.Execute(), 1);
+    EXPECT_TRUE(person.done());
+}
+
+TEST_F(Person, UnexpectedStepsFailTheTestNamingTheirTexts) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedUser&)> script;
+        std::function<int()> run;
+        int result;
+        const char* quoted;
+    };
+    const std::vector<Case> cases{
+        {"wrong message", [](ScriptedUser& p) { p.expectMessage("Andere", "Fehler", MB_OK); },
+         [] { return MessageBox(nullptr, "Passwort stimmt nicht!", "Fehler", MB_OK); }, IDCANCEL,
+         "\"Passwort stimmt nicht!\" (caption \"Fehler\""},
+        {"no step for the message", [](ScriptedUser&) {},
+         [] { return MessageBox(nullptr, "Datei fehlt", "FEHLER", MB_OK); }, IDCANCEL,
+         "\"Datei fehlt\" (caption \"FEHLER\""},
+        {"script ends while the dialog is open",
+         [](ScriptedUser& p) { p.expectDialog("ZUGANG").type(ids::id_Passwort, "x"); },
+         [] {
+             Asking d;
+             return d.Execute();
+         },
+         2, "still open"},
+        {"wrong dialog", [](ScriptedUser& p) { p.expectDialog("MEMO"); },
+         [] {
+             Asking d;
+             return d.Execute();
+         },
+         2, "unexpected dialog"},
+        {"wrong file dialog",
+         [](ScriptedUser& p) { p.expectFileDialog(FileDialogKind::Save).choose("/tmp/a.lit"); },
+         [] {
+             std::string path = "*.lit";
+             return TFileDialog(nullptr, FileDialogKind::Open, path).Execute();
+         },
+         2, "unexpected open file dialog on \"*.lit\""},
+    };
+    for (const Case& c : cases) {
+        ::testing::TestPartResultArray failures;
+        int result = 0;
+        {
+            ::testing::ScopedFakeTestPartResultReporter catcher(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &failures);
+            ScriptedUser person;
+            c.script(person);
+            result = c.run();
+        }
+        EXPECT_EQ(result, c.result) << c.what;
+        ASSERT_GE(failures.size(), 1) << c.what;
+        EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(c.quoted),
+                  std::string::npos)
+            << c.what << ": " << failures.GetTestPartResult(0).message();
+    }
+}
+
+TEST_F(Person, FileDialogReturnsTheChosenPathAsItIs) {
+    ScriptedUser person;
+    person.expectFileDialog(FileDialogKind::Open)
+        .choose("/home/Leser/Bücher/Katalog.LIT")
+        .expectFileDialog(FileDialogKind::Save)
+        .cancel();
+    std::string path = "*.lit";
+    EXPECT_EQ(TFileDialog(nullptr, FileDialogKind::Open, path).Execute(), 1);
+    EXPECT_EQ(path, "/home/Leser/Bücher/Katalog.LIT");
+    EXPECT_EQ(TFileDialog(nullptr, FileDialogKind::Save, path).Execute(), 2);
+    EXPECT_EQ(path, "/home/Leser/Bücher/Katalog.LIT");
+}
+
+TEST_F(Person, OtherButtonsCallTheirHandlersAndTheCloseBoxCancels) {
+    TDialog dlg(nullptr, "RECEINGABE");
+    int memo = 0;
+    dlg.onCommand(ids::id_memo, [&] { ++memo; });
+    ScriptedUser person;
+    person.expectDialog("Datensatz eingeben").press(ids::id_memo).inspect([](TDialog& d) {
+        d.widget()->close();
+    });
+    EXPECT_EQ(dlg.Execute(), 2);
+    EXPECT_EQ(memo, 1);
+}
+
+// The Qt message box: its buttons, texts and icon, answered by clicking a button.
+TEST_F(Person, QtMessageBoxHasTheStylesButtons) {
+    struct Case {
+        unsigned style;
+        QStringList buttons;
+        QMessageBox::Icon icon;
+        const char* click;
+        int result;
+    };
+    const std::vector<Case> cases{
+        {MB_OK, {"OK"}, QMessageBox::NoIcon, "OK", IDOK},
+        {MB_YESNO, {"Ja", "Nein"}, QMessageBox::NoIcon, "Nein", IDNO},
+        {MB_ICONSTOP | MB_OK, {"OK"}, QMessageBox::Critical, "OK", IDOK},
+        {MB_YESNOCANCEL | MB_ICONQUESTION,
+         {"Ja", "Nein", "Abbrechen"},
+         QMessageBox::Question,
+         "Abbrechen",
+         IDCANCEL},
+        {MB_YESNOCANCEL | MB_ICONQUESTION,
+         {"Ja", "Nein", "Abbrechen"},
+         QMessageBox::Question,
+         "Ja",
+         IDYES},
+    };
+    for (const Case& c : cases) {
+        QStringList seen;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) seen << b->text();
+            icon = box->icon();
+            title = box->windowTitle();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == c.click) b->click();
+        });
+        EXPECT_EQ(MessageBox(nullptr, "Speichern?", "", c.style), c.result);
+        seen.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(seen, expected) << c.style;
+        EXPECT_EQ(icon, c.icon) << c.style;
+    }
+}
+
+TEST_F(Person, FixedClockGivesItsDateWithTheDayOfWeek) {
+    {
+        testing::FixedClock clock{2026, 12, 22};
+        const SystemDate d = GetSystemDate();
+        EXPECT_EQ(d.year, 2026);
+        EXPECT_EQ(d.month, 12);
+        EXPECT_EQ(d.day, 22);
+        EXPECT_EQ(d.dayOfWeek, 2);  // a Tuesday
+    }
+    {
+        testing::FixedClock clock{1996, 12, 22};
+        EXPECT_EQ(GetSystemDate().dayOfWeek, 0);  // a Sunday
+    }
+}
+
+TEST_F(Person, RecordingDcKeepsEveryCall) {
+    class W : public TWindow {
+      public:
+        W() : TWindow(nullptr, "w") {}
+        void Paint(DC& dc, PaintInfo&) override {
+            dc.SetBkMode(TRANSPARENT);
+            dc.MoveTo(0, 18);
+            dc.LineTo(300, 18);
+            const Rect clip{2, 20, 100, 36};
+            dc.ExtTextOut(2, 20, ETO_CLIPPED, &clip, "Titel");
+            dc.InvertRect(Rect{1, 20, 300, 36});
+        }
+    } w;
+    testing::RecordingDC dc;
+    testing::paint(w, dc, Rect{0, 0, 300, 100});
+    ASSERT_EQ(dc.calls.size(), 4u);
+    EXPECT_EQ(dc.calls[1].x2, 300);
+    EXPECT_EQ(dc.calls[1].y1, 18);
+    EXPECT_TRUE(dc.calls[2].hasClip);
+    EXPECT_EQ(dc.calls[2].clip.right, 100);
+    EXPECT_EQ(dc.texts(), std::vector<std::string>{"Titel"});
+    EXPECT_EQ(dc.calls[3].kind, testing::DcCall::Invert);
+}
+
+}  // namespace
+}  // namespace platform
