@@ -70,6 +70,9 @@ QString toQt(std::string_view cp1252);
 // Back to Windows-1252; a character the code page cannot hold becomes '?' (the
 // controls never let one in, so this only catches text put in by the layer itself).
 Text fromQt(const QString& s);
+// What a window's caption shows: UTF-8 when it reads as such (a path), else
+// Windows-1252.
+QString captionText(std::string_view title);
 // Whether the code page holds the character (control characters included).
 bool representable(QChar c);
 // Whether a person may type or paste it: representable and not a control character.

@@ -77,7 +77,7 @@ QMainWindow* makeFrame(TMDIWindow* frame) {
     auto* main = new FrameWidget(frame);
     auto* area = new QMdiArea(main);
     main->setCentralWidget(area);
-    main->setWindowTitle(toQt(frame->caption()));
+    main->setWindowTitle(captionText(frame->caption()));
     main->resize(frame->Attr.W > 0 ? frame->Attr.W : 1024, frame->Attr.H > 0 ? frame->Attr.H : 768);
     d.widget = main;
     d.mdi = area;
@@ -92,7 +92,7 @@ bool makeMdiChild(TMDIWindow* frame, TWindow* w) {
     QMdiSubWindow* sub = f.mdi->addSubWindow(view);
     sub->installEventFilter(new ChildCloseFilter(w, sub));
     impl(w).sub = sub;
-    sub->setWindowTitle(toQt(w->caption()));
+    sub->setWindowTitle(captionText(w->caption()));
     const QSize area = f.mdi->size();
     sub->resize(w->Attr.W > 0 ? w->Attr.W : area.width() * 3 / 4,
                 w->Attr.H > 0 ? w->Attr.H : area.height() * 3 / 4);

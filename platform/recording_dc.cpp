@@ -1,7 +1,10 @@
 #include "platform/recording_dc.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QWidget>
+#include <memory>
 
 namespace platform::testing {
 
@@ -60,7 +63,14 @@ void ensureQtApp() {
     static int argc = 1;
     static char arg0[] = "quillora-tests";
     static char* argv[] = {arg0, nullptr};
-    new QApplication(argc, argv);  // lives as long as the test program
+    // Lives until the last test has run; ending it then lets Qt release its caches.
+    struct Ending : ::testing::Environment {
+        std::unique_ptr<QApplication> app;
+        void TearDown() override { app.reset(); }
+    };
+    auto* ending = new Ending;
+    ending->app = std::make_unique<QApplication>(argc, argv);
+    ::testing::AddGlobalTestEnvironment(ending);
 }
 
 }  // namespace platform::testing

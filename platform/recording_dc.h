@@ -40,7 +40,8 @@ class RecordingDC : public DC {
 void paint(TWindow& w, DC& dc, Rect area);
 // The window's screen element as it shows now.
 QImage render(TWindow& w);
-// The Qt application for tests that make widgets without a TApplication.
+// The Qt application for tests that make widgets without a TApplication; it ends
+// after the last test.
 void ensureQtApp();
 
 }  // namespace platform::testing

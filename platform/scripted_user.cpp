@@ -80,25 +80,22 @@ ScriptedUser::Step* ScriptedUser::last(Step::Kind kind, const char* call) {
 ScriptedUser& ScriptedUser::expectDialog(std::string_view captionOrName) {
     return add({Step::Dialog, std::string(captionOrName)});
 }
-ScriptedUser& ScriptedUser::type(int id, std::string_view text) {
-    Step s{Step::Type, std::string(text)};
+ScriptedUser& ScriptedUser::onControl(Step::Kind kind, int id, std::string_view text) {
+    Step s{kind, std::string(text)};
     s.id = id;
     return add(std::move(s));
+}
+ScriptedUser& ScriptedUser::type(int id, std::string_view text) {
+    return onControl(Step::Type, id, text);
 }
 ScriptedUser& ScriptedUser::clear(int id) {
-    Step s{Step::Clear};
-    s.id = id;
-    return add(std::move(s));
+    return onControl(Step::Clear, id, {});
 }
 ScriptedUser& ScriptedUser::check(int id) {
-    Step s{Step::Check};
-    s.id = id;
-    return add(std::move(s));
+    return onControl(Step::Check, id, {});
 }
 ScriptedUser& ScriptedUser::press(int id) {
-    Step s{Step::Press};
-    s.id = id;
-    return add(std::move(s));
+    return onControl(Step::Press, id, {});
 }
 ScriptedUser& ScriptedUser::inspect(std::function<void(TDialog&)> look) {
     Step s{Step::Inspect};

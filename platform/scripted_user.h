@@ -63,6 +63,7 @@ class ScriptedUser : public User {
 
   private:
     ScriptedUser& add(Step s);
+    ScriptedUser& onControl(Step::Kind kind, int id, std::string_view text);
     Step* last(Step::Kind kind, const char* call);
     bool act(TDialog& dlg, const Step& s);
     std::deque<Step> steps_;

@@ -1,5 +1,7 @@
 // Text at the layer's edge: Windows-1252 bytes in and out, QString on the screen.
 
+#include <algorithm>
+
 #include "model/cp1252.h"
 #include "platform/impl.h"
 
@@ -55,6 +57,23 @@ bool typeable(QChar c) {
 
 QString fromUtf8(const char* s) {
     return QString::fromUtf8(s ? s : "");
+}
+
+}  // namespace platform
+
+namespace platform {
+
+QString captionText(std::string_view title) {
+    // A window's caption may be a path, and paths are UTF-8 here. Windows-1252 text
+    // that also reads as UTF-8 with non-ASCII characters would need pairs like "Ã¼",
+    // which no German title holds; everything else is read as Windows-1252.
+    const QByteArray bytes(title.data(), static_cast<qsizetype>(title.size()));
+    const QString utf8 = QString::fromUtf8(bytes);
+    const bool ascii = std::all_of(title.begin(), title.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && utf8.toUtf8() == bytes && !utf8.contains(QChar::ReplacementCharacter))
+        return utf8;
+    return toQt(title);
 }
 
 }  // namespace platform

@@ -139,7 +139,7 @@ void syncScrollBars(TWindow* w) {
 QWidget* makeView(TWindow* w, QWidget* parent) {
     auto* v = new View(w, parent);
     impl(w).widget = v;
-    v->setWindowTitle(toQt(w->caption()));
+    v->setWindowTitle(captionText(w->caption()));
     makeChildren(w);
     return v;
 }

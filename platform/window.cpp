@@ -8,7 +8,6 @@
 #include <QAbstractScrollArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
 
 #include "platform/impl.h"
@@ -20,6 +19,21 @@ std::vector<TWindow*>& retired() {
     static std::vector<TWindow*> list;
     return list;
 }
+
+// Destroys a closed window when Qt's deferred deletion comes round to it: only once
+// control is back in the loop that was running when it closed, so that a handler
+// further up the stack (or a message box it opens) never outlives its window.
+class Grave : public QObject {
+  public:
+    explicit Grave(TWindow* w) : w_(w) {}
+    ~Grave() override {
+        auto& graves = retired();
+        if (std::find(graves.begin(), graves.end(), w_) != graves.end()) delete w_;
+    }
+
+  private:
+    TWindow* w_;
+};
 
 void forget(TWindow* child) {
     if (child->Parent == nullptr) return;
@@ -54,7 +68,7 @@ TWindow::~TWindow() {
 
 void TWindow::SetCaption(std::string_view title) {
     d->title = Text(title);
-    const QString t = toQt(d->title);
+    const QString t = captionText(d->title);
     if (d->sub) {
         d->sub->setWindowTitle(t);
     } else if (d->widget) {
@@ -140,7 +154,7 @@ void retire(TWindow* w) {
     }
     forget(w);  // commands reach only open windows
     retired().push_back(w);
-    QTimer::singleShot(0, [] { buryRetired(); });
+    (new Grave(w))->deleteLater();
 }
 
 void buryRetired() {

@@ -109,6 +109,23 @@ TEST_F(Frame, MakeWindowMakesAnMdiChildWithItsScrollBarAndLabels) {
     EXPECT_EQ(labels[0]->geometry(), QRect(0, 1, 100, 16));
 }
 
+TEST_F(Frame, CaptionsShowWindows1252TextAndUtf8Paths) {
+    Child* c = makeChild();
+    auto* sub = c->widget()->parentWidget();
+    for (const auto& [bytes, shown] : std::vector<std::pair<std::string, QString>>{
+             {"Noname.lit", "Noname.lit"},
+             {"B\xfc"
+              "cher.lit",
+              QString::fromUtf8("Bücher.lit")},
+             {"/home/leser/B\xc3\xbc"
+              "cher.lit",
+              QString::fromUtf8("/home/leser/Bücher.lit")}}) {
+        c->SetCaption(bytes);
+        EXPECT_EQ(sub->windowTitle(), shown);
+        EXPECT_EQ(c->caption(), bytes);
+    }
+}
+
 TEST_F(Frame, CloseWindowAsksCanCloseAndDestroysTheChild) {
     Child* c = makeChild();
     const int before = Child::destroyed;
@@ -116,13 +133,13 @@ TEST_F(Frame, CloseWindowAsksCanCloseAndDestroysTheChild) {
     c->CloseWindow();
     frame->CloseWindow();                  // the frame asks its child
     c->widget()->parentWidget()->close();  // the child's close box
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows go
     EXPECT_EQ(Child::destroyed, before);
     EXPECT_TRUE(frame->widget()->isVisible());
 
     c->mayClose = true;
     c->CloseWindow();
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows go
     EXPECT_EQ(Child::destroyed, before + 1);
     EXPECT_TRUE(frame->children().empty());
 }
@@ -131,7 +148,7 @@ TEST_F(Frame, ClosingTheFrameClosesItsChildrenOnceAllAgree) {
     makeChild();
     const int before = Child::destroyed;
     frame->widget()->close();
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows go
     EXPECT_EQ(Child::destroyed, before + 1);
     EXPECT_FALSE(frame->widget()->isVisible());
     EXPECT_EQ(app.Run(), 0);  // the loop does not start for a closed frame
