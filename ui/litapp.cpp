@@ -1,0 +1,25 @@
+#include "ui/litapp.h"
+
+#include "model/litrec.h"
+#include "ui/litwindow.h"
+
+namespace ui {
+
+void tlitapp::InitMainWindow() {
+    MainWindow = new tlitwindow("Quillora", platform::LoadMenu("menu_1"));
+    model::flag = new model::flagrec;
+    model::anfang = nullptr;
+    model::ende = nullptr;
+}
+
+void tlitapp::InitInstance() {
+    TApplication::InitInstance();
+    LoadAccelerators("hotkey");
+}
+
+void tlitapp::Done() {
+    model::reset();
+    TApplication::Done();
+}
+
+}  // namespace ui

@@ -1,0 +1,118 @@
+#include "ui/litwindow.h"
+
+#include "resources/ids.h"
+#include "search/suchen.h"
+#include "storage/datei.h"
+#include "storage/passwort.h"
+#include "ui/fehlerausgabe.h"
+#include "ui/menue.h"
+#include "ui/text.h"
+#include "ui/zugang.h"
+
+namespace ui {
+
+using model::flag;
+using namespace platform;
+
+tlitwindow::tlitwindow(std::string_view Titel, HMENU menu) : TMDIWindow(Titel, menu) {
+    ChildMenuPos = poswindowmenu;
+    menue(menu, keinfile_offen);
+    Attr.Style |= WS_MAXIMIZE;
+    Attr.X = 0;
+    Attr.Y = 0;
+    onCommand(ids::cm_MDIFileNew, [this] { mdifilenew(); });
+    onCommand(ids::cm_MDIFileOpen, [this] { mdifileopen(); });
+    onCommand(ids::cm_info, [this] { info(); });
+    onCommand(ids::cm_beenden, [this] { beenden(); });
+}
+
+void tlitwindow::zeigen(const tDateiUebergaberec& rec) {
+    auto* fenster = new tShowWindow(this, rec);
+    ShowWindow = static_cast<tShowWindow*>(Application->MakeWindow(fenster));
+    if (ShowWindow == nullptr) {
+        // The platform has reported it and released the window with its password.
+        menue(menu(), keinfile_offen);
+        model::releaseHits();
+        model::releaseRecords();
+        flag->Fileopen = false;
+    }
+}
+
+void tlitwindow::mdifilenew() {
+    tDateiUebergaberec rec;
+    rec.Passwortzgr = new model::Titelarray{};
+    storage::passwort_verschluesseln(rec.Passwortzgr);
+    rec.Datei = "Noname.lit";
+    rec.MenueHandle = menu();
+    model::memodir.fill('\0');
+    flag->sortkriterium = 1;
+    flag->sortabwaerts = true;
+    flag->datensatzzahl = 0;
+    flag->pAktiver_Datensatz = nullptr;
+    flag->filesavedas = false;
+    flag->filesaved = true;
+    flag->MaxMemoZahl = 0;
+    flag->suche_ein = false;
+    menue(menu(), keinDatensatz_angelegt);
+    zeigen(rec);
+}
+
+void tlitwindow::mdifileopen() {
+    tDateiUebergaberec rec;
+    rec.Passwortzgr = new model::Titelarray{};
+    rec.Datei = "*.lit";
+    auto stop = [&rec] { passwortFreigeben(rec.Passwortzgr); };
+
+    TFileDialog datei(this, FileDialogKind::Open, rec.Datei);
+    if (datei.Execute() != ids::id_Ok) return stop();
+
+    model::Titelarray gelesen{};
+    std::int16_t code = storage::Passwortlesen(rec.Datei, gelesen);
+    if (code != 0) {
+        Fehlerausgabe(this, code);
+        return stop();
+    }
+    *rec.Passwortzgr = gelesen;
+    if (Application->ExecDialog(new tzugangsdlg(this, rec.Passwortzgr, Vergleich)) !=
+        ids::id_Ok)
+        return stop();
+
+    code = storage::datei_oeffnen(rec.Datei);
+    if (code != 0) {
+        Fehlerausgabe(this, code);
+        model::releaseRecords();
+        return stop();
+    }
+
+    const SystemDate heute = GetSystemDate();
+    model::Namearray name{};
+    model::Titelarray titel{};
+    search::suchdiskriptorarray disk;
+    search::Suchen(name, titel, disk, search::tageszahl(heute.year, heute.month, heute.day),
+                   search::ueberfaellig);
+
+    flag->suche_ein = false;
+    menue(menu(), keinDatensatz_angelegt);
+    menue(menu(), datensatz_angelegt);
+    if (model::sanfang != nullptr &&
+        MessageBox(this,
+                   cp("Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - "
+                      "anzeigen?"),
+                   "Achtung", MB_YESNO) == IDYES) {
+        flag->suche_ein = true;
+        menue(menu(), sucheein);
+    }
+
+    rec.MenueHandle = menu();
+    zeigen(rec);
+    if (ShowWindow == nullptr) return;
+    flag->pAktiver_Datensatz = model::anfang;
+    flag->filesavedas = true;
+    flag->filesaved = true;
+}
+
+void tlitwindow::info() { Application->ExecDialog(new tInfoDlg(this)); }
+
+void tlitwindow::beenden() { CloseWindow(); }
+
+}  // namespace ui

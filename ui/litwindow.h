@@ -1,0 +1,37 @@
+#pragma once
+// The MDI frame and the information dialog.
+
+#include <string_view>
+
+#include "platform/platform.h"
+#include "ui/showwindow.h"
+
+namespace ui {
+
+// No submenu lists the child windows.
+constexpr int poswindowmenu = -1;
+
+class tInfoDlg : public platform::TDialog {
+public:
+    explicit tInfoDlg(platform::TWindow* eltern) : TDialog(eltern, "info") {}
+};
+
+class tlitwindow : public platform::TMDIWindow {
+public:
+    tlitwindow(std::string_view Titel, platform::HMENU menu);
+
+    void mdifilenew();
+    void mdifileopen();
+    void info();
+    void beenden();
+
+    // The catalogue window made by the last New or Open; nil when making it failed.
+    tShowWindow* ShowWindow = nullptr;
+
+private:
+    // Makes the catalogue window; when it cannot be made, nothing of the catalogue is
+    // kept and New and Open are offered again.
+    void zeigen(const tDateiUebergaberec& rec);
+};
+
+}  // namespace ui

@@ -1,0 +1,236 @@
+#include "ui/showwindow.h"
+
+#include <algorithm>
+
+#include "resources/ids.h"
+#include "search/suchendlg.h"
+#include "storage/datei.h"
+#include "ui/fehlerausgabe.h"
+#include "ui/menue.h"
+#include "ui/text.h"
+#include "ui/zugang.h"
+
+namespace ui {
+
+using model::flag;
+using model::plitrec;
+using model::psuchrec;
+using model::zeilengroesse;
+using namespace platform;
+
+namespace {
+
+constexpr int kopfhoehe = 20;  // the header band above the first row
+
+long trefferzahl() {
+    long n = 0;
+    for (psuchrec h = model::sanfang; h != nullptr; h = h->next) ++n;
+    return n;
+}
+
+}  // namespace
+
+tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
+    : TWindow(parent, Dateirec.Datei) {
+    Attr.Style |= WS_VSCROLL | WS_HSCROLL;
+    Scroller = new TScroller(this, 30, zeilengroesse, 0, 0);
+    Scroller->SetRange(0, flag->datensatzzahl);
+    flag->Fileopen = true;
+    menuh = Dateirec.MenueHandle;
+    pPasswort = Dateirec.Passwortzgr;
+    filename = Dateirec.Datei;
+    Memodir = Dateirec.Memodir;
+    Bildschirmdrittel_3 = GetSystemMetrics(SM_CXSCREEN);
+    Bildschirmdrittel_1 = Bildschirmdrittel_3 / 3;
+    Bildschirmdrittel_2 = 2 * Bildschirmdrittel_1;
+    const int b = Bildschirmdrittel_1 - 1;
+    new TStatic(this, ids::id_Spaltenkopf, "  Titel", 0, 1, b, 16, 0);
+    new TStatic(this, ids::id_Spaltenkopf, "  Name", Bildschirmdrittel_1 + 1, 1, b, 16, 0);
+    new TStatic(this, ids::id_Spaltenkopf, "  Verlag", Bildschirmdrittel_2 + 1, 1, b, 16, 0);
+
+    onCommand(ids::cm_save, [this] { speichern(); });
+    onCommand(ids::cm_FileSaveAs, [this] { speichern_unter(); });
+    onCommand(ids::cm_suchen, [this] { suchen(); });
+    onCommand(ids::cm_alle_anzeigen, [this] { alle_anzeigen(); });
+    onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
+    onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
+}
+
+tShowWindow::~tShowWindow() { passwortFreigeben(pPasswort); }
+
+plitrec tShowWindow::zeile(long k) const {
+    if (k < 0) return nullptr;
+    if (flag->suche_ein) {
+        psuchrec h = model::sanfang;
+        while (h != nullptr && k-- > 0) h = h->next;
+        return h ? h->pElement : nullptr;
+    }
+    plitrec p = flag->sortabwaerts ? model::anfang : model::ende;
+    while (p != nullptr && k-- > 0) p = flag->sortabwaerts ? p->next : p->prev;
+    return p;
+}
+
+void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
+    // The header band stays on screen while the rows scroll beneath it: the rules are
+    // drawn at the top of the visible area, and rows scrolled above it are not drawn.
+    const long oben = Scroller ? Scroller->YPos : 0;
+    const int versatz = static_cast<int>(oben * zeilengroesse);
+    dc.SetBkMode(TRANSPARENT);
+    dc.MoveTo(0, versatz + 18);
+    dc.LineTo(Bildschirmdrittel_3, versatz + 18);
+    dc.MoveTo(0, versatz + 20);
+    dc.LineTo(Bildschirmdrittel_3, versatz + 20);
+    const int unten = kopfhoehe + zeilengroesse * flag->datensatzzahl;
+    dc.MoveTo(Bildschirmdrittel_1, versatz);
+    dc.LineTo(Bildschirmdrittel_1, unten);
+    dc.MoveTo(Bildschirmdrittel_2, versatz);
+    dc.LineTo(Bildschirmdrittel_2, unten);
+
+    // Only the rows inside the area to repaint; the picture is the same as drawing all.
+    long erste = std::max<long>(oben, (ps.rcPaint.top - kopfhoehe) / zeilengroesse);
+    long letzte = (ps.rcPaint.bottom - kopfhoehe) / zeilengroesse;
+    if (erste < 0) erste = 0;
+    plitrec p = zeile(erste);
+    for (long k = erste; p != nullptr && k <= letzte; ++k) {
+        const int y = kopfhoehe + static_cast<int>(k * zeilengroesse);
+        const Rect t{2, y, Bildschirmdrittel_1, y + zeilengroesse};
+        const Rect n{Bildschirmdrittel_1, y, Bildschirmdrittel_2, y + zeilengroesse};
+        const Rect v{Bildschirmdrittel_2, y, Bildschirmdrittel_3, y + zeilengroesse};
+        dc.ExtTextOut(2, y, ETO_CLIPPED, &t, model::text(p->Titel));
+        dc.ExtTextOut(Bildschirmdrittel_1 + 10, y, ETO_CLIPPED, &n, model::text(p->Name));
+        dc.ExtTextOut(Bildschirmdrittel_2 + 10, y, ETO_CLIPPED, &v, model::text(p->Verlag));
+        if (p == flag->pAktiver_Datensatz)
+            dc.InvertRect(Rect{1, y, Bildschirmdrittel_3, y + zeilengroesse});
+        if (flag->suche_ein) {
+            p = zeile(k + 1);  // hit lists are short; records use their links below
+        } else {
+            p = flag->sortabwaerts ? p->next : p->prev;
+        }
+    }
+}
+
+void tShowWindow::WMkeydown(const Message& msg) {
+    plitrec aktiv = flag->pAktiver_Datensatz;
+    const bool hoch = msg.wParam == ids::VK_UP;
+    const bool runter = msg.wParam == ids::VK_DOWN;
+    if ((hoch || runter) && aktiv != nullptr) {
+        if (flag->suche_ein) {
+            psuchrec vorher = nullptr;
+            psuchrec h = model::sanfang;
+            while (h != nullptr && h->pElement != aktiv) {
+                vorher = h;
+                h = h->next;
+            }
+            if (hoch) {
+                if (h == nullptr) {
+                    if (vorher != nullptr) flag->pAktiver_Datensatz = vorher->pElement;
+                } else if (vorher != nullptr) {
+                    flag->pAktiver_Datensatz = vorher->pElement;
+                }
+            } else if (h != nullptr && h->next != nullptr) {
+                flag->pAktiver_Datensatz = h->next->pElement;
+            }
+        } else {
+            const bool vorwaerts = flag->sortabwaerts == runter;
+            plitrec nachbar = vorwaerts ? aktiv->next : aktiv->prev;
+            if (nachbar != nullptr) flag->pAktiver_Datensatz = nachbar;
+        }
+    }
+    if (hoch && Scroller) Scroller->ScrollBy(0, -1);
+    if (runter && Scroller) Scroller->ScrollBy(0, 1);
+    InvalidateRect(true);
+}
+
+void tShowWindow::wmlbuttondown(const Message& msg) {
+    if (msg.y < kopfhoehe) return;
+    const long index = GetScrollPos(SB_VERT) + (msg.y - kopfhoehe) / zeilengroesse;
+    if (index >= flag->datensatzzahl) return;
+    if (flag->suche_ein) {
+        psuchrec h = model::sanfang;
+        for (long i = 0; h != nullptr && i < index; ++i) h = h->next;
+        if (h != nullptr) flag->pAktiver_Datensatz = h->pElement;
+    } else if (plitrec p = zeile(index)) {
+        flag->pAktiver_Datensatz = p;
+    }
+    InvalidateRect(true);
+}
+
+void tShowWindow::speichern() {
+    if (!flag->filesavedas) {
+        speichern_unter();
+        return;
+    }
+    const std::int16_t code = storage::Datei_Speichern(filename, *pPasswort);
+    if (code != 0) {
+        Fehlerausgabe(this, code);
+        return;
+    }
+    flag->filesaved = true;
+}
+
+void tShowWindow::speichern_unter() {
+    std::string name = filename;
+    TFileDialog datei(this, FileDialogKind::Save, name);
+    if (datei.Execute() != ids::id_Ok) return;
+    if (Application->ExecDialog(new tzugangsdlg(this, pPasswort, Eingabe)) != ids::id_Ok) return;
+    const std::int16_t code = storage::Datei_Speichern_unter(name, *pPasswort);
+    if (code != 0) {
+        Fehlerausgabe(this, code);
+        return;
+    }
+    filename = name;
+    SetCaption(filename);
+    flag->filesavedas = true;
+    flag->filesaved = true;
+}
+
+void tShowWindow::suchen() {
+    if (Application->ExecDialog(new search::tSuchenDlg(this)) != ids::id_Ok) return;
+    if (model::sanfang == nullptr) {
+        MessageBox(this, cp("Keine passenden Datensätze gefunden"), "Suche", MB_OK);
+        return;
+    }
+    flag->pAktiver_Datensatz = model::sanfang->pElement;
+    flag->suche_ein = true;
+    InvalidateRect(true);
+    menue(menuh, sucheein);
+    Scroller->SetRange(0, trefferzahl());
+}
+
+void tShowWindow::alle_anzeigen() {
+    menue(menuh, sucheaus);
+    flag->suche_ein = false;
+    model::releaseHits();
+    Scroller->SetRange(0, flag->datensatzzahl);
+    InvalidateRect(true);
+}
+
+bool tShowWindow::CanClose() {
+    bool darf = true;
+    if (flag->Fileopen && !flag->filesaved) {
+        const int antwort = MessageBox(this, cp("Änderungen abspeichern ?"), "Beenden ? ",
+                                       MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (antwort == IDCANCEL) {
+            darf = false;
+        } else if (antwort == IDYES) {
+            if (flag->filesavedas)
+                speichern();
+            else
+                speichern_unter();
+            // A save that was cancelled or failed keeps the window and its changes.
+            darf = flag->filesaved;
+        }
+    }
+    if (darf) {
+        menue(menuh, keinfile_offen);
+        model::releaseRecords();
+        model::releaseHits();
+        passwortFreigeben(pPasswort);
+        flag->Fileopen = false;
+    }
+    return darf;
+}
+
+void tShowWindow::error() { MessageBox(this, "Kein Speicher ", "", MB_ICONHAND); }
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+// The catalogue window: the open catalogue as a three-column list (title, surname,
+// publisher), selection by keys and mouse, and the commands on the open catalogue.
+
+#include <string>
+
+#include "model/litrec.h"
+#include "platform/platform.h"
+
+namespace ui {
+
+// What the frame hands to a new catalogue window.
+struct tDateiUebergaberec {
+    model::pTitelArray Passwortzgr = nullptr;  // scrambled; the window takes ownership
+    std::string Datei;                         // file name, also the caption
+    model::Verlagarray Memodir{};
+    platform::HMENU MenueHandle = nullptr;
+};
+
+class tShowWindow : public platform::TWindow {
+public:
+    tShowWindow(platform::TWindow* parent, const tDateiUebergaberec& Dateirec);
+    ~tShowWindow() override;
+
+    void Paint(platform::DC& dc, platform::PaintInfo& ps) override;
+    bool CanClose() override;
+    void error();
+
+    void speichern();
+    void speichern_unter();
+    void suchen();
+    void alle_anzeigen();
+    void WMkeydown(const platform::Message& msg);
+    void wmlbuttondown(const platform::Message& msg);
+
+    model::plitrec litrec = nullptr;
+    std::string filename;
+    model::pTitelArray pPasswort = nullptr;
+    model::Verlagarray Memodir{};
+    platform::HMENU menuh = nullptr;
+    int Bildschirmdrittel_1 = 0;
+    int Bildschirmdrittel_2 = 0;
+    int Bildschirmdrittel_3 = 0;
+
+private:
+    // Row k of the shown list (hit list, or the record list in the shown direction).
+    model::plitrec zeile(long k) const;
+};
+
+}  // namespace ui

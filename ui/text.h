@@ -1,0 +1,17 @@
+#pragma once
+// The program's own German texts are written in UTF-8 here and handed to the
+// platform layer in Windows-1252, as every text that crosses it.
+
+#include <string>
+#include <string_view>
+
+#include "model/cp1252.h"
+
+namespace ui {
+
+inline std::string cp(std::string_view utf8) {
+    auto bytes = model::utf8ToCp1252(utf8);
+    return bytes ? *bytes : std::string(utf8);
+}
+
+}  // namespace ui

@@ -1,0 +1,67 @@
+#include "ui/zugang.h"
+
+#include <cstring>
+
+#include "resources/ids.h"
+#include "storage/passwort.h"
+#include "ui/text.h"
+
+namespace ui {
+
+void passwortFreigeben(model::pTitelArray& p) {
+    if (p == nullptr) return;
+    volatile char* bytes = p->data();
+    for (std::size_t i = 0; i < p->size(); ++i) bytes[i] = 0;
+    delete p;
+    p = nullptr;
+}
+
+tzugangsdlg::tzugangsdlg(platform::TWindow* eltern, model::pTitelArray filepasswort,
+                         PasswortSet Ziel)
+    : TDialog(eltern, "Zugang"),
+      EingabePasswort(new model::Titelarray{}),
+      DateiPasswort(filepasswort),
+      Ausfuehrung(Ziel) {
+    storage::passwort_entschluesseln(DateiPasswort);
+}
+
+tzugangsdlg::~tzugangsdlg() { beenden(); }
+
+void tzugangsdlg::beenden() {
+    if (offen_) {
+        storage::passwort_verschluesseln(DateiPasswort);
+        offen_ = false;
+    }
+    passwortFreigeben(EingabePasswort);
+}
+
+void tzugangsdlg::SetupWindow() {
+    TDialog::SetupWindow();
+    SendDlgItemMessage(ids::id_Passwort, platform::EM_LIMITTEXT, maxPasswort, 0);
+    SendDlgItemMessage(ids::id_Passwort, platform::EM_SETPASSWORDCHAR, '*', 0);
+}
+
+void tzugangsdlg::Ok() {
+    GetDlgItemText(ids::id_Passwort, EingabePasswort->data(), maxPasswort + 1);
+    if (Ausfuehrung == Vergleich) {
+        if (model::text(*EingabePasswort) != model::text(*DateiPasswort)) {
+            platform::MessageBox(this, "Passwort stimmt nicht!", "Fehler",
+                                 platform::MB_ICONSTOP | platform::MB_OK);
+            return;
+        }
+    } else {
+        // The typed text with its NUL over the old text; the bytes after it stay.
+        std::string_view neu = model::text(*EingabePasswort);
+        std::memcpy(DateiPasswort->data(), neu.data(), neu.size());
+        (*DateiPasswort)[neu.size()] = '\0';
+    }
+    EndDlg(ids::id_Ok);
+    beenden();
+}
+
+void tzugangsdlg::Cancel() {
+    EndDlg(ids::id_Cancel);
+    beenden();
+}
+
+}  // namespace ui

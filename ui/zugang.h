@@ -1,0 +1,41 @@
+#pragma once
+// The password dialog: compare mode insists on the stored password, input mode sets
+// a new one. It works on the caller's buffer, which is scrambled before and after
+// the dialog and plain only while the dialog runs.
+
+#include <cstdint>
+
+#include "model/litrec.h"
+#include "platform/platform.h"
+
+namespace ui {
+
+enum PasswortSet : std::uint8_t { Eingabe = 0, Vergleich = 1 };
+
+// The most characters a password may have, wherever it is set or typed.
+constexpr int maxPasswort = 50;
+
+class tzugangsdlg : public platform::TDialog {
+public:
+    tzugangsdlg(platform::TWindow* eltern, model::pTitelArray filepasswort, PasswortSet Ziel);
+    ~tzugangsdlg() override;
+
+    void SetupWindow() override;
+    void Ok() override;
+    void Cancel() override;
+
+private:
+    // Scrambles the caller's buffer again and releases the dialog's own buffer; runs
+    // once, whichever way the dialog ends (or if it never ran).
+    void beenden();
+
+    model::pTitelArray EingabePasswort;
+    model::pTitelArray DateiPasswort;
+    PasswortSet Ausfuehrung;
+    bool offen_ = true;  // the caller's buffer is plain
+};
+
+// Overwrites a password buffer, then releases it.
+void passwortFreigeben(model::pTitelArray& p);
+
+}  // namespace ui
