@@ -1,6 +1,6 @@
 #include "ui/fehlerausgabe.h"
 
-#include "storage/fehler.h"
+#include "storage/messages.h"
 
 namespace ui {
 

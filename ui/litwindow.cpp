@@ -2,8 +2,8 @@
 
 #include "resources/ids.h"
 #include "search/suchen.h"
-#include "storage/datei.h"
-#include "storage/passwort.h"
+#include "storage/catalogue_file.h"
+#include "storage/password.h"
 #include "ui/fehlerausgabe.h"
 #include "ui/menue.h"
 #include "ui/text.h"

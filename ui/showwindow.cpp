@@ -4,7 +4,7 @@
 
 #include "resources/ids.h"
 #include "search/suchendlg.h"
-#include "storage/datei.h"
+#include "storage/catalogue_file.h"
 #include "ui/fehlerausgabe.h"
 #include "ui/menue.h"
 #include "ui/text.h"

@@ -3,15 +3,14 @@
 #include <cstring>
 
 #include "resources/ids.h"
-#include "storage/passwort.h"
+#include "storage/password.h"
 #include "ui/text.h"
 
 namespace ui {
 
 void passwortFreigeben(model::pTitelArray& p) {
     if (p == nullptr) return;
-    volatile char* bytes = p->data();
-    for (std::size_t i = 0; i < p->size(); ++i) bytes[i] = 0;
+    storage::wipe(*p);
     delete p;
     p = nullptr;
 }

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "resources/ids.h"
+#include "ui/menue.h"
+
+using namespace ids;
+using namespace ui;
+
+namespace {
+
+// The items in the order of this table; a string of E and G reads their states.
+const int kItems[] = {cm_MDIFileNew, cm_MDIFileOpen,        cm_save,
+                      cm_FileSaveAs, cm_drucken,            cm_beenden,
+                      cm_datensatz_anlegen, cm_datensatz_aendern, cm_datensatz_loeschen,
+                      cm_suchen,     cm_sortieren,          cm_alle_anzeigen,
+                      cm_options,    cm_info};
+
+std::string zustand(platform::HMENU m) {
+    std::string s;
+    for (int id : kItems) s += m->isEnabled(id) ? 'E' : 'G';
+    return s;
+}
+
+struct Folge {
+    const char* was;
+    std::vector<int> aufrufe;
+    // New Open Save SaveAs Print Exit | Create Change Delete Search Sort ShowAll | Options Info
+    const char* erwartet;
+};
+
+class MenueFolgen : public ::testing::TestWithParam<Folge> {};
+
+TEST_P(MenueFolgen, SetzenGenauIhreEintraege) {
+    std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
+    ASSERT_TRUE(m);
+    for (int art : GetParam().aufrufe) menue(m.get(), art);
+    EXPECT_EQ(zustand(m.get()), GetParam().erwartet) << GetParam().was;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menue, MenueFolgen,
+    ::testing::Values(
+        Folge{"as loaded", {}, "EEEEEEEEEEEEEE"},
+        Folge{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGE"},
+        Folge{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEE"},
+        Folge{"Open",
+              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt},
+              "GGEEEEEEEEEGEE"},
+        Folge{"Open showing the overdue hits",
+              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein},
+              "GGEEEEEEEGGEEE"},
+        Folge{"show all after hits",
+              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, sucheaus},
+              "GGEEEEEEEEEGEE"},
+        Folge{"last record deleted while hits are shown",
+              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
+               keinDatensatz_angelegt},
+              "GGGGGEEGGGGEEE"},
+        Folge{"then show all",
+              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
+               keinDatensatz_angelegt, sucheaus},
+              "GGGGGEEGGEEGEE"},
+        Folge{"window closed", {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt,
+                                sucheein, keinfile_offen},
+              "EEGGGEGGGGGGGE"},
+        Folge{"a value outside 0 to 4 changes nothing",
+              {keinfile_offen, keinDatensatz_angelegt, 5, 255},
+              "GGGGGEEGGGGGEE"}));
+
+TEST(Menue, RedrawsTheMenuBarInEveryCase) {
+    std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
+    ASSERT_TRUE(m);
+    const int vorher = m->redrawCount();
+    for (int art : {0, 1, 2, 3, 4, 5, 200}) menue(m.get(), art);
+    EXPECT_EQ(m->redrawCount(), vorher + 7);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// The whole program under test: the application with its frame, a person played by
+// the script, a fixed date, and catalogue files in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/litrec.h"
+#include "platform/platform.h"
+#include "platform/scripted_user.h"
+#include "resources/ids.h"
+#include "storage/password.h"
+#include "tests/storage/fixture.h"
+#include "ui/litapp.h"
+#include "ui/litwindow.h"
+
+namespace uitest {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<ui::tlitapp>();
+        app->InitInstance();
+    }
+    void TearDown() override {
+        // Whatever the test left open closes without questions.
+        if (model::flag && model::flag->Fileopen) model::flag->filesaved = true;
+        if (auto* w = fenster()) w->CloseWindow();
+        app->Done();
+        app.reset();
+        EXPECT_TRUE(person.done());
+    }
+
+    ui::tlitwindow& frame() { return *static_cast<ui::tlitwindow*>(app->MainWindow); }
+    // The open catalogue window, or nullptr.
+    ui::tShowWindow* fenster() {
+        if (!app || !app->MainWindow) return nullptr;
+        for (platform::TWindow* w : frame().children())
+            if (auto* s = dynamic_cast<ui::tShowWindow*>(w)) return s;
+        return nullptr;
+    }
+    bool an(int id) { return frame().menu()->isEnabled(id); }
+    void befehl(int id) { app->sendCommand(id); }
+
+    // Writes a catalogue with the password (Windows-1252) and the records.
+    std::string katalog(const std::string& name, std::string_view passwort,
+                        const std::vector<fixture::Fields>& saetze) {
+        model::Titelarray b{};
+        model::setText(b, passwort);
+        storage::passwort_verschluesseln(&b);
+        fixture::PasswordFields p;
+        p.passwort = std::string(b.data(), b.size());
+        p.datensatzzahl = std::to_string(saetze.size());
+        std::string bytes = fixture::passwordRecord(p);
+        for (const auto& f : saetze) bytes += fixture::record(f);
+        const std::string pfad = dir.file(name);
+        fixture::writeFile(pfad, bytes);
+        return pfad;
+    }
+
+    // Opens a catalogue as the user does: file dialog, password, and the answer to the
+    // overdue question when one is expected.
+    void oeffnen(const std::string& pfad, std::string_view passwort, int ueberfaellig = 0) {
+        person.expectFileDialog(platform::FileDialogKind::Open)
+            .choose(pfad)
+            .expectDialog("Zugangsprüfung")
+            .type(ids::id_Passwort, passwort)
+            .press(ids::id_Ok);
+        if (ueberfaellig != 0)
+            person
+                .expectMessage(
+                    "Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
+                    "Achtung", platform::MB_YESNO)
+                .answer(ueberfaellig);
+        befehl(ids::cm_MDIFileOpen);
+    }
+
+    static std::vector<std::string> titel() {
+        std::vector<std::string> t;
+        for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
+            t.emplace_back(model::text(p->Titel));
+        return t;
+    }
+
+    platform::testing::ScriptedUser person;
+    platform::testing::FixedClock uhr{2026, 12, 22};
+    fixture::TempDir dir;
+    std::unique_ptr<ui::tlitapp> app;
+};
+
+}  // namespace uitest

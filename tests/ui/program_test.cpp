@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "tests/ui/program.h"
+#include "ui/text.h"
+
+using namespace ids;
+using namespace platform;
+using fixture::Fields;
+using model::flag;
+
+namespace uitest {
+namespace {
+
+const std::vector<Fields> kBuecher = {
+    {.Titel = "Der Prozess", .Name = "Kafka", .Verlag = "Fischer", .Abgdatum = "31.12.99"},
+    {.Titel = "Mannheim", .Name = "M\xFCller", .Verlag = "Reclam"},
+    {.Titel = "Hoffmanns Erz\xE4hlungen", .Name = "Hoffmann", .Abgdatum = "15.01.27"},
+};
+
+TEST_F(Program, StartsWithOnlyNewOpenExitAndInfo) {
+    EXPECT_EQ(frame().caption(), "Quillora");
+    for (int id : {cm_MDIFileNew, cm_MDIFileOpen, cm_beenden, cm_info}) EXPECT_TRUE(an(id)) << id;
+    for (int id : {cm_save, cm_FileSaveAs, cm_drucken, cm_datensatz_anlegen, cm_suchen,
+                   cm_alle_anzeigen, cm_options})
+        EXPECT_FALSE(an(id)) << id;
+}
+
+TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
+    const std::string pfad = katalog("buecher.lit", "geheim", kBuecher);
+    person.expectFileDialog(FileDialogKind::Open)
+        .choose(pfad)
+        .expectDialog("Zugangsprüfung")
+        .type(id_Passwort, "Geheim")
+        .press(id_Ok)
+        .expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP)
+        .clear(id_Passwort)
+        .type(id_Passwort, "geheim")
+        .press(id_Ok)
+        .expectMessage("Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
+                       "Achtung", MB_YESNO)
+        .answer(IDNO);
+    befehl(cm_MDIFileOpen);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_EQ(fenster()->caption(), pfad);
+    EXPECT_EQ(titel(), (std::vector<std::string>{"Der Prozess", "Mannheim",
+                                                 "Hoffmanns Erz\xE4hlungen"}));
+    EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
+    EXPECT_FALSE(flag->suche_ein);
+    EXPECT_TRUE(flag->filesaved);
+    EXPECT_TRUE(flag->filesavedas);
+    EXPECT_FALSE(an(cm_MDIFileOpen));
+    EXPECT_TRUE(an(cm_suchen));
+    EXPECT_FALSE(an(cm_alle_anzeigen));
+    // The overdue hits stay built for printing although they are not shown.
+    ASSERT_NE(model::sanfang, nullptr);
+    EXPECT_EQ(model::text(model::sanfang->pElement->Titel), "Der Prozess");
+}
+
+TEST_F(Program, OverdueBooksShownWhenTheUserSaysYes) {
+    oeffnen(katalog("b.lit", "", kBuecher), "", IDYES);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_TRUE(flag->suche_ein);
+    ASSERT_NE(model::sanfang, nullptr);
+    EXPECT_EQ(model::sanfang->next, nullptr);  // 15.01.27 is not due on 22.12.2026
+    EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
+    EXPECT_TRUE(an(cm_alle_anzeigen));
+    EXPECT_FALSE(an(cm_suchen));
+    EXPECT_EQ(fenster()->Scroller->YRange, 3);
+}
+
+TEST_F(Program, NoQuestionWithoutOverdueBooks) {
+    oeffnen(katalog("b.lit", "pw", {{.Titel = "A", .Name = "B"}}), "pw");
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_EQ(model::sanfang, nullptr);
+}
+
+TEST_F(Program, FailuresOnTheWayLeaveNothingBehind) {
+    struct {
+        const char* was;
+        std::string bytes;
+        const char* meldung;
+    } const faelle[] = {
+        {"too short for the password record", std::string(100, 'x'), "Disk read error"},
+        {"an incomplete record after the first",
+         fixture::passwordRecord() + fixture::record("A") + std::string(50, 'y'),
+         "Disk read error"},
+    };
+    for (const auto& f : faelle) {
+        const std::string pfad = dir.file("kaputt.lit");
+        fixture::writeFile(pfad, f.bytes);
+        person.expectFileDialog(FileDialogKind::Open).choose(pfad);
+        if (f.bytes.size() >= 394)
+            person.expectDialog("Zugangsprüfung").press(id_Ok);  // the empty password
+        person.expectMessage(f.meldung, "FEHLER", MB_OK);
+        befehl(cm_MDIFileOpen);
+        EXPECT_EQ(fenster(), nullptr) << f.was;
+        EXPECT_EQ(model::anfang, nullptr) << f.was;
+        EXPECT_TRUE(an(cm_MDIFileOpen)) << f.was;
+    }
+}
+
+TEST_F(Program, CancelInTheFileOrPasswordDialogOpensNothing) {
+    person.expectFileDialog(FileDialogKind::Open).cancel();
+    befehl(cm_MDIFileOpen);
+    person.expectFileDialog(FileDialogKind::Open)
+        .choose(katalog("b.lit", "x", kBuecher))
+        .expectDialog("Zugangsprüfung")
+        .press(id_Cancel);
+    befehl(cm_MDIFileOpen);
+    EXPECT_EQ(fenster(), nullptr);
+    EXPECT_EQ(model::anfang, nullptr);
+}
+
+TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
+    oeffnen(katalog("b.lit", "", kBuecher), "", IDNO);
+    person.expectDialog("Suchen nach...")
+        .type(id_suchTitel, "zzz")
+        .press(id_Ok)
+        .expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
+    befehl(cm_suchen);
+    EXPECT_FALSE(flag->suche_ein);
+    EXPECT_TRUE(an(cm_suchen));
+
+    person.expectDialog("Suchen nach...").type(id_suchTitel, "MANN").press(id_Ok);
+    befehl(cm_suchen);
+    EXPECT_TRUE(flag->suche_ein);
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
+    EXPECT_EQ(fenster()->Scroller->YRange, 2);
+    EXPECT_TRUE(an(cm_alle_anzeigen));
+    EXPECT_FALSE(an(cm_suchen));
+
+    befehl(cm_alle_anzeigen);
+    EXPECT_FALSE(flag->suche_ein);
+    EXPECT_EQ(model::sanfang, nullptr);
+    EXPECT_EQ(fenster()->Scroller->YRange, 3);
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
+    EXPECT_FALSE(an(cm_alle_anzeigen));
+}
+
+TEST_F(Program, NewShowsAnEmptyCatalogueNamedNoname) {
+    befehl(cm_MDIFileNew);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_EQ(fenster()->caption(), "Noname.lit");
+    EXPECT_EQ(model::anfang, nullptr);
+    EXPECT_TRUE(an(cm_datensatz_anlegen));
+    EXPECT_FALSE(an(cm_save));
+    EXPECT_FALSE(an(cm_MDIFileNew));
+}
+
+const char* const kFrage = "Änderungen abspeichern ?";
+
+TEST_F(Program, ClosingWithUnsavedChanges) {
+    befehl(cm_MDIFileNew);
+    flag->filesaved = false;
+
+    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION).answer(IDCANCEL);
+    befehl(cm_beenden);
+    EXPECT_NE(fenster(), nullptr);
+
+    // Yes on a catalogue without a name asks for one; cancelling that keeps everything.
+    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+        .answer(IDYES)
+        .expectFileDialog(FileDialogKind::Save)
+        .cancel();
+    befehl(cm_beenden);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_FALSE(flag->filesaved);
+
+    // Yes, then a name and a password: saved, closed.
+    const std::string pfad = dir.file("neu.lit");
+    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+        .answer(IDYES)
+        .expectFileDialog(FileDialogKind::Save)
+        .choose(pfad)
+        .expectDialog("Zugangsprüfung")
+        .type(id_Passwort, "neu")
+        .press(id_Ok);
+    befehl(cm_beenden);
+    EXPECT_EQ(fixture::readFile(pfad).size(), 394u);
+    EXPECT_FALSE(flag->Fileopen);
+}
+
+TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
+    oeffnen(katalog("b.lit", "", {{.Titel = "A", .Name = "B"}}), "");
+    flag->filesaved = false;
+    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION).answer(IDNO);
+    ASSERT_NE(fenster(), nullptr);
+    fenster()->CloseWindow();
+    EXPECT_EQ(fenster(), nullptr);
+    EXPECT_EQ(model::anfang, nullptr);
+    EXPECT_TRUE(an(cm_MDIFileOpen));
+}
+
+TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
+    const std::string pfad = katalog("b.lit", "", {{.Titel = "A", .Name = "B"}});
+    const std::string anderer = katalog("anders.lit", "x", {{.Titel = "Z", .Name = "Y"}});
+    const std::string vorher = fixture::readFile(anderer);
+    oeffnen(pfad, "");
+    person.expectFileDialog(FileDialogKind::Save)
+        .choose(anderer)
+        .expectDialog("Zugangsprüfung")
+        .type(id_Passwort, "neu")
+        .press(id_Ok)
+        .expectMessage("File vorhanden !", "FEHLER", MB_OK);
+    befehl(cm_FileSaveAs);
+    EXPECT_EQ(fixture::readFile(anderer), vorher);
+    EXPECT_EQ(fenster()->filename, pfad);
+    EXPECT_EQ(fenster()->caption(), pfad);
+
+    // Save still writes to the catalogue's own file, now with the new password.
+    befehl(cm_save);
+    model::Titelarray gespeichert{};
+    const std::string bytes = fixture::readFile(pfad);
+    std::copy_n(bytes.begin(), 52, gespeichert.begin());
+    storage::passwort_entschluesseln(&gespeichert);
+    EXPECT_EQ(model::text(gespeichert), "neu");
+}
+
+TEST_F(Program, SaveOfANewCatalogueAsksForANameFirst) {
+    befehl(cm_MDIFileNew);
+    const std::string pfad = dir.file("erst.lit");
+    person.expectFileDialog(FileDialogKind::Save)
+        .choose(pfad)
+        .expectDialog("Zugangsprüfung")
+        .press(id_Ok);
+    fenster()->speichern();
+    EXPECT_EQ(fenster()->caption(), pfad);
+    EXPECT_TRUE(flag->filesavedas);
+}
+
+TEST_F(Program, InfoShowsTheVersion) {
+    person.expectDialog("Information")
+        .inspect([](TDialog& d) { EXPECT_TRUE(d.valid()); })
+        .press(id_Ok);
+    befehl(cm_info);
+}
+
+}  // namespace
+}  // namespace uitest

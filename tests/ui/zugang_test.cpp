@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/scripted_user.h"
+#include "resources/ids.h"
+#include "storage/password.h"
+#include "ui/text.h"
+#include "ui/zugang.h"
+
+using namespace platform;
+using platform::testing::ScriptedUser;
+using ui::tzugangsdlg;
+
+namespace {
+
+model::Titelarray verschluesselt(std::string_view klartext) {
+    model::Titelarray b{};
+    model::setText(b, klartext);
+    storage::passwort_verschluesseln(&b);
+    return b;
+}
+
+std::string klartext(model::Titelarray b) {
+    storage::passwort_entschluesseln(&b);
+    return std::string(model::text(b));
+}
+
+struct Fall {
+    const char* was;
+    ui::PasswortSet modus;
+    const char* gespeichert;
+    std::vector<std::string> versuche;  // typed, each confirmed with OK
+    bool abbrechen;                     // Abbruch after the attempts
+    int code;
+    std::string danach;  // the caller's password afterwards, unscrambled
+};
+
+class Zugang : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Zugang, EndetMitDemRichtigenPasswortImPuffer) {
+    const Fall& f = GetParam();
+    model::Titelarray puffer = verschluesselt(f.gespeichert);
+    ScriptedUser person;
+    person.expectDialog("Zugangsprüfung");
+    for (const std::string& v : f.versuche) {
+        person.clear(ids::id_Passwort).type(ids::id_Passwort, v).press(ids::id_Ok);
+        if (f.modus == ui::Vergleich && ui::cp(v) != f.gespeichert)
+            person.expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP).answer(IDOK);
+    }
+    if (f.abbrechen) person.press(ids::id_Cancel);
+    tzugangsdlg dlg(nullptr, &puffer, f.modus);
+    EXPECT_EQ(dlg.Execute(), f.code) << f.was;
+    EXPECT_TRUE(person.done()) << f.was;
+    EXPECT_EQ(klartext(puffer), f.danach) << f.was;
+}
+
+const std::string k50(50, 'x');
+const std::string k60(60, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwort, Zugang,
+    ::testing::Values(
+        Fall{"compare: right at once", ui::Vergleich, "geheim", {"geheim"}, false, 1, "geheim"},
+        Fall{"compare: case counts, then right",
+             ui::Vergleich, "geheim", {"Geheim", "geheim"}, false, 1, "geheim"},
+        Fall{"compare: wrong, then cancel",
+             ui::Vergleich, "geheim", {"falsch", "auch falsch"}, true, 2, "geheim"},
+        Fall{"compare: the empty password", ui::Vergleich, "", {""}, false, 1, ""},
+        Fall{"compare: any text against the empty one",
+             ui::Vergleich, "", {"x", ""}, false, 1, ""},
+        Fall{"compare: umlauts", ui::Vergleich, "\xE4rger\xDF", {"ärgerß"}, false, 1,
+             "\xE4rger\xDF"},
+        Fall{"input: a new password", ui::Eingabe, "alt", {"neu"}, false, 1, "neu"},
+        Fall{"input: the empty password", ui::Eingabe, "alt", {""}, false, 1, ""},
+        Fall{"input: cancel keeps the old one", ui::Eingabe, "alt", {}, true, 2, "alt"},
+        Fall{"input: 50 characters are taken, no more", ui::Eingabe, "alt", {k60}, false, 1,
+             k50},
+        Fall{"compare: a 50-character password can be typed again",
+             ui::Vergleich, k50.c_str(), {k50}, false, 1, k50}));
+
+TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
+    model::Titelarray puffer = verschluesselt("");
+    ScriptedUser person;
+    QString angezeigt;
+    person.expectDialog("ZUGANG")
+        .type(ids::id_Passwort, "geheim")
+        .inspect([&](TDialog& d) {
+            auto* e = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort));
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+            angezeigt = e->displayText();
+        })
+        .press(ids::id_Cancel);
+    tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
+    dlg.Execute();
+    EXPECT_EQ(angezeigt, QString(6, QChar('*')));
+}
+
+TEST(ZugangPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
+    model::Titelarray puffer = verschluesselt("geheim");
+    const model::Titelarray vorher = puffer;
+    { tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich); }
+    EXPECT_EQ(puffer, vorher);
+}
+
+}  // namespace
