@@ -76,8 +76,12 @@ void EnableMenuItem(HMENU menu, int id, unsigned flags) {
 
 void DrawMenuBar(TWindow* frame) {
     auto* f = dynamic_cast<TMDIWindow*>(frame);
-    if (f == nullptr || f->menu() == nullptr) return;
-    Menu::Impl& m = *f->menu()->d;
+    if (f != nullptr) DrawMenuBar(f->menu());
+}
+
+void DrawMenuBar(HMENU menu) {
+    if (menu == nullptr) return;
+    Menu::Impl& m = *menu->d;
     ++m.redraws;
     if (m.bar) m.bar->update();
 }

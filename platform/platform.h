@@ -223,6 +223,8 @@ class Menu {
 HMENU LoadMenu(std::string_view name);
 void EnableMenuItem(HMENU menu, int id, unsigned flags);
 void DrawMenuBar(TWindow* frame);
+// Redraws the menu bar that shows menu (counted even while it is not shown).
+void DrawMenuBar(HMENU menu);
 
 // ---- the application ---------------------------------------------------------------
 class TApplication {

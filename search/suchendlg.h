@@ -6,7 +6,7 @@
 namespace search {
 
 class tSuchenDlg : public platform::TDialog {
-public:
+  public:
     explicit tSuchenDlg(platform::TWindow* eltern);
     void SetupWindow() override;
     void Ok() override;

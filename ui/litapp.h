@@ -7,7 +7,7 @@ namespace ui {
 // The application: the frame "Quillora" with its menu and accelerators, and the one
 // catalogue state of the run.
 class tlitapp : public platform::TApplication {
-public:
+  public:
     tlitapp() : TApplication("Zez") {}
     void InitMainWindow() override;
     void InitInstance() override;

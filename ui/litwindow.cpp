@@ -73,8 +73,7 @@ void tlitwindow::mdifileopen() {
         return stop();
     }
     *rec.Passwortzgr = gelesen;
-    if (Application->ExecDialog(new tzugangsdlg(this, rec.Passwortzgr, Vergleich)) !=
-        ids::id_Ok)
+    if (Application->ExecDialog(new tzugangsdlg(this, rec.Passwortzgr, Vergleich)) != ids::id_Ok)
         return stop();
 
     code = storage::datei_oeffnen(rec.Datei);
@@ -111,8 +110,12 @@ void tlitwindow::mdifileopen() {
     flag->filesaved = true;
 }
 
-void tlitwindow::info() { Application->ExecDialog(new tInfoDlg(this)); }
+void tlitwindow::info() {
+    Application->ExecDialog(new tInfoDlg(this));
+}
 
-void tlitwindow::beenden() { CloseWindow(); }
+void tlitwindow::beenden() {
+    CloseWindow();
+}
 
 }  // namespace ui

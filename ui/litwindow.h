@@ -12,12 +12,12 @@ namespace ui {
 constexpr int poswindowmenu = -1;
 
 class tInfoDlg : public platform::TDialog {
-public:
+  public:
     explicit tInfoDlg(platform::TWindow* eltern) : TDialog(eltern, "info") {}
 };
 
 class tlitwindow : public platform::TMDIWindow {
-public:
+  public:
     tlitwindow(std::string_view Titel, platform::HMENU menu);
 
     void mdifilenew();
@@ -28,7 +28,7 @@ public:
     // The catalogue window made by the last New or Open; nil when making it failed.
     tShowWindow* ShowWindow = nullptr;
 
-private:
+  private:
     // Makes the catalogue window; when it cannot be made, nothing of the catalogue is
     // kept and New and Open are offered again.
     void zeigen(const tDateiUebergaberec& rec);

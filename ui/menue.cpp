@@ -61,7 +61,8 @@ void menue(platform::HMENU menuh, int art) {
                           {cm_datensatz_loeschen, E}});
             break;
         case sucheein:
-            setze(menuh, {{cm_alle_anzeigen, E}, {cm_drucken, E}, {cm_sortieren, G}, {cm_suchen, G}});
+            setze(menuh,
+                  {{cm_alle_anzeigen, E}, {cm_drucken, E}, {cm_sortieren, G}, {cm_suchen, G}});
             break;
         case sucheaus:
             setze(menuh, {{cm_alle_anzeigen, G}, {cm_sortieren, E}, {cm_suchen, E}});
@@ -69,7 +70,7 @@ void menue(platform::HMENU menuh, int art) {
         default:
             break;
     }
-    platform::DrawMenuBar(platform::Application ? platform::Application->MainWindow : nullptr);
+    platform::DrawMenuBar(menuh);
 }
 
 }  // namespace ui

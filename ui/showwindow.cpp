@@ -56,7 +56,9 @@ tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
 }
 
-tShowWindow::~tShowWindow() { passwortFreigeben(pPasswort); }
+tShowWindow::~tShowWindow() {
+    passwortFreigeben(pPasswort);
+}
 
 plitrec tShowWindow::zeile(long k) const {
     if (k < 0) return nullptr;
@@ -231,6 +233,8 @@ bool tShowWindow::CanClose() {
     return darf;
 }
 
-void tShowWindow::error() { MessageBox(this, "Kein Speicher ", "", MB_ICONHAND); }
+void tShowWindow::error() {
+    MessageBox(this, "Kein Speicher ", "", MB_ICONHAND);
+}
 
 }  // namespace ui

@@ -18,7 +18,7 @@ struct tDateiUebergaberec {
 };
 
 class tShowWindow : public platform::TWindow {
-public:
+  public:
     tShowWindow(platform::TWindow* parent, const tDateiUebergaberec& Dateirec);
     ~tShowWindow() override;
 
@@ -42,7 +42,7 @@ public:
     int Bildschirmdrittel_2 = 0;
     int Bildschirmdrittel_3 = 0;
 
-private:
+  private:
     // Row k of the shown list (hit list, or the record list in the shown direction).
     model::plitrec zeile(long k) const;
 };

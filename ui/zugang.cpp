@@ -24,7 +24,9 @@ tzugangsdlg::tzugangsdlg(platform::TWindow* eltern, model::pTitelArray filepassw
     storage::passwort_entschluesseln(DateiPasswort);
 }
 
-tzugangsdlg::~tzugangsdlg() { beenden(); }
+tzugangsdlg::~tzugangsdlg() {
+    beenden();
+}
 
 void tzugangsdlg::beenden() {
     if (offen_) {

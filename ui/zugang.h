@@ -16,7 +16,7 @@ enum PasswortSet : std::uint8_t { Eingabe = 0, Vergleich = 1 };
 constexpr int maxPasswort = 50;
 
 class tzugangsdlg : public platform::TDialog {
-public:
+  public:
     tzugangsdlg(platform::TWindow* eltern, model::pTitelArray filepasswort, PasswortSet Ziel);
     ~tzugangsdlg() override;
 
@@ -24,7 +24,7 @@ public:
     void Ok() override;
     void Cancel() override;
 
-private:
+  private:
     // Scrambles the caller's buffer again and releases the dialog's own buffer; runs
     // once, whichever way the dialog ends (or if it never ran).
     void beenden();

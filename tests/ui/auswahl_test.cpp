@@ -13,11 +13,10 @@ namespace {
 
 // An open catalogue of the records A, B, C (list order), or ten records A to J.
 class Auswahl : public Program {
-protected:
+  protected:
     void oeffneABC(int anzahl = 3) {
         std::vector<fixture::Fields> saetze;
-        for (int i = 0; i < anzahl; ++i)
-            saetze.push_back({.Titel = std::string(1, char('A' + i)), .Name = "x"});
+        for (int i = 0; i < anzahl; ++i) saetze.push_back(buch(std::string(1, char('A' + i)), "x"));
         oeffnen(katalog("abc.lit", "", saetze), "");
         ASSERT_NE(fenster(), nullptr);
     }

@@ -1,3 +1,5 @@
+#include "ui/menue.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "platform/platform.h"
 #include "resources/ids.h"
-#include "ui/menue.h"
 
 using namespace ids;
 using namespace ui;
@@ -14,11 +15,20 @@ using namespace ui;
 namespace {
 
 // The items in the order of this table; a string of E and G reads their states.
-const int kItems[] = {cm_MDIFileNew, cm_MDIFileOpen,        cm_save,
-                      cm_FileSaveAs, cm_drucken,            cm_beenden,
-                      cm_datensatz_anlegen, cm_datensatz_aendern, cm_datensatz_loeschen,
-                      cm_suchen,     cm_sortieren,          cm_alle_anzeigen,
-                      cm_options,    cm_info};
+const int kItems[] = {cm_MDIFileNew,
+                      cm_MDIFileOpen,
+                      cm_save,
+                      cm_FileSaveAs,
+                      cm_drucken,
+                      cm_beenden,
+                      cm_datensatz_anlegen,
+                      cm_datensatz_aendern,
+                      cm_datensatz_loeschen,
+                      cm_suchen,
+                      cm_sortieren,
+                      cm_alle_anzeigen,
+                      cm_options,
+                      cm_info};
 
 std::string zustand(platform::HMENU m) {
     std::string s;
@@ -48,9 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Folge{"as loaded", {}, "EEEEEEEEEEEEEE"},
         Folge{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGE"},
         Folge{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEE"},
-        Folge{"Open",
-              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt},
-              "GGEEEEEEEEEGEE"},
+        Folge{
+            "Open", {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt}, "GGEEEEEEEEEGEE"},
         Folge{"Open showing the overdue hits",
               {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein},
               "GGEEEEEEEGGEEE"},
@@ -65,9 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
               {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
                keinDatensatz_angelegt, sucheaus},
               "GGGGGEEGGEEGEE"},
-        Folge{"window closed", {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt,
-                                sucheein, keinfile_offen},
-              "EEGGGEGGGGGGGE"},
+        Folge{
+            "window closed",
+            {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, keinfile_offen},
+            "EEGGGEGGGGGGGE"},
         Folge{"a value outside 0 to 4 changes nothing",
               {keinfile_offen, keinDatensatz_angelegt, 5, 255},
               "GGGGGEEGGGGGEE"}));

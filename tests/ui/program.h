@@ -20,7 +20,19 @@
 namespace uitest {
 
 class Program : public ::testing::Test {
-protected:
+  public:
+    // A record of the fields the list shows, with a return date.
+    static fixture::Fields buch(std::string titel, std::string name, std::string verlag = "",
+                                std::string datum = "") {
+        fixture::Fields f;
+        f.Titel = std::move(titel);
+        f.Name = std::move(name);
+        f.Verlag = std::move(verlag);
+        f.Abgdatum = std::move(datum);
+        return f;
+    }
+
+  protected:
     void SetUp() override {
         app = std::make_unique<ui::tlitapp>();
         app->InitInstance();

@@ -1,6 +1,7 @@
+#include "tests/ui/program.h"
+
 #include <gtest/gtest.h>
 
-#include "tests/ui/program.h"
 #include "ui/text.h"
 
 using namespace ids;
@@ -12,9 +13,9 @@ namespace uitest {
 namespace {
 
 const std::vector<Fields> kBuecher = {
-    {.Titel = "Der Prozess", .Name = "Kafka", .Verlag = "Fischer", .Abgdatum = "31.12.99"},
-    {.Titel = "Mannheim", .Name = "M\xFCller", .Verlag = "Reclam"},
-    {.Titel = "Hoffmanns Erz\xE4hlungen", .Name = "Hoffmann", .Abgdatum = "15.01.27"},
+    Program::buch("Der Prozess", "Kafka", "Fischer", "31.12.99"),
+    Program::buch("Mannheim", "M\xFCller", "Reclam"),
+    Program::buch("Hoffmanns Erz\xE4hlungen", "Hoffmann", "", "15.01.27"),
 };
 
 TEST_F(Program, StartsWithOnlyNewOpenExitAndInfo) {
@@ -42,8 +43,8 @@ TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
     befehl(cm_MDIFileOpen);
     ASSERT_NE(fenster(), nullptr);
     EXPECT_EQ(fenster()->caption(), pfad);
-    EXPECT_EQ(titel(), (std::vector<std::string>{"Der Prozess", "Mannheim",
-                                                 "Hoffmanns Erz\xE4hlungen"}));
+    EXPECT_EQ(titel(),
+              (std::vector<std::string>{"Der Prozess", "Mannheim", "Hoffmanns Erz\xE4hlungen"}));
     EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
     EXPECT_FALSE(flag->suche_ein);
     EXPECT_TRUE(flag->filesaved);
@@ -69,7 +70,7 @@ TEST_F(Program, OverdueBooksShownWhenTheUserSaysYes) {
 }
 
 TEST_F(Program, NoQuestionWithoutOverdueBooks) {
-    oeffnen(katalog("b.lit", "pw", {{.Titel = "A", .Name = "B"}}), "pw");
+    oeffnen(katalog("b.lit", "pw", {buch("A", "B")}), "pw");
     ASSERT_NE(fenster(), nullptr);
     EXPECT_EQ(model::sanfang, nullptr);
 }
@@ -181,7 +182,7 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
 }
 
 TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
-    oeffnen(katalog("b.lit", "", {{.Titel = "A", .Name = "B"}}), "");
+    oeffnen(katalog("b.lit", "", {buch("A", "B")}), "");
     flag->filesaved = false;
     person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION).answer(IDNO);
     ASSERT_NE(fenster(), nullptr);
@@ -192,8 +193,8 @@ TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
 }
 
 TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
-    const std::string pfad = katalog("b.lit", "", {{.Titel = "A", .Name = "B"}});
-    const std::string anderer = katalog("anders.lit", "x", {{.Titel = "Z", .Name = "Y"}});
+    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
+    const std::string anderer = katalog("anders.lit", "x", {buch("Z", "Y")});
     const std::string vorher = fixture::readFile(anderer);
     oeffnen(pfad, "");
     person.expectFileDialog(FileDialogKind::Save)

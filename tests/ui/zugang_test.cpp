@@ -1,3 +1,5 @@
+#include "ui/zugang.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,7 +11,6 @@
 #include "resources/ids.h"
 #include "storage/password.h"
 #include "ui/text.h"
-#include "ui/zugang.h"
 
 using namespace platform;
 using platform::testing::ScriptedUser;
@@ -66,21 +67,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Fall{"compare: right at once", ui::Vergleich, "geheim", {"geheim"}, false, 1, "geheim"},
         Fall{"compare: case counts, then right",
-             ui::Vergleich, "geheim", {"Geheim", "geheim"}, false, 1, "geheim"},
+             ui::Vergleich,
+             "geheim",
+             {"Geheim", "geheim"},
+             false,
+             1,
+             "geheim"},
         Fall{"compare: wrong, then cancel",
-             ui::Vergleich, "geheim", {"falsch", "auch falsch"}, true, 2, "geheim"},
+             ui::Vergleich,
+             "geheim",
+             {"falsch", "auch falsch"},
+             true,
+             2,
+             "geheim"},
         Fall{"compare: the empty password", ui::Vergleich, "", {""}, false, 1, ""},
-        Fall{"compare: any text against the empty one",
-             ui::Vergleich, "", {"x", ""}, false, 1, ""},
-        Fall{"compare: umlauts", ui::Vergleich, "\xE4rger\xDF", {"ärgerß"}, false, 1,
+        Fall{"compare: any text against the empty one", ui::Vergleich, "", {"x", ""}, false, 1, ""},
+        Fall{"compare: umlauts",
+             ui::Vergleich,
+             "\xE4rger\xDF",
+             {"ärgerß"},
+             false,
+             1,
              "\xE4rger\xDF"},
         Fall{"input: a new password", ui::Eingabe, "alt", {"neu"}, false, 1, "neu"},
         Fall{"input: the empty password", ui::Eingabe, "alt", {""}, false, 1, ""},
         Fall{"input: cancel keeps the old one", ui::Eingabe, "alt", {}, true, 2, "alt"},
-        Fall{"input: 50 characters are taken, no more", ui::Eingabe, "alt", {k60}, false, 1,
-             k50},
+        Fall{"input: 50 characters are taken, no more", ui::Eingabe, "alt", {k60}, false, 1, k50},
         Fall{"compare: a 50-character password can be typed again",
-             ui::Vergleich, k50.c_str(), {k50}, false, 1, k50}));
+             ui::Vergleich,
+             k50.c_str(),
+             {k50},
+             false,
+             1,
+             k50}));
 
 TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
     model::Titelarray puffer = verschluesselt("");
@@ -102,9 +121,8 @@ TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
 
 TEST(ZugangPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
     model::Titelarray puffer = verschluesselt("geheim");
-    const model::Titelarray vorher = puffer;
     { tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich); }
-    EXPECT_EQ(puffer, vorher);
+    EXPECT_EQ(klartext(puffer), "geheim");
 }
 
 }  // namespace
