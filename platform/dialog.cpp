@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -155,7 +156,17 @@ TDialog::TDialog(TWindow* parent, std::string_view resourceName) : TWindow(paren
         d->title = model::utf8ToCp1252(d->tmpl->caption).value_or(std::string());
 }
 
-TDialog::~TDialog() = default;
+TDialog::~TDialog() {
+    // A password field lets go of its text, and the last copy is overwritten.
+    if (!d->widget) return;  // gone with its owner, controls and all
+    for (const auto& [id, c] : d->controls) {
+        auto* e = qobject_cast<QLineEdit*>(c);
+        if (e == nullptr || e->echoMode() != QLineEdit::Password) continue;
+        QString last = e->text();
+        e->clear();
+        wipe(last);
+    }
+}
 
 const std::string& TDialog::resourceName() const {
     return d->resourceName;
@@ -191,6 +202,7 @@ int TDialog::Execute() {
 }
 
 QWidget* TDialog::control(int id) const {
+    if (!d->widget) return nullptr;
     auto it = d->controls.find(id);
     return it == d->controls.end() ? nullptr : it->second;
 }

@@ -82,9 +82,10 @@ long lineMessage(MemoEdit* m, unsigned msg, unsigned long wParam, long lParam) {
             if (buf == nullptr || static_cast<long>(wParam) >= count) return 0;
             std::uint16_t size = 0;
             std::memcpy(&size, buf, sizeof size);
-            const Text t = fromQt(lines[wParam].text);
+            Text t = fromQt(lines[wParam].text);
             const size_t n = std::min<size_t>(size, t.size());
             std::memcpy(buf, t.data(), n);
+            wipe(t);
             return static_cast<long>(n);
         }
         default:
@@ -110,10 +111,11 @@ void TDialog::SetDlgItemText(int id, std::string_view text) {
 
 int TDialog::GetDlgItemText(int id, char* buf, int size) const {
     if (buf == nullptr || size <= 0) return 0;
-    const Text t = fromQt(textOf(control(id)));
+    Text t = fromQt(textOf(control(id)));
     const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
     std::memcpy(buf, t.data(), n);
     buf[n] = '\0';
+    wipe(t);
     return static_cast<int>(n);
 }
 

@@ -77,6 +77,9 @@ QString captionText(std::string_view title);
 bool representable(QChar c);
 // Whether a person may type or paste it: representable and not a control character.
 bool typeable(QChar c);
+// Overwrites a copy of a text before it is released (passwords must not linger).
+void wipe(std::string& s);
+void wipe(QString& s);
 // Resource texts (UTF-8).
 QString fromUtf8(const char* s);
 

@@ -77,3 +77,19 @@ QString captionText(std::string_view title) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// Volatile stores, so that the compiler cannot drop them as dead before the release.
+void wipe(std::string& s) {
+    volatile char* p = s.data();
+    for (size_t i = 0; i < s.size(); ++i) p[i] = '\0';
+}
+
+void wipe(QString& s) {
+    if (s.isEmpty()) return;
+    volatile char16_t* p = reinterpret_cast<char16_t*>(s.data());  // detaches if shared
+    for (qsizetype i = 0; i < s.size(); ++i) p[i] = u'\0';
+}
+
+}  // namespace platform

@@ -6,6 +6,7 @@
 // its own window). The application owns the frame.
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <algorithm>
@@ -25,7 +26,8 @@ std::vector<TWindow*>& retired() {
 // further up the stack (or a message box it opens) never outlives its window.
 class Grave : public QObject {
   public:
-    explicit Grave(TWindow* w) : w_(w) {}
+    // A child of the application, so that it goes with it if the loop never runs again.
+    explicit Grave(TWindow* w) : QObject(QCoreApplication::instance()), w_(w) {}
     ~Grave() override {
         auto& graves = retired();
         if (std::find(graves.begin(), graves.end(), w_) != graves.end()) delete w_;
