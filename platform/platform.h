@@ -234,15 +234,19 @@ class TApplication {
     virtual void InitInstance();  // runs InitMainWindow, makes and shows the main window
     virtual void InitMainWindow() = 0;
     virtual void Done() {}
-    int Run();                        // the message loop until the main window has closed
-    TWindow* MakeWindow(TWindow* w);  // nullptr after reporting when it cannot be made
-    int ExecDialog(TDialog* d);       // runs modally, yields the end code, releases it
+    int Run();  // the message loop until the main window has closed
+    // Makes the screen element: for a window whose parent is the MDI frame an MDI child,
+    // which the frame then owns; after it has closed, it is destroyed once control is
+    // back in the event loop. nullptr after reporting when it cannot be made (the
+    // window object is released then).
+    TWindow* MakeWindow(TWindow* w);
+    int ExecDialog(TDialog* d);  // runs modally, yields the end code, releases it
     void LoadAccelerators(std::string_view name);
     // Sends a command as a menu item or accelerator would: to the active child, then
     // up to the frame; a grayed menu item's command is not sent.
     bool sendCommand(int id);
-    TMDIWindow* MainWindow = nullptr;
-    const std::string& name() const;
+    TMDIWindow* MainWindow = nullptr;  // owned: released with the application
+    const std::string& name() const;   // also the caption of a message box given none
 
   private:
     struct Impl;

@@ -27,9 +27,21 @@ using testing::ScriptedUser;
 class Dialogs : public ::testing::Test {
   protected:
     void SetUp() override { testing::ensureQtApp(); }
-    // Runs the dialog through the script and returns its end code.
-    int run(TDialog& dlg) { return dlg.Execute(); }
+    // Makes the dialog of that template and starts the script with it.
+    ScriptedUser& script(const char* name) {
+        dlg = std::make_unique<TDialog>(nullptr, name);
+        return person.expectDialog(name);
+    }
+    ScriptedUser person;
+    std::unique_ptr<TDialog> dlg;
 };
+
+// The control's text as the program reads it.
+std::string itemText(const TDialog& d, int id) {
+    char buf[400];
+    d.GetDlgItemText(id, buf, sizeof buf);
+    return buf;
+}
 
 int unitWidth(const QFont& f) {
     const QFontMetrics fm(f);
@@ -37,10 +49,7 @@ int unitWidth(const QFont& f) {
 }
 
 TEST_F(Dialogs, TemplateGivesCaptionControlsAndPixelGeometry) {
-    TDialog dlg(nullptr, "Zugang");  // any case
-    ASSERT_TRUE(dlg.valid());
-    ScriptedUser person;
-    person.expectDialog("ZUGANG")
+    script("Zugang")
         .inspect([](TDialog& d) {
             QWidget* w = d.widget();
             EXPECT_EQ(w->windowTitle(),
@@ -64,21 +73,18 @@ TEST_F(Dialogs, TemplateGivesCaptionControlsAndPixelGeometry) {
             EXPECT_EQ(w->width(), std::lround(t->rect.w * cw / 4.0));
         })
         .press(ids::id_Cancel);
-    EXPECT_EQ(run(dlg), 2);
+    EXPECT_EQ(dlg->Execute(), 2);
 }
 
 TEST_F(Dialogs, AnUnknownTemplateIsReportedAndEndsWithTwo) {
-    ScriptedUser person;
     person.expectMessage("Der Dialog \"NIX\" kann nicht erstellt werden.", "", MB_OK | MB_ICONHAND);
-    TDialog dlg(nullptr, "NIX");
-    EXPECT_FALSE(dlg.valid());
-    EXPECT_EQ(dlg.Execute(), 2);
+    TDialog nix(nullptr, "NIX");
+    EXPECT_FALSE(nix.valid());
+    EXPECT_EQ(nix.Execute(), 2);
 }
 
 TEST_F(Dialogs, GetDlgItemTextCountsTheNulInItsSize) {
-    TDialog dlg(nullptr, "MEMODIR");
-    ScriptedUser person;
-    person.expectDialog("MEMODIR")
+    script("MEMODIR")
         .inspect([](TDialog& d) {
             d.SetDlgItemText(ids::id_memodir,
                              "B\xfc"
@@ -109,18 +115,12 @@ TEST_F(Dialogs, GetDlgItemTextCountsTheNulInItsSize) {
             }
         })
         .press(ids::id_Ok);
-    EXPECT_EQ(run(dlg), 1);
+    EXPECT_EQ(dlg->Execute(), 1);
 }
 
 TEST_F(Dialogs, LinesTakeOnlyWindows1252AndLimitsCountCharacters) {
-    TDialog dlg(nullptr, "MEMODIR");
-    auto text = [&] {
-        char buf[100];
-        dlg.GetDlgItemText(ids::id_memodir, buf, sizeof buf);
-        return std::string(buf);
-    };
-    ScriptedUser person;
-    person.expectDialog("MEMODIR")
+    auto text = [&] { return itemText(*dlg, ids::id_memodir); };
+    script("MEMODIR")
         .inspect([](TDialog& d) { d.SendDlgItemMessage(ids::id_memodir, EM_LIMITTEXT, 6, 0); })
         .type(ids::id_memodir, "€ü")
         .inspect([&](TDialog&) { EXPECT_EQ(text(), "\x80\xfc"); })
@@ -138,13 +138,11 @@ TEST_F(Dialogs, LinesTakeOnlyWindows1252AndLimitsCountCharacters) {
             EXPECT_EQ(text(), "ab\xe7");
         })
         .press(ids::id_Cancel);
-    EXPECT_EQ(run(dlg), 2);
+    EXPECT_EQ(dlg->Execute(), 2);
 }
 
 TEST_F(Dialogs, EveryByteSurvivesARoundTripThroughAControl) {
-    TDialog dlg(nullptr, "MEMODIR");
-    ScriptedUser person;
-    person.expectDialog("memodir")
+    script("MEMODIR")
         .inspect([](TDialog& d) {
             std::string all;
             for (int b = 32; b < 256; ++b) all.push_back(static_cast<char>(b));
@@ -155,13 +153,11 @@ TEST_F(Dialogs, EveryByteSurvivesARoundTripThroughAControl) {
             EXPECT_EQ(std::string(buf), all);
         })
         .press(ids::id_Ok);
-    run(dlg);
+    dlg->Execute();
 }
 
 TEST_F(Dialogs, PasswordCharacterIsShownForEveryTypedCharacter) {
-    TDialog dlg(nullptr, "ZUGANG");
-    ScriptedUser person;
-    person.expectDialog("ZUGANG")
+    script("ZUGANG")
         .inspect([](TDialog& d) {
             d.SendDlgItemMessage(ids::id_Passwort, EM_LIMITTEXT, 50, 0);
             d.SendDlgItemMessage(ids::id_Passwort, EM_SETPASSWORDCHAR, '*', 0);
@@ -173,18 +169,14 @@ TEST_F(Dialogs, PasswordCharacterIsShownForEveryTypedCharacter) {
             EXPECT_EQ(e->displayText(), "******");
             EXPECT_EQ(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e),
                       '*');
-            char buf[51];
-            d.GetDlgItemText(ids::id_Passwort, buf, sizeof buf);
-            EXPECT_STREQ(buf, "geheim");
+            EXPECT_EQ(itemText(d, ids::id_Passwort), "geheim");
         })
         .press(ids::id_Ok);
-    EXPECT_EQ(run(dlg), 1);
+    EXPECT_EQ(dlg->Execute(), 1);
 }
 
 TEST_F(Dialogs, MemoLineMessagesCountDisplayLines) {
-    TDialog dlg(nullptr, "MEMO");
-    ScriptedUser person;
-    person.expectDialog("MEMO")
+    script("MEMO")
         .type(ids::id_memoeingabe, "abc\n")
         .inspect([](TDialog& d) {
             const auto lines = [&] {
@@ -225,18 +217,15 @@ TEST_F(Dialogs, MemoLineMessagesCountDisplayLines) {
         })
         .type(ids::id_memoeingabe, "\tł😀")  // nothing of this reaches the memo
         .inspect([](TDialog& d) {
-            char all[400];
-            d.GetDlgItemText(ids::id_memoeingabe, all, sizeof all);
-            EXPECT_EQ(std::string(all).substr(std::strlen(all) - 4), "Ende");
+            const std::string all = itemText(d, ids::id_memoeingabe);
+            EXPECT_EQ(all.substr(all.size() - 4), "Ende");
         })
         .press(ids::id_Ok);
-    EXPECT_EQ(run(dlg), 1);
+    EXPECT_EQ(dlg->Execute(), 1);
 }
 
 TEST_F(Dialogs, MemoLimitCountsALineBreakAsTwo) {
-    TDialog dlg(nullptr, "MEMO");
-    ScriptedUser person;
-    person.expectDialog("MEMO")
+    script("MEMO")
         .inspect([](TDialog& d) { d.SendDlgItemMessage(ids::id_memoeingabe, EM_LIMITTEXT, 5, 0); })
         .type(ids::id_memoeingabe, "ä\nöüxy")
         .inspect([](TDialog& d) {
@@ -245,7 +234,7 @@ TEST_F(Dialogs, MemoLimitCountsALineBreakAsTwo) {
             EXPECT_STREQ(all, "\xe4\r\n\xf6\xfc");
         })
         .press(ids::id_Cancel);
-    run(dlg);
+    dlg->Execute();
 }
 
 class Sort : public TDialog {
@@ -258,8 +247,7 @@ class Sort : public TDialog {
 };
 
 TEST_F(Dialogs, RadioGroupsExcludeWithinTheirGroupOnly) {
-    Sort dlg;
-    ScriptedUser person;
+    dlg = std::make_unique<Sort>();
     person.expectDialog("SORTIERUNG")
         .check(ids::id_sortautor)
         .inspect([](TDialog& d) {
@@ -270,7 +258,7 @@ TEST_F(Dialogs, RadioGroupsExcludeWithinTheirGroupOnly) {
             EXPECT_EQ(d.IsDlgButtonChecked(ids::id_sortaufwaerts), 0u);
         })
         .press(ids::id_Ok);
-    EXPECT_EQ(run(dlg), 1);
+    EXPECT_EQ(dlg->Execute(), 1);
 }
 
 }  // namespace
