@@ -41,6 +41,21 @@ QValidator::State Cp1252Validator::validate(QString& input, int&) const {
 
 LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new Cp1252Validator(this));
+    connect(this, &QLineEdit::textChanged, this, [this] { keepWithinLimit(); });
+}
+
+void LineEdit::setLimit(int characters) {
+    limit_ = characters;
+    keepWithinLimit();
+}
+
+void LineEdit::setWholeText(const QString& s) {
+    setMaxLength(std::max(limit_, static_cast<int>(s.size())));
+    setText(s);
+}
+
+void LineEdit::keepWithinLimit() {
+    setMaxLength(std::max(limit_, static_cast<int>(text().size())));
 }
 
 MemoEdit::MemoEdit(QWidget* parent, bool wantReturn)

@@ -16,9 +16,17 @@ class Cp1252Validator : public QValidator {
     State validate(QString& input, int& pos) const override;
 };
 
+// A single-line edit. Its limit stops typing but never cuts a longer text that was
+// put in: that text stays whole, and the limit takes effect as it shrinks.
 class LineEdit : public QLineEdit {
   public:
     explicit LineEdit(QWidget* parent);
+    void setLimit(int characters);
+    void setWholeText(const QString& s);  // however long
+
+  private:
+    void keepWithinLimit();
+    int limit_ = 32767;
 };
 
 class MemoEdit : public QPlainTextEdit {

@@ -98,8 +98,8 @@ long lineMessage(MemoEdit* m, unsigned msg, unsigned long wParam, long lParam) {
 void TDialog::SetDlgItemText(int id, std::string_view text) {
     QWidget* c = control(id);
     const QString s = toQt(text);
-    if (auto* e = qobject_cast<QLineEdit*>(c)) {
-        e->setText(s);
+    if (auto* e = dynamic_cast<LineEdit*>(c)) {
+        e->setWholeText(s);
     } else if (auto* m = dynamic_cast<MemoEdit*>(c)) {
         m->setWindowsText(s);
     } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
@@ -142,7 +142,7 @@ long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, lon
     switch (msg) {
         case EM_LIMITTEXT: {
             const int limit = wParam == 0 ? 32767 : static_cast<int>(std::min(wParam, 32767UL));
-            if (line) line->setMaxLength(limit);
+            if (auto* l = dynamic_cast<LineEdit*>(c)) l->setLimit(limit);
             if (memo)
                 memo->setLimit(
                     static_cast<int>(wParam == 0 ? 0x7FFFFFFEUL : std::min(wParam, 0x7FFFFFFEUL)));

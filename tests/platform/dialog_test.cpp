@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTest>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -136,7 +137,16 @@ TEST_F(Dialogs, LinesTakeOnlyWindows1252AndLimitsCountCharacters) {
             QApplication::clipboard()->setText(QString::fromUtf8("ç"));
             qobject_cast<QLineEdit*>(d.control(ids::id_memodir))->paste();
             EXPECT_EQ(text(), "ab\xe7");
+            // A text longer than the limit is kept whole, not cut.
+            d.SetDlgItemText(ids::id_memodir, "abcdefgh");
         })
+        .type(ids::id_memodir, "i")
+        .inspect([&](TDialog& d) {
+            EXPECT_EQ(text(), "abcdefgh");
+            QTest::keyClick(d.control(ids::id_memodir), Qt::Key_Backspace);
+        })
+        .type(ids::id_memodir, "xy")  // shorter now, but still above the limit
+        .inspect([&](TDialog&) { EXPECT_EQ(text(), "abcdefg"); })
         .press(ids::id_Cancel);
     EXPECT_EQ(dlg->Execute(), 2);
 }
