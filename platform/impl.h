@@ -117,6 +117,8 @@ void frameClosed();
 void reportDialogFailure(TWindow* owner, const std::string& name);
 // Hides a closed window and destroys its object once control is back in the loop.
 void retire(TWindow* w);
+// Destroys the child windows of w, open or closed.
+void destroyChildren(TWindow* w);
 // Destroys the windows that closed since the last call.
 void buryRetired();
 

@@ -51,6 +51,7 @@ TMDIWindow::TMDIWindow(std::string_view title, HMENU menu) : TWindow(nullptr, ti
 }
 
 TMDIWindow::~TMDIWindow() {
+    destroyChildren(this);  // while the menu they may still set exists
     delete d->menu;
     d->menu = nullptr;
 }

@@ -49,12 +49,16 @@ TWindow::TWindow(TWindow* parent, std::string_view title)
     d->title = Text(title);
 }
 
-TWindow::~TWindow() {
+void destroyChildren(TWindow* w) {
     std::vector<TWindow*> kids;
-    kids.swap(d->children);
+    kids.swap(impl(w).children);
     for (TWindow* g : retired())
-        if (g->Parent == this) kids.push_back(g);  // closed children not yet destroyed
+        if (g->Parent == w) kids.push_back(g);  // closed children not yet destroyed
     for (TWindow* k : kids) delete k;
+}
+
+TWindow::~TWindow() {
+    destroyChildren(this);
     delete Scroller;
     Scroller = nullptr;
     forget(this);
