@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/recording_dc.h"
+#include "tests/ui/program.h"
+
+using namespace platform;
+using platform::testing::DcCall;
+using platform::testing::RecordingDC;
+using model::flag;
+
+namespace uitest {
+namespace {
+
+class Malen : public Program {
+protected:
+    void oeffneSaetze(int anzahl) {
+        std::vector<fixture::Fields> saetze;
+        for (int i = 0; i < anzahl; ++i)
+            saetze.push_back(buch("T" + std::to_string(i), "N" + std::to_string(i),
+                                  "V" + std::to_string(i)));
+        oeffnen(katalog("m.lit", "", saetze), "");
+        ASSERT_NE(fenster(), nullptr);
+        b1 = fenster()->Bildschirmdrittel_1;
+        b2 = fenster()->Bildschirmdrittel_2;
+        b3 = fenster()->Bildschirmdrittel_3;
+    }
+    RecordingDC male(Rect bereich) {
+        RecordingDC dc;
+        platform::testing::paint(*fenster(), dc, bereich);
+        return dc;
+    }
+    static std::vector<DcCall> nur(const RecordingDC& dc, DcCall::Kind k) {
+        std::vector<DcCall> v;
+        for (const auto& c : dc.calls)
+            if (c.kind == k) v.push_back(c);
+        return v;
+    }
+    int b1 = 0, b2 = 0, b3 = 0;
+};
+
+TEST_F(Malen, RulesColumnsAndTheInvertedCurrentRow) {
+    oeffneSaetze(3);
+    flag->pAktiver_Datensatz = model::anfang->next;  // T1, the second row
+    RecordingDC dc = male({0, 0, 2000, 2000});
+
+    ASSERT_FALSE(dc.calls.empty());
+    EXPECT_EQ(dc.calls.front().kind, DcCall::BkMode);
+    EXPECT_EQ(dc.calls.front().mode, TRANSPARENT);
+    std::vector<std::vector<int>> linien;
+    for (const auto& l : nur(dc, DcCall::Line)) linien.push_back({l.x1, l.y1, l.x2, l.y2});
+    EXPECT_EQ(linien, (std::vector<std::vector<int>>{
+                          {0, 18, b3, 18}, {0, 20, b3, 20}, {b1, 0, b1, 80}, {b2, 0, b2, 80}}));
+
+    EXPECT_EQ(dc.texts(), (std::vector<std::string>{"T0", "N0", "V0", "T1", "N1", "V1", "T2",
+                                                    "N2", "V2"}));
+    const auto texte = nur(dc, DcCall::Text);
+    const DcCall& name1 = texte[4];
+    EXPECT_EQ(name1.x1, b1 + 10);
+    EXPECT_EQ(name1.y1, 40);
+    EXPECT_TRUE(name1.hasClip);
+    EXPECT_EQ(name1.options, ETO_CLIPPED);
+    EXPECT_EQ(name1.clip.left, b1);
+    EXPECT_EQ(name1.clip.right, b2);
+    EXPECT_EQ(name1.clip.top, 40);
+    EXPECT_EQ(name1.clip.bottom, 60);
+    EXPECT_EQ(texte[0].x1, 2);
+    EXPECT_EQ(texte[2].x1, b2 + 10);
+
+    const auto inv = nur(dc, DcCall::Invert);
+    ASSERT_EQ(inv.size(), 1u);
+    EXPECT_EQ(std::vector<int>({inv[0].x1, inv[0].y1, inv[0].x2, inv[0].y2}),
+              std::vector<int>({1, 40, b3, 60}));
+}
+
+TEST_F(Malen, TheOtherDirectionStartsAtTheTail) {
+    oeffneSaetze(3);
+    flag->sortabwaerts = false;
+    EXPECT_EQ(male({0, 0, 2000, 2000}).texts(),
+              (std::vector<std::string>{"T2", "N2", "V2", "T1", "N1", "V1", "T0", "N0", "V0"}));
+}
+
+TEST_F(Malen, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
+    befehl(ids::cm_MDIFileNew);
+    RecordingDC dc = male({0, 0, 2000, 2000});
+    EXPECT_TRUE(dc.texts().empty());
+    EXPECT_TRUE(nur(dc, DcCall::Invert).empty());
+    EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20);
+}
+
+TEST_F(Malen, OnlyTheRowsInsideTheAreaAreDrawn) {
+    oeffneSaetze(5);
+    EXPECT_EQ(male({0, 45, 2000, 70}).texts(),
+              (std::vector<std::string>{"T1", "N1", "V1", "T2", "N2", "V2"}));
+}
+
+TEST_F(Malen, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
+    oeffneSaetze(2000);
+    fenster()->Scroller->ScrollTo(0, 1900);
+    const int y = 20 + 1900 * 20;  // 38020: past what 16-bit coordinates hold
+    RecordingDC dc = male({0, y - 20, 2000, y + 19});
+    ASSERT_FALSE(nur(dc, DcCall::Text).empty());
+    EXPECT_EQ(nur(dc, DcCall::Text).front().text, "T1900");
+    EXPECT_EQ(nur(dc, DcCall::Text).front().y1, y);
+    fenster()->wmlbuttondown(Message{0, 10, 25});
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T1900");
+}
+
+}  // namespace
+}  // namespace uitest
