@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -127,8 +128,10 @@ bool makeDialog(TDialog* dlg) {
     // The template's place is relative to the owner's client area; the dialog is kept
     // on the screen so that its caption can be reached.
     QPoint origin;
-    if (QWidget* owner = dlg->Parent ? dlg->Parent->widget() : nullptr)
-        origin = owner->mapToGlobal(QPoint(0, 0));
+    if (QWidget* owner = dlg->Parent ? dlg->Parent->widget() : nullptr) {
+        if (auto* main = qobject_cast<QMainWindow*>(owner)) owner = main->centralWidget();
+        origin = owner->mapToGlobal(QPoint(0, 0));  // the client area: below the menu bar
+    }
     QPoint pos = origin + QPoint(du.x(t.rect.x), du.y(t.rect.y));
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect avail = s->availableGeometry();

@@ -11,6 +11,13 @@ namespace platform {
 
 namespace {
 
+// Gives the activation back to the owner once a modal window has gone; a window
+// manager does that itself, but without one (or with a slow one) the frame's
+// accelerators would wait for a click.
+void reactivate(QWidget* owner) {
+    if (owner != nullptr) owner->window()->activateWindow();
+}
+
 class QtUser : public User {
   public:
     int messageBox(TWindow* owner, std::string_view text, std::string_view caption,
@@ -48,13 +55,17 @@ class QtUser : public User {
             }
         }
         box.exec();
+        reactivate(parentWidget(owner));
         auto it = results.find(box.clickedButton());
         return it == results.end() ? IDCANCEL : it->second;
     }
 
     int runDialog(TDialog& dlg) override {
         auto* w = qobject_cast<QDialog*>(dlg.widget());
-        if (w != nullptr && !dlg.ended()) w->exec();
+        if (w != nullptr && !dlg.ended()) {
+            w->exec();
+            reactivate(w->parentWidget());
+        }
         return dlg.ended() ? dlg.endCode() : IDCANCEL;
     }
 
@@ -72,7 +83,9 @@ class QtUser : public User {
             fd.setNameFilter(QStringLiteral("*.lit"));
             if (!initial.isEmpty()) fd.selectFile(initial);
         }
-        if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
+        const bool chosen = fd.exec() == QDialog::Accepted && !fd.selectedFiles().isEmpty();
+        reactivate(parentWidget(owner));
+        if (!chosen) return false;
         path = fd.selectedFiles().first().toStdString();
         return true;
     }

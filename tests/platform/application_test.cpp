@@ -77,15 +77,18 @@ TEST_F(Frame, CommandsGoToTheActiveChildThenUpToTheFrame) {
 
 TEST_F(Frame, AGrayedItemsCommandIsNotSentByMenuOrKey) {
     frame->onCommand(ids::cm_datensatz_anlegen, [&] { log.push_back("anlegen"); });
+    frame->onCommand(ids::cm_beenden, [&] { log.push_back("beenden"); });
     app.LoadAccelerators("hotkey");
+    makeChild();  // keys go to the frame's window whichever child has the focus
     auto* main = frame->widget();
     QApplication::setActiveWindow(main);
-    QTest::keyClick(main, Qt::Key_F5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EnableMenuItem(frame->menu(), ids::cm_datensatz_anlegen, MF_GRAYED);
     DrawMenuBar(frame);
     QTest::keyClick(main, Qt::Key_F5);
     EXPECT_FALSE(app.sendCommand(ids::cm_datensatz_anlegen));
-    EXPECT_EQ(log, std::vector<std::string>{"anlegen"});
+    EXPECT_EQ(log, (std::vector<std::string>{"beenden", "anlegen"}));
     EXPECT_FALSE(frame->menu()->isEnabled(ids::cm_datensatz_anlegen));
     EXPECT_EQ(frame->menu()->redrawCount(), 1);
 }
