@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
 #include <QShortcut>
+#include <QTranslator>
+#include <utility>
 
 #include "model/cp1252.h"
 #include "platform/impl.h"
@@ -16,6 +20,17 @@ TApplication* Application = nullptr;
 
 namespace {
 QEventLoop* runLoop = nullptr;
+bool failNextWindow = false;
+
+// The program speaks German, also in Qt's own dialogs (the file dialog, for one).
+void installGermanTranslations() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(t);
+    else
+        delete t;
+}
 
 QKeySequence keyOf(const resources::Accelerator& a) {
     int key = 0;
@@ -63,6 +78,7 @@ TApplication::TApplication(std::string_view name) : d(std::make_unique<Impl>()) 
         static char* argv[] = {arg0, nullptr};
         d->ownApp = std::make_unique<QApplication>(argc, argv);
     }
+    installGermanTranslations();
     // The frame ends the program, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
@@ -84,12 +100,19 @@ void TApplication::InitInstance() {
     if (MainWindow == nullptr || MakeWindow(MainWindow) == nullptr) return;
     QWidget* w = MainWindow->widget();
     if (MainWindow->Attr.Style & WS_MAXIMIZE) {
-        w->move(MainWindow->Attr.X, MainWindow->Attr.Y);
+        // Without a window manager (a bare X server) nobody maximizes the window for
+        // us, so it is given the whole screen first.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            w->setGeometry(screen->availableGeometry());
         w->showMaximized();
     } else {
         w->move(MainWindow->Attr.X, MainWindow->Attr.Y);
         w->show();
     }
+}
+
+void failNextMakeWindow() {
+    failNextWindow = true;
 }
 
 int TApplication::Run() {
@@ -115,6 +138,7 @@ TWindow* TApplication::MakeWindow(TWindow* w) {
         return w;
     }
     auto* parentFrame = dynamic_cast<TMDIWindow*>(w->Parent);
+    if (std::exchange(failNextWindow, false)) parentFrame = nullptr;
     if (dynamic_cast<TDialog*>(w) == nullptr && parentFrame != nullptr &&
         makeMdiChild(parentFrame, w)) {
         w->SetupWindow();

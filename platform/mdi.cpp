@@ -95,8 +95,10 @@ bool makeMdiChild(TMDIWindow* frame, TWindow* w) {
     impl(w).sub = sub;
     sub->setWindowTitle(captionText(w->caption()));
     const QSize area = f.mdi->size();
-    sub->resize(w->Attr.W > 0 ? w->Attr.W : area.width() * 3 / 4,
-                w->Attr.H > 0 ? w->Attr.H : area.height() * 3 / 4);
+    // A new child fills the frame unless it asks for a size: the catalogue's columns
+    // follow the screen's width.
+    sub->resize(w->Attr.W > 0 ? w->Attr.W : area.width(),
+                w->Attr.H > 0 ? w->Attr.H : area.height());
     f.children.push_back(w);
     return true;
 }

@@ -256,6 +256,10 @@ extern TApplication* Application;
 
 int GetSystemMetrics(int index);
 
+// For tests: the next MakeWindow of a child window fails, as when its screen element
+// cannot be made.
+void failNextMakeWindow();
+
 // ---- the person: every modal question goes through here ---------------------------
 class User {
   public:

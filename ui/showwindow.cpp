@@ -6,6 +6,7 @@
 #include "search/suchendlg.h"
 #include "storage/catalogue_file.h"
 #include "ui/fehlerausgabe.h"
+#include "ui/litwindow.h"
 #include "ui/menue.h"
 #include "ui/text.h"
 #include "ui/zugang.h"

@@ -7,20 +7,20 @@
 #include "tests/ui/program.h"
 
 using namespace platform;
+using model::flag;
 using platform::testing::DcCall;
 using platform::testing::RecordingDC;
-using model::flag;
 
 namespace uitest {
 namespace {
 
 class Malen : public Program {
-protected:
+  protected:
     void oeffneSaetze(int anzahl) {
         std::vector<fixture::Fields> saetze;
         for (int i = 0; i < anzahl; ++i)
-            saetze.push_back(buch("T" + std::to_string(i), "N" + std::to_string(i),
-                                  "V" + std::to_string(i)));
+            saetze.push_back(
+                buch("T" + std::to_string(i), "N" + std::to_string(i), "V" + std::to_string(i)));
         oeffnen(katalog("m.lit", "", saetze), "");
         ASSERT_NE(fenster(), nullptr);
         b1 = fenster()->Bildschirmdrittel_1;
@@ -54,8 +54,8 @@ TEST_F(Malen, RulesColumnsAndTheInvertedCurrentRow) {
     EXPECT_EQ(linien, (std::vector<std::vector<int>>{
                           {0, 18, b3, 18}, {0, 20, b3, 20}, {b1, 0, b1, 80}, {b2, 0, b2, 80}}));
 
-    EXPECT_EQ(dc.texts(), (std::vector<std::string>{"T0", "N0", "V0", "T1", "N1", "V1", "T2",
-                                                    "N2", "V2"}));
+    EXPECT_EQ(dc.texts(),
+              (std::vector<std::string>{"T0", "N0", "V0", "T1", "N1", "V1", "T2", "N2", "V2"}));
     const auto texte = nur(dc, DcCall::Text);
     const DcCall& name1 = texte[4];
     EXPECT_EQ(name1.x1, b1 + 10);

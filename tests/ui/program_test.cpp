@@ -229,6 +229,34 @@ TEST_F(Program, SaveOfANewCatalogueAsksForANameFirst) {
     EXPECT_TRUE(flag->filesavedas);
 }
 
+TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
+    for (bool oeffnenStattNeu : {false, true}) {
+        platform::failNextMakeWindow();
+        if (oeffnenStattNeu)
+            person.expectFileDialog(FileDialogKind::Open)
+                .choose(katalog("b.lit", "", kBuecher))
+                .expectDialog("Zugangsprüfung")
+                .press(id_Ok)
+                .expectMessage(
+                    "Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
+                    "Achtung", MB_YESNO)
+                .answer(IDYES);
+        person.expectMessage("Das Fenster kann nicht erstellt werden.", "Zez", MB_OK | MB_ICONHAND);
+        befehl(oeffnenStattNeu ? cm_MDIFileOpen : cm_MDIFileNew);
+        EXPECT_EQ(fenster(), nullptr);
+        EXPECT_EQ(frame().ShowWindow, nullptr);
+        EXPECT_EQ(model::anfang, nullptr);
+        EXPECT_EQ(model::sanfang, nullptr);
+        EXPECT_FALSE(flag->Fileopen);
+        EXPECT_TRUE(an(cm_MDIFileNew));
+        EXPECT_TRUE(an(cm_MDIFileOpen));
+        EXPECT_FALSE(an(cm_save));
+    }
+    // And New works again.
+    befehl(cm_MDIFileNew);
+    EXPECT_NE(fenster(), nullptr);
+}
+
 TEST_F(Program, InfoShowsTheVersion) {
     person.expectDialog("Information")
         .inspect([](TDialog& d) { EXPECT_TRUE(d.valid()); })
