@@ -198,6 +198,9 @@ void tShowWindow::suchen() {
     InvalidateRect(true);
     menue(menuh, sucheein);
     Scroller->SetRange(0, trefferzahl());
+    // Another list is shown now: it starts at its top, or its first rows would stay
+    // scrolled out of sight.
+    Scroller->ScrollTo(0, 0);
 }
 
 void tShowWindow::alle_anzeigen() {
@@ -205,6 +208,7 @@ void tShowWindow::alle_anzeigen() {
     flag->suche_ein = false;
     model::releaseHits();
     Scroller->SetRange(0, flag->datensatzzahl);
+    Scroller->ScrollTo(0, 0);
     InvalidateRect(true);
 }
 

@@ -122,9 +122,11 @@ TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
     EXPECT_FALSE(flag->suche_ein);
     EXPECT_TRUE(an(cm_suchen));
 
+    fenster()->Scroller->ScrollTo(0, 3);
     person.expectDialog("Suchen nach...").type(id_suchTitel, "MANN").press(id_Ok);
     befehl(cm_suchen);
     EXPECT_TRUE(flag->suche_ein);
+    EXPECT_EQ(fenster()->Scroller->YPos, 0);  // the hits are in view
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
     EXPECT_EQ(fenster()->Scroller->YRange, 2);
     EXPECT_TRUE(an(cm_alle_anzeigen));
