@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QLibraryInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QLocale>
 #include <QMainWindow>
 #include <QScreen>
@@ -47,6 +50,24 @@ void report(TWindow* owner, std::string_view utf8) {
     MessageBox(owner, model::utf8ToCp1252(utf8).value_or(std::string(utf8)), "",
                MB_OK | MB_ICONHAND);
 }
+// The program's icon: a closed book, drawn rather than shipped as a file.
+QIcon bookIcon() {
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF2, 0xEC, 0xD8));  // the pages
+    p.drawRoundedRect(QRectF(14, 8, 42, 50), 3, 3);
+    p.setBrush(QColor(0x2E, 0x5C, 0x8A));  // the cover
+    p.drawRoundedRect(QRectF(8, 4, 42, 52), 4, 4);
+    p.setBrush(QColor(0x1F, 0x40, 0x63));  // the spine
+    p.drawRect(QRectF(8, 4, 8, 52));
+    p.setBrush(QColor(0xE8, 0xC5, 0x6A));  // a label on the cover
+    p.drawRect(QRectF(22, 16, 22, 10));
+    p.end();
+    return QIcon(pm);
+}
 }  // namespace
 
 struct TApplication::Impl {
@@ -79,6 +100,7 @@ TApplication::TApplication(std::string_view name) : d(std::make_unique<Impl>()) 
         d->ownApp = std::make_unique<QApplication>(argc, argv);
     }
     installGermanTranslations();
+    QApplication::setWindowIcon(bookIcon());
     // The frame ends the program, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
