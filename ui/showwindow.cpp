@@ -53,6 +53,7 @@ tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
     onCommand(ids::cm_FileSaveAs, [this] { speichern_unter(); });
     onCommand(ids::cm_suchen, [this] { suchen(); });
     onCommand(ids::cm_alle_anzeigen, [this] { alle_anzeigen(); });
+    onCommand(ids::cm_options, [this] { options(); });
     onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
 }

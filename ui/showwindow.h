@@ -30,6 +30,7 @@ class tShowWindow : public platform::TWindow {
     void speichern_unter();
     void suchen();
     void alle_anzeigen();
+    void options();
     void WMkeydown(const platform::Message& msg);
     void wmlbuttondown(const platform::Message& msg);
 

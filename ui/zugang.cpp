@@ -20,19 +20,15 @@ tzugangsdlg::tzugangsdlg(platform::TWindow* eltern, model::pTitelArray filepassw
     : TDialog(eltern, "Zugang"),
       EingabePasswort(new model::Titelarray{}),
       DateiPasswort(filepasswort),
-      Ausfuehrung(Ziel) {
-    storage::passwort_entschluesseln(DateiPasswort);
-}
+      Ausfuehrung(Ziel),
+      klar_(filepasswort) {}
 
 tzugangsdlg::~tzugangsdlg() {
     beenden();
 }
 
 void tzugangsdlg::beenden() {
-    if (offen_) {
-        storage::passwort_verschluesseln(DateiPasswort);
-        offen_ = false;
-    }
+    klar_.close();
     passwortFreigeben(EingabePasswort);
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/litrec.h"
 #include "platform/platform.h"
+#include "ui/plainpassword.h"
 
 namespace ui {
 
@@ -32,7 +33,7 @@ class tzugangsdlg : public platform::TDialog {
     model::pTitelArray EingabePasswort;
     model::pTitelArray DateiPasswort;
     PasswortSet Ausfuehrung;
-    bool offen_ = true;  // the caller's buffer is plain
+    PlainPassword klar_;  // the caller's buffer, plain while the dialog runs
 };
 
 // Overwrites a password buffer, then releases it.

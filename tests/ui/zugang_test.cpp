@@ -10,25 +10,16 @@
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
 #include "storage/password.h"
+#include "tests/ui/passwort.h"
 #include "ui/text.h"
 
 using namespace platform;
 using platform::testing::ScriptedUser;
 using ui::tzugangsdlg;
+using uitest::klartext;
+using uitest::verschluesselt;
 
 namespace {
-
-model::Titelarray verschluesselt(std::string_view klartext) {
-    model::Titelarray b{};
-    model::setText(b, klartext);
-    storage::passwort_verschluesseln(&b);
-    return b;
-}
-
-std::string klartext(model::Titelarray b) {
-    storage::passwort_entschluesseln(&b);
-    return std::string(model::text(b));
-}
 
 struct Fall {
     const char* was;

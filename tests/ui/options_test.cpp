@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <optional>
+#include <string>
+
+#include "platform/scripted_user.h"
+#include "resources/ids.h"
+#include "storage/password.h"
+#include "tests/ui/passwort.h"
+#include "tests/ui/program.h"
+#include "ui/optionsdlg.h"
+
+using namespace platform;
+using platform::testing::ScriptedUser;
+using ui::tOptionsDlg;
+using uitest::klartext;
+using uitest::verschluesselt;
+
+namespace {
+
+// Behind the scrambled text and its NUL a buffer holds only NULs and mask bytes,
+// nothing of an older, longer password in plain form.
+bool nurMaskeDahinter(const model::Titelarray& b, std::size_t laenge) {
+    for (std::size_t i = laenge + 1; i < b.size(); ++i)
+        if (b[i] != '\0' && static_cast<unsigned char>(b[i]) != storage::passwordMask())
+            return false;
+    return true;
+}
+
+const std::string k50(50, 'm');
+const std::string k60(60, 'm');
+
+struct Fall {
+    const char* was;
+    friend void PrintTo(const Fall& f, std::ostream* os) { *os << f.was; }
+    std::optional<std::string> memodir;   // typed into 150 after clearing it; none: untouched
+    std::optional<std::string> passwort;  // typed into 151 after clearing it; none: untouched
+    int knopf;                            // the button that ends the dialog
+    std::string memodirDanach;
+    std::string passwortDanach;
+};
+
+class Optionen : public ::testing::TestWithParam<Fall> {
+  protected:
+    void TearDown() override { model::memodir.fill('\0'); }
+};
+
+// Before: memo directory /home/leser/memos, password "geheimnis".
+TEST_P(Optionen, SetztVerzeichnisUndPasswort) {
+    const Fall& f = GetParam();
+    model::setText(model::memodir, "/home/leser/memos");
+    model::Titelarray puffer = verschluesselt("geheimnis");
+    ScriptedUser person;
+    person.expectDialog("Optionen");
+    if (f.memodir) person.clear(ids::id_Memoverzeichnis).type(ids::id_Memoverzeichnis, *f.memodir);
+    if (f.passwort)
+        person.clear(ids::id_Passwort_Aendern).type(ids::id_Passwort_Aendern, *f.passwort);
+    person.press(f.knopf);
+    tOptionsDlg dlg(nullptr, &puffer);
+    EXPECT_EQ(dlg.Execute(), f.knopf);
+    EXPECT_TRUE(person.done());
+    EXPECT_EQ(model::text(model::memodir), f.memodirDanach);
+    EXPECT_EQ(klartext(puffer), f.passwortDanach);
+    EXPECT_TRUE(nurMaskeDahinter(puffer, f.passwortDanach.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, Optionen,
+    ::testing::Values(
+        Fall{"OK without changes keeps both", {}, {}, ids::id_Ok, "/home/leser/memos", "geheimnis"},
+        Fall{"OK takes both", "/srv/memo", "neu", ids::id_Ok, "/srv/memo", "neu"},
+        Fall{"empty texts are accepted", "", "", ids::id_Ok, "", ""},
+        Fall{"60 characters of memo directory can be typed, 50 are taken",
+             k60,
+             {},
+             ids::id_Ok,
+             k50,
+             "geheimnis"},
+        Fall{"the password field takes 50 characters, as the password dialog does",
+             {},
+             k60,
+             ids::id_Ok,
+             "/home/leser/memos",
+             k50},
+        Fall{"umlauts in both", "/home/jürgen/Bücher", "ärger", ids::id_Ok,
+             "/home/j\xFCrgen/B\xFC"
+             "cher",
+             "\xE4rger"},
+        Fall{"Abbruch after editing both changes neither", "/anders", "anders", ids::id_Cancel,
+             "/home/leser/memos", "geheimnis"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(OptionenEcho, TheCurrentPasswordShowsOnlyAsStars) {
+    model::Titelarray puffer = verschluesselt("geheimnis");
+    ScriptedUser person;
+    person.expectDialog("OPTION")
+        .inspect([&](TDialog& d) {
+            auto* e = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort_Aendern));
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(e->displayText(), QString(9, QChar('*')));
+        })
+        .type(ids::id_Passwort_Aendern, "x")
+        .inspect([&](TDialog& d) {
+            auto* e = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort_Aendern));
+            EXPECT_EQ(e->displayText(), QString(10, QChar('*')));
+        })
+        .press(ids::id_Cancel);
+    tOptionsDlg dlg(nullptr, &puffer);
+    dlg.Execute();
+    EXPECT_EQ(klartext(puffer), "geheimnis");
+}
+
+TEST(OptionenPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
+    model::Titelarray puffer = verschluesselt("geheimnis");
+    { tOptionsDlg dlg(nullptr, &puffer); }
+    EXPECT_EQ(klartext(puffer), "geheimnis");
+}
+
+}  // namespace
+
+namespace uitest {
+namespace {
+
+TEST_F(Program, OptionsOfAnUnchangedCatalogueAskNothingOnClosing) {
+    const std::string pfad = katalog("b.lit", "alt", {buch("A", "B")});
+    const std::string vorher = fixture::readFile(pfad);
+    oeffnen(pfad, "alt");
+    ASSERT_NE(fenster(), nullptr);
+    person.expectDialog("Optionen")
+        .clear(ids::id_Memoverzeichnis)
+        .type(ids::id_Memoverzeichnis, "/tmp/memos")
+        .clear(ids::id_Passwort_Aendern)
+        .type(ids::id_Passwort_Aendern, "neu")
+        .press(ids::id_Ok);
+    befehl(ids::cm_options);
+    EXPECT_EQ(model::text(model::memodir), "/tmp/memos");
+    EXPECT_EQ(klartext(*fenster()->pPasswort), "neu");
+    EXPECT_TRUE(model::flag->filesaved);
+    fenster()->CloseWindow();  // any question would fail the script
+    EXPECT_EQ(fenster(), nullptr);
+    EXPECT_EQ(fixture::readFile(pfad), vorher);
+}
+
+TEST_F(Program, OptionsTakeEffectWithTheNextSave) {
+    const std::string pfad = katalog("b.lit", "alt", {buch("A", "B")});
+    oeffnen(pfad, "alt");
+    person.expectDialog("Optionen")
+        .clear(ids::id_Passwort_Aendern)
+        .type(ids::id_Passwort_Aendern, "neu")
+        .press(ids::id_Ok);
+    befehl(ids::cm_options);
+    befehl(ids::cm_save);
+    fenster()->CloseWindow();
+    // The old password no longer opens it; the new one does.
+    person.expectFileDialog(FileDialogKind::Open)
+        .choose(pfad)
+        .expectDialog("Zugangsprüfung")
+        .type(ids::id_Passwort, "alt")
+        .press(ids::id_Ok)
+        .expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP)
+        .press(ids::id_Cancel);
+    befehl(ids::cm_MDIFileOpen);
+    EXPECT_EQ(fenster(), nullptr);
+    oeffnen(pfad, "neu");
+    EXPECT_NE(fenster(), nullptr);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,47 @@
+#include "ui/optionsdlg.h"
+
+#include "resources/ids.h"
+#include "storage/password.h"
+#include "ui/zugang.h"
+
+namespace ui {
+
+namespace {
+
+// The memo directory field may be typed longer than is kept; OK takes the first 50.
+constexpr int memodirEingabe = 67;
+
+}  // namespace
+
+tOptionsDlg::tOptionsDlg(platform::TWindow* eltern, model::pTitelArray UebergPasswort)
+    : TDialog(eltern, "Option"), pPasswort(UebergPasswort), klar_(UebergPasswort) {}
+
+void tOptionsDlg::SetupWindow() {
+    TDialog::SetupWindow();
+    SendDlgItemMessage(ids::id_Memoverzeichnis, platform::EM_LIMITTEXT, memodirEingabe, 0);
+    // The same limit as in the password dialog, so that every password set here can
+    // be typed there, and nothing typed here is cut on OK.
+    SendDlgItemMessage(ids::id_Passwort_Aendern, platform::EM_LIMITTEXT, maxPasswort, 0);
+    SetDlgItemText(ids::id_Memoverzeichnis, model::text(model::memodir));
+    SetDlgItemText(ids::id_Passwort_Aendern, model::text(*pPasswort));
+    SendDlgItemMessage(ids::id_Passwort_Aendern, platform::EM_SETPASSWORDCHAR, '*', 0);
+}
+
+void tOptionsDlg::Ok() {
+    // Both fields are cleared first: a shorter new text must not leave the end of the
+    // old one behind its NUL, where the scramble would not reach the old password and
+    // the next save would write it to the file.
+    model::memodir.fill('\0');
+    GetDlgItemText(ids::id_Memoverzeichnis, model::memodir.data(), model::maxVerlag);
+    storage::wipe(*pPasswort);
+    GetDlgItemText(ids::id_Passwort_Aendern, pPasswort->data(), maxPasswort + 1);
+    EndDlg(ids::id_Ok);
+    klar_.close();
+}
+
+void tOptionsDlg::Cancel() {
+    EndDlg(ids::id_Cancel);
+    klar_.close();
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+// The options dialog: the memo directory and the password of the open catalogue.
+// Both take effect in memory on OK and reach the file with the next save; the
+// catalogue does not count as changed by them.
+
+#include "model/litrec.h"
+#include "platform/platform.h"
+#include "ui/plainpassword.h"
+
+namespace ui {
+
+class tOptionsDlg : public platform::TDialog {
+  public:
+    // UebergPasswort: the catalogue window's scrambled password buffer; the window
+    // keeps it. It is plain while the dialog lives and scrambled again afterwards.
+    tOptionsDlg(platform::TWindow* eltern, model::pTitelArray UebergPasswort);
+
+    void SetupWindow() override;
+    void Ok() override;
+    void Cancel() override;
+
+  private:
+    model::pTitelArray pPasswort;
+    PlainPassword klar_;
+};
+
+}  // namespace ui
