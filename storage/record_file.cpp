@@ -69,13 +69,25 @@ RecordFile::~RecordFile() {
     close();
 }
 
-Code RecordFile::openExisting(const std::string& path) {
+Code RecordFile::openWith(const std::string& path, int flags) {
     close();
     if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, path);
-    const int fd = retry([&] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC); });
+    const int fd = retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
     if (fd < 0) return openCode(errno, path);
     fd_ = fd;
     return ok;
+}
+
+Code RecordFile::openExisting(const std::string& path) {
+    return openWith(path, O_RDWR);
+}
+
+Code RecordFile::openForReading(const std::string& path) {
+    return openWith(path, O_RDONLY);
+}
+
+Code RecordFile::create(const std::string& path) {
+    return openWith(path, O_RDWR | O_CREAT | O_TRUNC);
 }
 
 Code RecordFile::createTemp(const std::string& dir, mode_t mode, std::string& path) {
@@ -99,28 +111,36 @@ Code RecordFile::createTemp(const std::string& dir, mode_t mode, std::string& pa
 }
 
 Code RecordFile::read(Record& r) {
+    return read(r.data(), r.size());
+}
+
+Code RecordFile::write(const Record& r) {
+    return write(r.data(), r.size());
+}
+
+Code RecordFile::read(char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < r.size()) {
-        const ssize_t n = retry([&] { return ::read(fd_, r.data() + done, r.size() - done); });
+    while (done < size) {
+        const ssize_t n = retry([&] { return ::read(fd_, data + done, size - done); });
         if (n <= 0) return readError;
         done += static_cast<std::size_t>(n);
     }
     return ok;
 }
 
-Code RecordFile::write(const Record& r) {
-    std::size_t want = r.size();
+Code RecordFile::write(const char* data, std::size_t size) {
+    std::size_t want = size;
     if (currentFaults.failWriteAt != 0 && ++currentFaults.writes == currentFaults.failWriteAt) {
         if (currentFaults.writeErrno != 0) return writeError;
-        want = r.size() / 2;  // a short write: the disk took only part of it
+        want = size / 2;  // a short write: the disk took only part of it
     }
     std::size_t done = 0;
     while (done < want) {
-        const ssize_t n = retry([&] { return ::write(fd_, r.data() + done, want - done); });
+        const ssize_t n = retry([&] { return ::write(fd_, data + done, want - done); });
         if (n <= 0) return writeError;
         done += static_cast<std::size_t>(n);
     }
-    return done == r.size() ? ok : writeError;
+    return done == size ? ok : writeError;
 }
 
 void RecordFile::seekRecord(std::uint64_t i) {
@@ -145,6 +165,11 @@ Code RecordFile::close() {
     const int r = ::close(fd_);
     fd_ = -1;
     return r == 0 || errno == EINTR ? ok : writeError;
+}
+
+Code makeDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return ok;
+    return openCode(errno, path);
 }
 
 Code syncDirectory(const std::string& dir) {

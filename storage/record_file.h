@@ -62,6 +62,10 @@ class RecordFile {
 
     // Opens an existing file for reading and writing.
     Code openExisting(const std::string& path);
+    // Opens an existing file for reading only.
+    Code openForReading(const std::string& path);
+    // Creates the file, or empties it when it exists, for reading and writing.
+    Code create(const std::string& path);
     // Creates a new file of a unique hidden name in dir, with the mode given less
     // the umask, and returns its path in path.
     Code createTemp(const std::string& dir, mode_t mode, std::string& path);
@@ -72,6 +76,9 @@ class RecordFile {
     Code read(Record& r);
     // Writes one whole record; a short write or a full disk is 101.
     Code write(const Record& r);
+    // The same for records of any size n.
+    Code read(char* data, std::size_t n);
+    Code write(const char* data, std::size_t n);
     // Moves to record i; the position counts in bytes from the start.
     void seekRecord(std::uint64_t i);
     // True when the current byte position is not before the end of the file.
@@ -82,9 +89,12 @@ class RecordFile {
     Code close();
 
   private:
+    Code openWith(const std::string& path, int flags);
     int fd_ = -1;
 };
 
+// Creates one directory level; its parent must exist. An existing name is 5.
+Code makeDirectory(const std::string& path);
 // Flushes a directory's entries to the disk, so that a rename in it survives a
 // crash. 101 on failure.
 Code syncDirectory(const std::string& dir);

@@ -1,0 +1,82 @@
+#pragma once
+// Memo files: one small file per entry in the memo directory of the catalogue,
+// named by the entry's memo number, made of 151-byte line records. The operations
+// never talk to the user; each answers with a result code (0 for success) that
+// the caller shows.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "storage/record_file.h"
+
+namespace memo {
+
+using storage::Code;
+
+// One record of a memo file: a line's text (at most 148 characters, Windows-1252),
+// CR, LF and a NUL; the bytes after the NUL mean nothing.
+constexpr std::size_t zeilenLaenge = 151;
+using MemoZeile = std::array<char, zeilenLaenge>;
+// The most text one record holds before its CR LF and NUL.
+constexpr std::size_t maxZeilentext = zeilenLaenge - 3;
+
+// lesen's answer when no further record follows.
+constexpr Code ende = -1;
+// Memo_anlegen's answer when every memo number has been handed out ("no more
+// files"): numbers are 16 bits and 65535 is the last one.
+constexpr Code keineNummerMehr = 18;
+
+// The extension of memo files, the same as that of catalogue files.
+inline constexpr char lit[5] = ".lit";
+
+// The one open memo file; the operations below bind it anew each time, so at most
+// one memo file is open and the operations must not be nested.
+extern storage::RecordFile fMemo;
+
+// The path of memo file nummer: the memo directory (its Windows-1252 bytes as
+// UTF-8), '/', the number in decimal, ".lit". Empty while the catalogue has no
+// memo directory.
+std::string memoPfad(std::uint16_t nummer);
+
+// Creates the memo directory (one level; its parent must exist). An existing
+// directory answers 5, an empty memodir 3.
+Code Memodir_anlegen();
+
+// Hands out the next memo number (maxmemozahl + 1, at once in the caller's
+// variable) and creates its memo file empty; no file stays open. The number stays
+// handed out when the file cannot be made. At 65535 nothing is handed out and the
+// answer is keineNummerMehr: a wrap to 0 and then 1 would empty memo 1.
+Code Memo_anlegen(std::uint16_t& maxmemozahl);
+
+// Opens the existing memo file nummer for reading from its first record: 2 when
+// it is missing, 3 when its directory is missing or no memo directory is set.
+Code Memo_oeffnen(std::uint16_t nummer);
+
+// Creates memo file nummer anew and empty, open for writing; 3 when its
+// directory is missing or no memo directory is set.
+Code Memo_aendern(std::uint16_t nummer);
+
+// Reads the next record into zeile, which is cleared first: a short last record
+// keeps what it holds, followed by NULs. Answers ende when the file position is
+// now at the end (zeile holds the last record, or nothing when there was none),
+// otherwise 0 or the code of the failed read.
+Code lesen(MemoZeile& zeile);
+
+// Writes one record at the current position.
+Code schreiben(const MemoZeile& zeile);
+
+// Closes the open memo file; the number is not needed.
+Code Memo_schliessen(std::uint16_t nummer = 0);
+
+// The text of a record up to its NUL, CR LF included; bounded by the record when
+// it holds no NUL.
+std::string_view text(const MemoZeile& zeile);
+
+// Fills a record with a line's text (cut to maxZeilentext), CR, LF and a NUL; the
+// rest is cleared.
+void setZeile(MemoZeile& zeile, std::string_view line);
+
+}  // namespace memo

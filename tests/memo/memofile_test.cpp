@@ -1,0 +1,183 @@
+// Names, numbers and records of memo files.
+
+#include "memo/memofile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/memo/fixture.h"
+
+namespace {
+
+using memotest::MemoDir;
+using memotest::zeile;
+using memotest::zeilen;
+namespace fs = std::filesystem;
+
+TEST(MemoPfad, IsDirectorySlashNumberLitWithoutLeadingZeros) {
+    struct Case {
+        const char* memodir;
+        std::uint16_t nummer;
+        const char* pfad;
+    } const cases[] = {
+        {"/home/a/memos", 1, "/home/a/memos/1.lit"},
+        {"/home/a/memos", 10, "/home/a/memos/10.lit"},
+        {"/home/a/memos", 100, "/home/a/memos/100.lit"},
+        {"/home/a/memos", 65535, "/home/a/memos/65535.lit"},
+        {"memos", 0, "memos/0.lit"},
+        {"/home/a/B\xFC"
+         "cher",
+         7,
+         "/home/a/B\xC3\xBC"
+         "cher/7.lit"},  // Windows-1252 to UTF-8
+        // No directory must not mean the root of the file system.
+        {"", 7, ""},
+    };
+    for (const auto& c : cases) {
+        model::setText(model::memodir, c.memodir);
+        EXPECT_EQ(memo::memoPfad(c.nummer), c.pfad) << c.memodir << " " << c.nummer;
+    }
+    model::memodir.fill('\0');
+}
+
+// How Memo_anlegen hands out numbers and where the file goes.
+enum class Verzeichnis { vorhanden, fehlt, leer };
+struct AnlegenCase {
+    const char* name;
+    Verzeichnis verzeichnis;
+    std::uint16_t vorher;
+    memo::Code code;
+    std::uint16_t nachher;
+};
+void PrintTo(const AnlegenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class Anlegen : public MemoDir, public ::testing::WithParamInterface<AnlegenCase> {};
+
+TEST_P(Anlegen, AdvancesTheCounterAndCreatesAnEmptyFile) {
+    const AnlegenCase& c = GetParam();
+    if (c.verzeichnis == Verzeichnis::vorhanden) schreibe(1, zeilen({"erstes Memo"}));
+    if (c.verzeichnis == Verzeichnis::leer) setMemodir("");
+    std::uint16_t zahl = c.vorher;
+    EXPECT_EQ(memo::Memo_anlegen(zahl), c.code);
+    EXPECT_EQ(zahl, c.nachher);
+    EXPECT_FALSE(memo::fMemo.isOpen());
+    if (c.code == 0) {
+        ASSERT_TRUE(gibt(pfad(c.nachher)));
+        EXPECT_EQ(fs::file_size(pfad(c.nachher)), 0u);
+    } else if (c.verzeichnis == Verzeichnis::vorhanden) {
+        EXPECT_EQ(fs::file_size(pfad(1)), memo::zeilenLaenge) << "memo 1 untouched";
+        EXPECT_FALSE(gibt(pfad(0)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memo, Anlegen,
+    ::testing::Values(AnlegenCase{"first", Verzeichnis::vorhanden, 0, 0, 1},
+                      AnlegenCase{"tenth", Verzeichnis::vorhanden, 9, 0, 10},
+                      AnlegenCase{"hundredth", Verzeichnis::vorhanden, 99, 0, 100},
+                      AnlegenCase{"existingIsEmptied", Verzeichnis::vorhanden, 0, 0, 1},
+                      AnlegenCase{"missingDirectory", Verzeichnis::fehlt, 4, 3, 5},
+                      AnlegenCase{"noDirectory", Verzeichnis::leer, 4, 3, 5},
+                      AnlegenCase{"lastNumberGone", Verzeichnis::vorhanden, 65535,
+                                  memo::keineNummerMehr, 65535}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
+    struct Case {
+        const char* was;
+        bool verzeichnis;
+        bool leer;
+        memo::Code oeffnen;
+        memo::Code aendern;
+    } const cases[] = {
+        {"file missing", true, false, 2, 0},
+        {"directory missing", false, false, 3, 3},
+        {"no directory set", false, true, 3, 3},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(memos());
+        if (c.verzeichnis) anlegen();
+        setMemodir(c.leer ? "" : memos());
+        EXPECT_EQ(memo::Memo_oeffnen(3), c.oeffnen) << c.was;
+        EXPECT_FALSE(memo::fMemo.isOpen()) << c.was;
+        EXPECT_EQ(memo::Memo_aendern(3), c.aendern) << c.was;
+        memo::Memo_schliessen(3);
+    }
+}
+
+TEST_F(MemoDir, MemodirAnlegenCreatesOneLevel) {
+    struct Case {
+        const char* was;
+        std::string memodir;
+        memo::Code code;
+    } const cases[] = {
+        {"new", memos(), 0},
+        {"exists already", memos(), 5},
+        {"parent missing", dir.file("fehlt/memos"), 3},
+        {"empty", "", 3},
+    };
+    for (const auto& c : cases) {
+        setMemodir(c.memodir);
+        EXPECT_EQ(memo::Memodir_anlegen(), c.code) << c.was;
+    }
+    EXPECT_TRUE(fs::is_directory(memos()));
+    EXPECT_FALSE(fs::exists(dir.file("fehlt")));
+}
+
+TEST_F(MemoDir, LesenAnswersEndWithTheLastRecord) {
+    struct Case {
+        const char* was;
+        std::string bytes;
+        std::vector<memo::Code> codes;
+        std::vector<std::string> texte;
+    } const cases[] = {
+        {"empty file", "", {-1}, {""}},
+        {"three records",
+         zeilen({"eins", "zwei", "drei"}),
+         {0, 0, -1},
+         {"eins\r\n", "zwei\r\n", "drei\r\n"}},
+        {"short last record", zeilen({"eins"}) + "zw", {0, -1}, {"eins\r\n", "zw"}},
+        {"record without NUL",
+         std::string(memo::zeilenLaenge, 'x'),
+         {-1},
+         {std::string(memo::zeilenLaenge, 'x')}},
+    };
+    for (const auto& c : cases) {
+        schreibe(4, c.bytes);
+        ASSERT_EQ(memo::Memo_oeffnen(4), 0) << c.was;
+        memo::MemoZeile z;
+        z.fill('?');
+        for (std::size_t i = 0; i < c.codes.size(); ++i) {
+            EXPECT_EQ(memo::lesen(z), c.codes[i]) << c.was << " " << i;
+            EXPECT_EQ(memo::text(z), c.texte[i]) << c.was << " " << i;
+        }
+        EXPECT_EQ(memo::Memo_schliessen(4), 0);
+    }
+}
+
+TEST_F(MemoDir, AendernEmptiesTheFileUntilTheFirstWrite) {
+    schreibe(2, zeilen({"a", "b", "c", "d", "e"}));
+    ASSERT_EQ(memo::Memo_aendern(2), 0);
+    EXPECT_EQ(fs::file_size(pfad(2)), 0u);
+    memo::MemoZeile z;
+    memo::setZeile(z, "neu");
+    EXPECT_EQ(memo::schreiben(z), 0);
+    memo::setZeile(z, std::string(200, 'y'));  // cut to what a record holds
+    EXPECT_EQ(memo::schreiben(z), 0);
+    EXPECT_EQ(memo::Memo_schliessen(2), 0);
+    EXPECT_EQ(fixture::readFile(pfad(2)), zeile("neu") + zeile(std::string(148, 'y')));
+}
+
+TEST_F(MemoDir, AFailedWriteIsReported) {
+    anlegen();
+    ASSERT_EQ(memo::Memo_aendern(1), 0);
+    storage::faults() = storage::Faults{.failWriteAt = 1};
+    memo::MemoZeile z;
+    memo::setZeile(z, "x");
+    EXPECT_EQ(memo::schreiben(z), storage::writeError);
+    storage::faults() = storage::Faults{};
+}
+
+}  // namespace
