@@ -54,6 +54,10 @@ tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
     onCommand(ids::cm_suchen, [this] { suchen(); });
     onCommand(ids::cm_alle_anzeigen, [this] { alle_anzeigen(); });
     onCommand(ids::cm_options, [this] { options(); });
+    onCommand(ids::cm_datensatz_anlegen, [this] { datensatz_anlegen(); });
+    onCommand(ids::cm_datensatz_aendern, [this] { datensatz_aendern(); });
+    onCommand(ids::cm_datensatz_loeschen, [this] { datensatz_loeschen(); });
+    onCommand(ids::cm_sortieren, [this] { sortieren(); });
     onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
 }
@@ -233,6 +237,10 @@ bool tShowWindow::CanClose() {
         menue(menuh, keinfile_offen);
         model::releaseRecords();
         model::releaseHits();
+        // The records are gone: neither the current nor the working record may point
+        // at one of them.
+        flag->pAktiver_Datensatz = nullptr;
+        litrec = nullptr;
         passwortFreigeben(pPasswort);
         flag->Fileopen = false;
     }

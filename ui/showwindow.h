@@ -34,6 +34,16 @@ class tShowWindow : public platform::TWindow {
     void WMkeydown(const platform::Message& msg);
     void wmlbuttondown(const platform::Message& msg);
 
+    // The record commands (create, change, delete) and the new blank record they use.
+    bool initlitrec();
+    void datensatz_anlegen();
+    void datensatz_aendern();
+    void datensatz_loeschen();
+
+    // The sort command and the re-sort of the whole list by the current key.
+    void sortieren();
+    void lstsortieren();
+
     model::plitrec litrec = nullptr;
     std::string filename;
     model::pTitelArray pPasswort = nullptr;

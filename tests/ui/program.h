@@ -57,13 +57,14 @@ class Program : public ::testing::Test {
     bool an(int id) { return frame().menu()->isEnabled(id); }
     void befehl(int id) { app->sendCommand(id); }
 
-    // Writes a catalogue with the password (Windows-1252) and the records.
+    // Writes a catalogue with the password (Windows-1252) and the records; the other
+    // stored settings (sort key and direction, memo counter and folder) come from p.
     std::string katalog(const std::string& name, std::string_view passwort,
-                        const std::vector<fixture::Fields>& saetze) {
+                        const std::vector<fixture::Fields>& saetze,
+                        fixture::PasswordFields p = {}) {
         model::Titelarray b{};
         model::setText(b, passwort);
         storage::passwort_verschluesseln(&b);
-        fixture::PasswordFields p;
         p.passwort = std::string(b.data(), b.size());
         p.datensatzzahl = std::to_string(saetze.size());
         std::string bytes = fixture::passwordRecord(p);

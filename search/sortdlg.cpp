@@ -1,0 +1,39 @@
+#include "search/sortdlg.h"
+
+#include "model/litrec.h"
+#include "resources/ids.h"
+
+namespace search {
+
+using model::flag;
+using namespace ids;
+
+tsortdlg::tsortdlg(platform::TWindow* eltern) : TDialog(eltern, "Sortierung") {}
+
+void tsortdlg::SetupWindow() {
+    TDialog::SetupWindow();
+    // Only 1 shows "Titel": any other key, also one the sort treats as the title, shows
+    // "Autor".
+    if (flag->sortkriterium == 1) {
+        CheckDlgButton(id_sortautor, 0);
+        CheckDlgButton(id_sortTitel, 1);
+    } else {
+        CheckDlgButton(id_sortTitel, 0);
+        CheckDlgButton(id_sortautor, 1);
+    }
+    if (flag->sortabwaerts) {
+        CheckDlgButton(id_sortabwaerts, 1);
+        CheckDlgButton(id_sortaufwaerts, 0);
+    } else {
+        CheckDlgButton(id_sortaufwaerts, 1);
+        CheckDlgButton(id_sortabwaerts, 0);
+    }
+}
+
+void tsortdlg::Ok() {
+    flag->sortabwaerts = IsDlgButtonChecked(id_sortabwaerts) != 0;
+    flag->sortkriterium = IsDlgButtonChecked(id_sortautor) != 0 ? 2 : 1;
+    EndDlg(id_Ok);
+}
+
+}  // namespace search

@@ -1,0 +1,26 @@
+#pragma once
+// Ordering of the record list by one key, the title or the author's surname. The list
+// itself is kept ascending; the direction the user chose is applied only when the
+// catalogue window presents it. Both operations relink records and allocate nothing.
+
+#include <cstdint>
+
+#include "model/litrec.h"
+
+namespace search {
+
+// The key field of a record: the surname when sortkriterium is 2, otherwise the title
+// (also for any other value read from a file).
+const model::Titelarray& sortschluessel(const model::tlitrec& r, std::uint16_t sortkriterium);
+
+// Re-orders the whole record list by the current key, compared with A to Z folded to
+// lower case. An insertion sort on the list: each record goes in front of the first
+// already sorted record whose key is not smaller, so records with equal keys end up
+// in the reverse of their previous order, and sorting again restores it.
+void lstsortieren();
+
+// Links litrec, which must not be in the record list, in front of the first record
+// whose key is not smaller than its own; the comparison is case-sensitive.
+void elementeinsortieren(model::plitrec litrec);
+
+}  // namespace search

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/program.h"
+
+using namespace ids;
+using namespace platform;
+using fixture::Fields;
+using model::flag;
+using model::plitrec;
+
+namespace uitest {
+namespace {
+
+constexpr const char* kEingabe = "Datensatz eingeben";
+constexpr const char* kDatumFalsch = "Das Datum vom Format : 00.00.00 sein";
+
+class Datensatz : public Program {
+  protected:
+    // Creates a record through the dialog, as the user does with F5.
+    void anlegen(const std::string& titel, const std::string& name, const std::string& datum = "") {
+        person.expectDialog(kEingabe).type(id_Titel, titel).type(id_Name, name);
+        if (!datum.empty()) person.type(id_Abgdatum, datum);
+        person.press(id_Ok);
+        befehl(cm_datensatz_anlegen);
+    }
+    plitrec satz(const std::string& titel) {
+        for (plitrec p = model::anfang; p; p = p->next)
+            if (model::text(p->Titel) == titel) return p;
+        return nullptr;
+    }
+    static std::vector<std::string> treffer() {
+        std::vector<std::string> t;
+        for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next)
+            t.emplace_back(model::text(h->pElement->Titel));
+        return t;
+    }
+    // The list walked from ende along prev, reversed: must equal titel() when the links agree.
+    static std::vector<std::string> rueckwaerts() {
+        std::vector<std::string> t;
+        for (plitrec p = model::ende; p != nullptr; p = p->prev)
+            t.insert(t.begin(), std::string(model::text(p->Titel)));
+        return t;
+    }
+    std::string aktiv() {
+        return flag->pAktiver_Datensatz ? std::string(model::text(flag->pAktiver_Datensatz->Titel))
+                                        : "-";
+    }
+};
+
+TEST_F(Datensatz, DerErsteWirdAktuellUndSchaltetDieMenues) {
+    befehl(cm_MDIFileNew);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_FALSE(an(cm_datensatz_aendern));
+    anlegen("Faust", "Goethe", "01.02.96");
+    EXPECT_EQ(titel(), std::vector<std::string>{"Faust"});
+    EXPECT_EQ(aktiv(), "Faust");
+    EXPECT_EQ(flag->datensatzzahl, 1);
+    EXPECT_FALSE(flag->filesaved);
+    EXPECT_EQ(fenster()->Scroller->YRange, 1);
+    for (int id : {cm_save, cm_FileSaveAs, cm_drucken, cm_datensatz_aendern, cm_datensatz_loeschen,
+                   cm_suchen, cm_sortieren})
+        EXPECT_TRUE(an(id)) << id;
+    const plitrec faust = model::anfang;
+    EXPECT_EQ(model::text(faust->Name), "Goethe");
+    EXPECT_EQ(model::text(faust->Abgdatum), "01.02.96");
+    EXPECT_EQ(faust->nummer, 0);
+
+    anlegen("Anna Karenina", "Tolstoi");
+    EXPECT_EQ(titel(), (std::vector<std::string>{"Anna Karenina", "Faust"}));
+    EXPECT_EQ(flag->pAktiver_Datensatz, faust);
+    EXPECT_EQ(flag->datensatzzahl, 2);
+    EXPECT_EQ(fenster()->Scroller->YRange, 2);
+}
+
+TEST_F(Datensatz, AlleFelderKommenInDenSatz) {
+    befehl(cm_MDIFileNew);
+    person.expectDialog(kEingabe)
+        .type(id_Titel, "Der Prozess")
+        .type(id_Name, "Kafka")
+        .type(id_Vorname, "Franz")
+        .type(id_Verlag, "Fischer")
+        .type(id_isbn, "3-596-29420-7")
+        .type(id_Abgdatum, "31.12.99")
+        .type(id_signatur, "K 12")
+        .type(id_diskriptor1, "Roman")
+        .type(id_diskriptor5, "Gericht")
+        .press(id_Ok);
+    befehl(cm_datensatz_anlegen);
+    ASSERT_NE(model::anfang, nullptr);
+    const model::tlitrec& r = *model::anfang;
+    EXPECT_EQ(model::text(r.Vorname), "Franz");
+    EXPECT_EQ(model::text(r.Verlag), "Fischer");
+    EXPECT_EQ(model::text(r.ISBN), "3-596-29420-7");
+    EXPECT_EQ(model::text(r.signatur), "K 12");
+    EXPECT_EQ(model::text(r.diskriptor[1]), "Roman");
+    EXPECT_EQ(model::text(r.diskriptor[2]), "");
+    EXPECT_EQ(model::text(r.diskriptor[5]), "Gericht");
+
+    // The change dialog shows every field of the record.
+    person.expectDialog(kEingabe)
+        .inspect([](TDialog& d) {
+            char b[64];
+            const std::pair<int, const char*> felder[] = {
+                {id_Titel, "Der Prozess"},  {id_Name, "Kafka"},         {id_Vorname, "Franz"},
+                {id_Verlag, "Fischer"},     {id_isbn, "3-596-29420-7"}, {id_Abgdatum, "31.12.99"},
+                {id_signatur, "K 12"},      {id_diskriptor1, "Roman"},  {id_diskriptor4, ""},
+                {id_diskriptor5, "Gericht"}};
+            for (const auto& [id, text] : felder) {
+                d.GetDlgItemText(id, b, sizeof b);
+                EXPECT_STREQ(b, text) << id;
+            }
+        })
+        .press(id_Cancel);
+    befehl(cm_datensatz_aendern);
+}
+
+TEST_F(Datensatz, EingabenSindBegrenzt) {
+    befehl(cm_MDIFileNew);
+    const std::string lang(60, 'x');
+    person.expectDialog(kEingabe);
+    for (int id : {id_Titel, id_Name, id_Vorname, id_Verlag, id_isbn, id_signatur, id_diskriptor1,
+                   id_diskriptor2, id_diskriptor3, id_diskriptor4, id_diskriptor5})
+        person.type(id, lang);
+    person.type(id_Abgdatum, "01.01.2026").press(id_Ok);
+    befehl(cm_datensatz_anlegen);
+    ASSERT_NE(model::anfang, nullptr);
+    const model::tlitrec& r = *model::anfang;
+    EXPECT_EQ(model::text(r.Titel).size(), 50u);
+    EXPECT_EQ(model::text(r.Name).size(), 50u);
+    EXPECT_EQ(model::text(r.Vorname).size(), 30u);
+    EXPECT_EQ(model::text(r.Verlag).size(), 50u);
+    EXPECT_EQ(model::text(r.ISBN).size(), 13u);
+    EXPECT_EQ(model::text(r.signatur).size(), 17u);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(model::text(r.diskriptor[i]).size(), 30u) << i;
+    EXPECT_EQ(model::text(r.Abgdatum), "01.01.20");
+}
+
+// With 2999 records one more can be created; with 3000 the limit holds.
+struct Grenze {
+    int vorhanden;
+    bool angelegt;
+};
+class Satzgrenze : public Datensatz, public ::testing::WithParamInterface<Grenze> {};
+
+TEST_P(Satzgrenze, HoechstensDreitausendSaetze) {
+    std::vector<Fields> saetze(static_cast<std::size_t>(GetParam().vorhanden), buch("t", "n"));
+    oeffnen(katalog("voll.lit", "", saetze), "");
+    ASSERT_NE(fenster(), nullptr);
+    if (GetParam().angelegt) {
+        anlegen("neu", "n");
+    } else {
+        person.expectMessage("Es können keine weiteren Datensätze angelegt werden", "Information",
+                             MB_ICONHAND);
+        befehl(cm_datensatz_anlegen);
+    }
+    EXPECT_EQ(flag->datensatzzahl, 3000);
+    EXPECT_EQ(satz("neu") != nullptr, GetParam().angelegt);
+    EXPECT_EQ(flag->filesaved, !GetParam().angelegt);
+}
+INSTANTIATE_TEST_SUITE_P(Fenster, Satzgrenze,
+                         ::testing::Values(Grenze{2999, true}, Grenze{3000, false}));
+
+TEST_F(Datensatz, AbbruchAendertNichts) {
+    oeffnen(katalog("b.lit", "", {buch("A", "x"), buch("C", "y")}), "");
+    const plitrec vorher = flag->pAktiver_Datensatz;
+    person.expectDialog(kEingabe).type(id_Titel, "B").type(id_Name, "z").press(id_Cancel);
+    befehl(cm_datensatz_anlegen);
+    person.expectDialog(kEingabe).clear(id_Titel).type(id_Titel, "Z").press(id_Cancel);
+    befehl(cm_datensatz_aendern);
+    EXPECT_EQ(titel(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(flag->datensatzzahl, 2);
+    EXPECT_EQ(flag->pAktiver_Datensatz, vorher);
+    EXPECT_TRUE(flag->filesaved);
+}
+
+// What OK does with the input: accept it, ignore it silently, or refuse the date.
+enum Folge { angenommen, still, datumFalsch };
+struct Eingabe {
+    const char* was;
+    const char* titel;
+    const char* name;
+    const char* datum;
+    Folge folge;
+};
+class Eingaben : public Datensatz, public ::testing::WithParamInterface<Eingabe> {};
+
+TEST_P(Eingaben, OkPrueftTitelNameUndDatum) {
+    const Eingabe& e = GetParam();
+    befehl(cm_MDIFileNew);
+    person.expectDialog(kEingabe)
+        .type(id_Titel, e.titel)
+        .type(id_Name, e.name)
+        .type(id_Abgdatum, e.datum);
+    person.press(id_Ok);
+    if (e.folge == datumFalsch) person.expectMessage(kDatumFalsch, "Fehler", MB_OK);
+    if (e.folge != angenommen) {
+        // The dialog is still open, with the input as it was.
+        person
+            .inspect([&e](TDialog& d) {
+                char b[16];
+                d.GetDlgItemText(id_Abgdatum, b, sizeof b);
+                EXPECT_STREQ(b, e.datum);
+                EXPECT_FALSE(d.ended());
+            })
+            .press(id_Cancel);
+    }
+    befehl(cm_datensatz_anlegen);
+    EXPECT_EQ(flag->datensatzzahl, e.folge == angenommen ? 1 : 0);
+    EXPECT_EQ(titel().size(), e.folge == angenommen ? 1u : 0u);
+    EXPECT_EQ(flag->filesaved, e.folge != angenommen);
+    if (e.folge == angenommen) {
+        EXPECT_EQ(model::text(model::anfang->Abgdatum), e.datum);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, Eingaben,
+    ::testing::Values(Eingabe{"NullDatum", "A", "x", "00.00.00", angenommen},
+                      Eingabe{"Silvester", "A", "x", "31.12.99", angenommen},
+                      Eingabe{"OhneDatum", "A", "x", "", angenommen},
+                      Eingabe{"NurFormGeprueft", "A", "x", "99.99.99", angenommen},
+                      Eingabe{"EinLeerzeichenAlsTitel", " ", "x", "", angenommen},
+                      Eingabe{"KurzesDatum", "A", "x", "1.2.96", datumFalsch},
+                      Eingabe{"Bindestriche", "A", "x", "12-03-96", datumFalsch},
+                      Eingabe{"ZuKurz", "A", "x", "12.03.9", datumFalsch},
+                      Eingabe{"Buchstaben", "A", "x", "ab.cd.ef", datumFalsch},
+                      Eingabe{"OhneTitelWirdDasDatumNichtGeprueft", "", "x", "1.2.96", still},
+                      Eingabe{"OhneNamen", "A", "", "1.2.96", still}),
+    [](const auto& info) { return std::string(info.param.was); });
+
+TEST_F(Datensatz, NachDerDatumsmeldungLaesstSichDieEingabeKorrigieren) {
+    befehl(cm_MDIFileNew);
+    person.expectDialog(kEingabe)
+        .type(id_Titel, "A")
+        .type(id_Name, "x")
+        .type(id_Abgdatum, "1.2.96")
+        .press(id_Ok)
+        .expectMessage(kDatumFalsch, "Fehler", MB_OK)
+        .clear(id_Abgdatum)
+        .type(id_Abgdatum, "01.02.96")
+        .press(id_Ok);
+    befehl(cm_datensatz_anlegen);
+    EXPECT_EQ(titel(), std::vector<std::string>{"A"});
+}
+
+TEST_F(Datensatz, AnlegenWaehrendDieTrefferGezeigtWerden) {
+    oeffnen(katalog("b.lit", "", {buch("A", "x", "", "01.01.90"), buch("C", "y")}), "", IDYES);
+    ASSERT_TRUE(flag->suche_ein);
+    ASSERT_EQ(treffer(), std::vector<std::string>{"A"});
+    anlegen("B", "z");
+    EXPECT_EQ(titel(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(flag->suche_ein);
+    EXPECT_EQ(treffer(), std::vector<std::string>{"A"});
+    EXPECT_EQ(fenster()->Scroller->YRange, 3);
+    EXPECT_EQ(aktiv(), "A");
+}
+
+TEST_F(Datensatz, NurDerVerlagGeaendertStelltDenSatzVorDenGleichnamigen) {
+    oeffnen(
+        katalog("f.lit", "", {buch("Faust", "Goethe", "Insel"), buch("Faust", "Goethe", "Reclam")}),
+        "");
+    const plitrec zweiter = model::ende;
+    flag->pAktiver_Datensatz = zweiter;
+    person.expectDialog(kEingabe).clear(id_Verlag).type(id_Verlag, "dtv").press(id_Ok);
+    befehl(cm_datensatz_aendern);
+    EXPECT_EQ(model::anfang, zweiter);
+    EXPECT_EQ(model::text(zweiter->Verlag), "dtv");
+    EXPECT_EQ(rueckwaerts(), titel());
+    EXPECT_EQ(flag->pAktiver_Datensatz, zweiter);
+    EXPECT_FALSE(flag->filesaved);
+    EXPECT_EQ(flag->datensatzzahl, 2);
+}
+
+TEST_F(Datensatz, EinNeuerTitelVersetztDenSatzUndErBleibtAktuell) {
+    oeffnen(katalog("b.lit", "", {buch("A", "x"), buch("B", "y"), buch("C", "z")}), "");
+    const plitrec a = model::anfang;
+    ASSERT_EQ(flag->pAktiver_Datensatz, a);
+    person.expectDialog(kEingabe).clear(id_Titel).type(id_Titel, "D").press(id_Ok);
+    befehl(cm_datensatz_aendern);
+    EXPECT_EQ(titel(), (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_EQ(rueckwaerts(), titel());
+    EXPECT_EQ(model::ende, a);
+    EXPECT_EQ(flag->pAktiver_Datensatz, a);
+    EXPECT_EQ(flag->datensatzzahl, 3);
+}
+
+// A file may hold a record without a title; changing it must link it exactly once.
+TEST_F(Datensatz, EinSatzOhneTitelAusDerDateiWirdNurEinmalVerkettet) {
+    oeffnen(katalog("b.lit", "", {buch("", "x"), buch("B", "y")}), "");
+    const plitrec ohne = model::anfang;
+    ASSERT_EQ(flag->pAktiver_Datensatz, ohne);
+    person.expectDialog(kEingabe).type(id_Titel, "C").press(id_Ok);
+    befehl(cm_datensatz_aendern);
+    EXPECT_EQ(titel(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(rueckwaerts(), titel());
+    EXPECT_EQ(model::ende, ohne);
+}
+
+TEST_F(Datensatz, LoeschenFragtMitDemTitel) {
+    oeffnen(katalog("f.lit", "", {buch("Faust", "Goethe")}), "");
+    person
+        .expectMessage("Wollen Sie den aktuellen Datensatz: 'Faust' wirklich löschen ?", "Löschen",
+                       MB_YESNO)
+        .answer(IDNO);
+    befehl(cm_datensatz_loeschen);
+    EXPECT_EQ(titel(), std::vector<std::string>{"Faust"});
+    EXPECT_TRUE(flag->filesaved);
+
+    person
+        .expectMessage("Wollen Sie den aktuellen Datensatz: 'Faust' wirklich löschen ?", "Löschen",
+                       MB_YESNO)
+        .answer(IDYES);
+    befehl(cm_datensatz_loeschen);
+    EXPECT_EQ(model::anfang, nullptr);
+    EXPECT_EQ(model::ende, nullptr);
+    EXPECT_EQ(flag->datensatzzahl, 0);
+    EXPECT_EQ(flag->pAktiver_Datensatz, nullptr);
+    EXPECT_FALSE(flag->filesaved);
+    EXPECT_EQ(fenster()->Scroller->YRange, 0);
+    EXPECT_EQ(fenster()->Scroller->XRange, 20);
+    // keinDatensatz_angelegt
+    EXPECT_TRUE(an(cm_datensatz_anlegen));
+    EXPECT_TRUE(an(cm_options));
+    for (int id : {cm_save, cm_FileSaveAs, cm_drucken, cm_datensatz_aendern, cm_datensatz_loeschen,
+                   cm_suchen, cm_sortieren, cm_MDIFileNew, cm_MDIFileOpen})
+        EXPECT_FALSE(an(id)) << id;
+    // Without a current record, change and delete do nothing.
+    fenster()->datensatz_aendern();
+    fenster()->datensatz_loeschen();
+}
+
+// Deleting a hit releases its node, whether the hits are shown or not.
+struct Trefferfall {
+    int antwort;  // to the overdue offer at opening
+    bool gezeigt;
+};
+class LoeschenEinesTreffers : public Datensatz,
+                              public ::testing::WithParamInterface<Trefferfall> {};
+
+TEST_P(LoeschenEinesTreffers, EntferntAuchDenTreffer) {
+    oeffnen(
+        katalog("b.lit", "",
+                {buch("A", "x"), buch("B", "y", "", "01.01.90"), buch("C", "z", "", "02.01.90")}),
+        "", GetParam().antwort);
+    ASSERT_EQ(treffer(), (std::vector<std::string>{"C", "B"}));
+    flag->pAktiver_Datensatz = satz("B");
+    person
+        .expectMessage("Wollen Sie den aktuellen Datensatz: 'B' wirklich löschen ?", "Löschen",
+                       MB_YESNO)
+        .answer(IDYES);
+    befehl(cm_datensatz_loeschen);
+    EXPECT_EQ(treffer(), std::vector<std::string>{"C"});
+    EXPECT_EQ(titel(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(aktiv(), "A");  // the head of the whole list, not a hit
+    EXPECT_EQ(flag->suche_ein, GetParam().gezeigt);
+    EXPECT_EQ(flag->datensatzzahl, 2);
+    EXPECT_EQ(fenster()->Scroller->YRange, 2);
+
+    // Deleting the first hit moves the head of the hit list.
+    flag->pAktiver_Datensatz = satz("C");
+    person
+        .expectMessage("Wollen Sie den aktuellen Datensatz: 'C' wirklich löschen ?", "Löschen",
+                       MB_YESNO)
+        .answer(IDYES);
+    befehl(cm_datensatz_loeschen);
+    EXPECT_EQ(model::sanfang, nullptr);
+    EXPECT_EQ(flag->suche_ein, GetParam().gezeigt);
+    EXPECT_EQ(titel(), std::vector<std::string>{"A"});
+}
+INSTANTIATE_TEST_SUITE_P(Fenster, LoeschenEinesTreffers,
+                         ::testing::Values(Trefferfall{IDYES, true}, Trefferfall{IDNO, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.gezeigt ? "Gezeigt" : "NichtGezeigt");
+                         });
+
+}  // namespace
+}  // namespace uitest

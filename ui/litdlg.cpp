@@ -1,0 +1,108 @@
+#include "ui/litdlg.h"
+
+#include "resources/ids.h"
+#include "search/sortieren.h"
+#include "ui/text.h"
+
+namespace ui {
+
+using model::flag;
+using model::plitrec;
+using namespace ids;
+using platform::EM_LIMITTEXT;
+
+namespace {
+
+// The most characters each edit takes, and reads back.
+constexpr int zeichenTitel = 50;
+constexpr int zeichenName = 50;
+constexpr int zeichenVorname = 30;
+constexpr int zeichenVerlag = 50;
+constexpr int zeichenISBN = 13;
+constexpr int zeichenAbgdatum = 8;
+constexpr int zeichenSignatur = 17;
+constexpr int zeichenDiskriptor = 30;
+
+bool ziffer(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the record is linked into the record list. Decided by looking, not by its
+// title: a record of a file may be linked although its title is empty.
+bool verkettet(plitrec r) {
+    for (plitrec p = model::anfang; p != nullptr; p = p->next)
+        if (p == r) return true;
+    return false;
+}
+
+}  // namespace
+
+tlitdlg::tlitdlg(platform::TWindow* eltern, plitrec alitrec)
+    : TDialog(eltern, "RecEingabe"), litrec(alitrec) {}
+
+void tlitdlg::SetupWindow() {
+    TDialog::SetupWindow();
+    SendDlgItemMessage(id_Titel, EM_LIMITTEXT, zeichenTitel, 0);
+    SendDlgItemMessage(id_Name, EM_LIMITTEXT, zeichenName, 0);
+    SendDlgItemMessage(id_Vorname, EM_LIMITTEXT, zeichenVorname, 0);
+    SendDlgItemMessage(id_Verlag, EM_LIMITTEXT, zeichenVerlag, 0);
+    SendDlgItemMessage(id_isbn, EM_LIMITTEXT, zeichenISBN, 0);
+    SendDlgItemMessage(id_Abgdatum, EM_LIMITTEXT, zeichenAbgdatum, 0);
+    SendDlgItemMessage(id_signatur, EM_LIMITTEXT, zeichenSignatur, 0);
+    for (int i = 0; i < 5; ++i)
+        SendDlgItemMessage(id_diskriptor1 + i, EM_LIMITTEXT, zeichenDiskriptor, 0);
+
+    SetDlgItemText(id_Titel, model::text(litrec->Titel));
+    SetDlgItemText(id_Name, model::text(litrec->Name));
+    SetDlgItemText(id_Vorname, model::text(litrec->Vorname));
+    SetDlgItemText(id_Verlag, model::text(litrec->Verlag));
+    SetDlgItemText(id_signatur, model::text(litrec->signatur));
+    SetDlgItemText(id_Abgdatum, model::text(litrec->Abgdatum));
+    for (int i = 1; i <= 5; ++i)
+        SetDlgItemText(id_diskriptor1 + i - 1, model::text(litrec->diskriptor[i]));
+    SetDlgItemText(id_isbn, model::text(litrec->ISBN));
+}
+
+bool tlitdlg::check_datum(model::Abgdatumarray datum) {
+    if (datum[0] == '\0') return true;
+    // Positions 8 and 9 are not looked at: the edit takes 8 characters.
+    const bool gut = ziffer(datum[0]) && ziffer(datum[1]) && datum[2] == '.' && ziffer(datum[3]) &&
+                     ziffer(datum[4]) && datum[5] == '.' && ziffer(datum[6]) && ziffer(datum[7]);
+    if (!gut)
+        platform::MessageBox(this, "Das Datum vom Format : 00.00.00 sein", "Fehler",
+                             platform::MB_OK);
+    return gut;
+}
+
+void tlitdlg::Ok() {
+    model::Titelarray titel{};
+    model::Namearray name{};
+    model::Abgdatumarray datum{};
+    GetDlgItemText(id_Titel, titel.data(), zeichenTitel + 1);
+    GetDlgItemText(id_Name, name.data(), zeichenName + 1);
+    GetDlgItemText(id_Abgdatum, datum.data(), zeichenAbgdatum + 1);
+    if (titel[0] == '\0' || name[0] == '\0') return;
+    if (!check_datum(datum)) return;
+
+    if (verkettet(litrec)) model::removeelement(litrec, false);
+
+    GetDlgItemText(id_Titel, litrec->Titel.data(), zeichenTitel + 1);
+    GetDlgItemText(id_Name, litrec->Name.data(), zeichenName + 1);
+    GetDlgItemText(id_Vorname, litrec->Vorname.data(), zeichenVorname + 1);
+    GetDlgItemText(id_Verlag, litrec->Verlag.data(), zeichenVerlag + 1);
+    GetDlgItemText(id_signatur, litrec->signatur.data(), zeichenSignatur + 1);
+    GetDlgItemText(id_Abgdatum, litrec->Abgdatum.data(), zeichenAbgdatum + 1);
+    for (int i = 1; i <= 5; ++i)
+        GetDlgItemText(id_diskriptor1 + i - 1, litrec->diskriptor[i].data(), zeichenDiskriptor + 1);
+    GetDlgItemText(id_isbn, litrec->ISBN.data(), zeichenISBN + 1);
+
+    flag->filesaved = false;
+    EndDlg(id_Ok);
+    elementeinsortieren();
+}
+
+void tlitdlg::elementeinsortieren() {
+    search::elementeinsortieren(litrec);
+}
+
+}  // namespace ui

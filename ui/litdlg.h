@@ -1,0 +1,24 @@
+#pragma once
+// The record entry dialog: shows one record, checks the input and on OK writes it
+// back into the record and puts the record at its sorted place in the record list.
+
+#include "model/litrec.h"
+#include "platform/platform.h"
+
+namespace ui {
+
+class tlitdlg : public platform::TDialog {
+  public:
+    // alitrec is a blank new record or a record of the list; the dialog does not own it.
+    tlitdlg(platform::TWindow* eltern, model::plitrec alitrec);
+    void SetupWindow() override;
+    void Ok() override;
+    // True for an empty text or one of the form DD.MM.YY (digits and points only; the
+    // values are not tested); otherwise tells the user and yields false.
+    bool check_datum(model::Abgdatumarray datum);
+    void elementeinsortieren();
+
+    model::plitrec litrec;
+};
+
+}  // namespace ui

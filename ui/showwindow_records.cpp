@@ -1,0 +1,104 @@
+// The record commands of the catalogue window: create, change and delete.
+
+#include <new>
+#include <string>
+
+#include "resources/ids.h"
+#include "ui/litdlg.h"
+#include "ui/menue.h"
+#include "ui/showwindow.h"
+#include "ui/text.h"
+
+namespace ui {
+
+using model::flag;
+using model::plitrec;
+using model::psuchrec;
+using namespace platform;
+
+namespace {
+
+// Releases every hit node that points at the record, so that none is left pointing at
+// it once it is gone.
+void trefferEntfernen(plitrec r) {
+    psuchrec vorher = nullptr;
+    psuchrec h = model::sanfang;
+    while (h != nullptr) {
+        const psuchrec naechster = h->next;
+        if (h->pElement == r) {
+            if (vorher == nullptr)
+                model::sanfang = naechster;
+            else
+                vorher->next = naechster;
+            delete h;
+        } else {
+            vorher = h;
+        }
+        h = naechster;
+    }
+}
+
+}  // namespace
+
+bool tShowWindow::initlitrec() {
+    // A new record starts with every text empty and no memo (the member defaults).
+    litrec = new (std::nothrow) model::tlitrec;
+    if (litrec == nullptr) {
+        error();
+        return false;
+    }
+    return true;
+}
+
+void tShowWindow::datensatz_anlegen() {
+    if (!initlitrec()) return;
+    if (flag->datensatzzahl >= model::maxDatensatzZahl) {
+        MessageBox(this, cp("Es können keine weiteren Datensätze angelegt werden"), "Information",
+                   MB_ICONHAND);
+        delete litrec;
+        litrec = nullptr;
+        return;
+    }
+    if (Application->ExecDialog(new tlitdlg(this, litrec)) != ids::id_Ok) {
+        delete litrec;
+        litrec = nullptr;
+        return;
+    }
+    // The dialog has linked the record into the list, which owns it from now on.
+    if (flag->datensatzzahl == 0) {
+        menue(menuh, datensatz_angelegt);
+        flag->pAktiver_Datensatz = litrec;
+        flag->filesaved = false;
+    }
+    ++flag->datensatzzahl;
+    Scroller->SetRange(0, flag->datensatzzahl);
+    InvalidateRect(true);
+}
+
+void tShowWindow::datensatz_aendern() {
+    if (flag->pAktiver_Datensatz == nullptr) return;
+    litrec = flag->pAktiver_Datensatz;
+    if (Application->ExecDialog(new tlitdlg(this, litrec)) != ids::id_Ok) return;
+    flag->filesaved = false;
+    InvalidateRect(true);
+}
+
+void tShowWindow::datensatz_loeschen() {
+    const plitrec aktiv = flag->pAktiver_Datensatz;
+    if (aktiv == nullptr) return;
+    const std::string frage = cp("Wollen Sie den aktuellen Datensatz: '") +
+                              std::string(model::text(aktiv->Titel)) + cp("' wirklich löschen ?");
+    if (MessageBox(this, frage, cp("Löschen"), MB_YESNO) != IDYES) return;
+
+    trefferEntfernen(aktiv);
+    if (litrec == aktiv) litrec = nullptr;
+    model::removeelement(aktiv, true);
+    if (flag->datensatzzahl > 0) --flag->datensatzzahl;
+    Scroller->SetRange(20, flag->datensatzzahl);
+    if (flag->datensatzzahl == 0) menue(menuh, keinDatensatz_angelegt);
+    flag->pAktiver_Datensatz = model::anfang;
+    InvalidateRect(true);
+    flag->filesaved = false;
+}
+
+}  // namespace ui

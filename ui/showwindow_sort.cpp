@@ -1,0 +1,23 @@
+// The sort command of the catalogue window.
+
+#include "resources/ids.h"
+#include "search/sortdlg.h"
+#include "search/sortieren.h"
+#include "ui/showwindow.h"
+
+namespace ui {
+
+void tShowWindow::lstsortieren() {
+    search::lstsortieren();
+    InvalidateRect(false);
+}
+
+// Sorts on every OK, also when the settings did not change. The current record, the
+// hit list and the saved state stay as they are.
+void tShowWindow::sortieren() {
+    if (platform::Application->ExecDialog(new search::tsortdlg(this)) != ids::id_Ok) return;
+    lstsortieren();
+    InvalidateRect(true);
+}
+
+}  // namespace ui
