@@ -58,6 +58,7 @@ tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
     onCommand(ids::cm_datensatz_aendern, [this] { datensatz_aendern(); });
     onCommand(ids::cm_datensatz_loeschen, [this] { datensatz_loeschen(); });
     onCommand(ids::cm_sortieren, [this] { sortieren(); });
+    onCommand(ids::cm_drucken, [this] { datensatz_drucken(); });
     onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
 }

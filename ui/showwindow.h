@@ -31,6 +31,7 @@ class tShowWindow : public platform::TWindow {
     void suchen();
     void alle_anzeigen();
     void options();
+    void datensatz_drucken();
     void WMkeydown(const platform::Message& msg);
     void wmlbuttondown(const platform::Message& msg);
 

@@ -1,0 +1,27 @@
+#pragma once
+// The printed reports: the whole list, the hit list and one entry, as plain text on
+// the default printer (platform::defaultPrinter()), each as a print job of its own.
+// No windows here; the print dialog shows what a failed job means to the user.
+
+#include "model/litrec.h"
+
+namespace print {
+
+// How a report went. Anything but gedruckt means the job did not come out whole.
+enum class Ergebnis {
+    gedruckt,
+    keinDrucker,     // no default printer to bind to: nothing was printed
+    nichtGestartet,  // the job could not start: nothing was printed
+    nichtBeendet,    // the job was written but could not be finished
+};
+
+// Job "Gesamt": the heading, then title, surname and publisher of every entry from
+// anfang on.
+Ergebnis Gesamtliste_drucken();
+// Job "Suchlis": the same for every hit from sanfang on; no hits, the heading alone.
+Ergebnis Suchliste_drucken();
+// Job "Derizir": every field of Element under its label and, when mitMemo is set and
+// the entry's memo file opens, the memo's lines after the memo heading.
+Ergebnis Datensatz_drucken(model::plitrec Element, bool mitMemo = true);
+
+}  // namespace print

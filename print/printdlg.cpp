@@ -1,0 +1,56 @@
+#include "print/printdlg.h"
+
+#include "model/litrec.h"
+#include "print/berichte.h"
+#include "resources/ids.h"
+
+namespace print {
+
+namespace {
+
+// A job that did not come out whole is never passed over in silence.
+void melden(platform::TWindow* owner, Ergebnis e) {
+    const char* text = nullptr;
+    switch (e) {
+        case Ergebnis::gedruckt:
+            return;
+        case Ergebnis::keinDrucker:
+            text = "Es ist kein Drucker eingerichtet. Es wurde nichts gedruckt.";
+            break;
+        case Ergebnis::nichtGestartet:
+            text = "Der Drucker kann nicht benutzt werden. Es wurde nichts gedruckt.";
+            break;
+        case Ergebnis::nichtBeendet:
+            text = "Der Druckauftrag konnte nicht abgeschlossen werden.";
+            break;
+    }
+    platform::MessageBox(owner, text, "Drucken", platform::MB_ICONSTOP | platform::MB_OK);
+}
+
+}  // namespace
+
+tprintdlg::tprintdlg(platform::TWindow* eltern) : TDialog(eltern, "DRUCKEN") {}
+
+void tprintdlg::SetupWindow() {
+    TDialog::SetupWindow();
+    CheckDlgButton(ids::id_allesDrucken, 1);
+}
+
+// The choices form one group, so one report at most. "aktiver Datensatz" prints the
+// entry alone, "aktiver Datensatz incl. Memo" the entry followed by its memo.
+void tprintdlg::Ok() {
+    const model::plitrec aktiv = model::flag->pAktiver_Datensatz;
+    Ergebnis e = Ergebnis::gedruckt;
+    if (IsDlgButtonChecked(ids::id_allesDrucken) == 1)
+        e = Gesamtliste_drucken();
+    else if (IsDlgButtonChecked(ids::id_aktiverDs) == 1 && aktiv != nullptr)
+        e = Datensatz_drucken(aktiv, false);
+    else if (IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1 && aktiv != nullptr)
+        e = Datensatz_drucken(aktiv, true);
+    else if (IsDlgButtonChecked(ids::id_SucheDrucken) == 1)
+        e = Suchliste_drucken();
+    melden(this, e);
+    EndDlg(ids::id_Ok);
+}
+
+}  // namespace print

@@ -1,0 +1,172 @@
+#include "print/berichte.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/print/fixture.h"
+
+using namespace printtest;
+using print::Ergebnis;
+using Zeilen = std::vector<std::string>;
+
+namespace {
+
+const std::string kopf = "Titel, Autor & Verlag";
+
+// ---- the two lists ---------------------------------------------------------------------
+
+struct ListenFall {
+    const char* was;
+    std::vector<Buch> buecher;
+    std::vector<int> treffer;  // entries that are hits, in the order the search found them
+    bool suchliste;
+    const char* titel;
+    Zeilen zeilen;
+    friend void PrintTo(const ListenFall& f, std::ostream* os) { *os << f.was; }
+};
+
+class Listen : public Druck, public ::testing::WithParamInterface<ListenFall> {};
+
+TEST_P(Listen, DruckenKopfUndEineZeileJeEintrag) {
+    const ListenFall& f = GetParam();
+    std::vector<model::plitrec> r;
+    for (const Buch& b : f.buecher) r.push_back(eintrag(b));
+    for (int i : f.treffer) treffer(r[static_cast<std::size_t>(i)]);
+    const Ergebnis e = f.suchliste ? print::Suchliste_drucken() : print::Gesamtliste_drucken();
+    EXPECT_EQ(e, Ergebnis::gedruckt);
+    ASSERT_EQ(drucker.jobs().size(), 1u);
+    const auto& job = drucker.lastJob();
+    EXPECT_EQ(job.title, f.titel);
+    EXPECT_TRUE(job.closed);
+    EXPECT_EQ(job.lines(), f.zeilen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Berichte, Listen,
+    ::testing::Values(
+        ListenFall{"two entries, the second without publisher",
+                   {{.Titel = "Alpha", .Name = "Meier", .Vorname = "Max", .Verlag = "Nord"},
+                    {.Titel = "Beta", .Name = "Schulz"}},
+                   {},
+                   false,
+                   "Gesamt",
+                   {kopf, "Alpha  Meier  Nord", "Beta  Schulz  "}},
+        ListenFall{"an empty catalogue", {}, {}, false, "Gesamt", {kopf}},
+        ListenFall{"Windows-1252 as stored",
+                   {{.Titel = "Erz\xE4hlungen",
+                     .Name = "M\xFCller",
+                     .Verlag = "Stra\xDF"
+                               "e"}},
+                   {},
+                   false,
+                   "Gesamt",
+                   {kopf,
+                    "Erz\xE4hlungen  M\xFCller  Stra\xDF"
+                    "e"}},
+        ListenFall{"no hits: the heading alone",
+                   {{.Titel = "Alpha", .Name = "Meier"}},
+                   {},
+                   true,
+                   "Suchlis",
+                   {kopf}},
+        ListenFall{"hits in hit-list order",
+                   {{.Titel = "A", .Name = "a", .Verlag = "x"},
+                    {.Titel = "B", .Name = "b"},
+                    {.Titel = "C", .Name = "c", .Verlag = "z"}},
+                   {0, 2},
+                   true,
+                   "Suchlis",
+                   {kopf, "C  c  z", "A  a  x"}}));
+
+TEST_F(Druck, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
+    platform::CapturedPrinter klein(80, 10);
+    platform::setPrinter(&klein);
+    for (int i = 0; i < 25; ++i) eintrag({.Titel = "Buch " + std::to_string(i), .Name = "N"});
+    EXPECT_EQ(print::Gesamtliste_drucken(), Ergebnis::gedruckt);
+    ASSERT_EQ(klein.jobs().size(), 1u);
+    const auto& job = klein.lastJob();
+    ASSERT_EQ(job.pages.size(), 3u);
+    Zeilen gesetzt;
+    for (const auto& seite : job.pages) gesetzt.insert(gesetzt.end(), seite.begin(), seite.end());
+    EXPECT_EQ(gesetzt, job.lines());
+    EXPECT_EQ(job.pages[2].front(), "Buch 19  N  ");
+}
+
+// ---- the entry report ------------------------------------------------------------------
+
+struct EintragFall {
+    const char* was;
+    Buch buch;
+    Zeilen zeilen;
+    friend void PrintTo(const EintragFall& f, std::ostream* os) { *os << f.was; }
+};
+
+class Eintrag : public Druck, public ::testing::WithParamInterface<EintragFall> {};
+
+TEST_P(Eintrag, DrucktJedesFeldUnterSeinerMarke) {
+    const EintragFall& f = GetParam();
+    model::plitrec r = eintrag(f.buch);
+    for (bool mitMemo : {false, true}) {
+        EXPECT_EQ(print::Datensatz_drucken(r, mitMemo), Ergebnis::gedruckt);
+        EXPECT_EQ(drucker.lastJob().title, "Derizir");
+        EXPECT_TRUE(drucker.lastJob().closed);
+        EXPECT_EQ(drucker.lastJob().lines(), f.zeilen) << "mitMemo " << mitMemo;
+    }
+}
+
+const std::string leer16(16, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Berichte, Eintrag,
+    ::testing::Values(
+        EintragFall{"only a title",
+                    {.Titel = "Alpha"},
+                    {"Titel         : Alpha",
+                     "Name          :   ", "Verlag        : ", "Diskriptoren  : ", leer16, leer16,
+                     leer16, leer16, "ISBN - Nummer : ", "Abgabedatum   : ", "Signatur      : "}},
+        EintragFall{"every field",
+                    {.Titel = "Der Prozess",
+                     .Name = "Kafka",
+                     .Vorname = "Franz",
+                     .Verlag = "Fischer",
+                     .diskriptor = {"Roman", "Prag", "Gericht", "Schuld", "1925"},
+                     .ISBN = "3-596-29437-3",
+                     .Abgdatum = "31.12.26",
+                     .signatur = "K 12/3"},
+                    {"Titel         : Der Prozess", "Name          : Kafka  Franz",
+                     "Verlag        : Fischer", "Diskriptoren  : Roman", leer16 + "Prag",
+                     leer16 + "Gericht", leer16 + "Schuld", leer16 + "1925",
+                     "ISBN - Nummer : 3-596-29437-3", "Abgabedatum   : 31.12.26",
+                     "Signatur      : K 12/3"}},
+        EintragFall{"a memo number whose file does not exist",
+                    {.Titel = "T", .nummer = 7},
+                    {"Titel         : T",
+                     "Name          :   ", "Verlag        : ", "Diskriptoren  : ", leer16, leer16,
+                     leer16, leer16, "ISBN - Nummer : ", "Abgabedatum   : ", "Signatur      : "}}));
+
+// ---- a printer that cannot be used ------------------------------------------------------
+
+class Stoerung : public Druck, public ::testing::WithParamInterface<Defekt> {};
+
+TEST_P(Stoerung, WirdGemeldetUndDruecktNichtsWeiter) {
+    const Defekt& f = GetParam();
+    stoere(f);
+    model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier"});
+    treffer(r);
+    const std::vector<std::function<Ergebnis()>> berichte = {
+        print::Gesamtliste_drucken, print::Suchliste_drucken,
+        [r] { return print::Datensatz_drucken(r, false); },
+        [r] { return print::Datensatz_drucken(r, true); }};
+    for (const auto& bericht : berichte) EXPECT_EQ(bericht(), f.ergebnis);
+    // Only a job that started holds the report's text.
+    const bool gestartet = f.ergebnis == Ergebnis::nichtBeendet;
+    ASSERT_EQ(drucker.jobs().size(), gestartet ? berichte.size() : 0u);
+    for (const auto& job : drucker.jobs()) EXPECT_FALSE(job.text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Berichte, Stoerung, ::testing::ValuesIn(defekte));
+
+}  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// Reports under test: a catalogue in memory and a captured printer in place of the
+// default one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/litrec.h"
+#include "platform/capturedprinter.h"
+#include "print/berichte.h"
+
+namespace printtest {
+
+// The fields of one entry, Windows-1252; descriptors 1 to 5.
+struct Buch {
+    std::string Titel{}, Name{}, Vorname{}, Verlag{};
+    std::vector<std::string> diskriptor{};
+    std::string ISBN{}, Abgdatum{}, signatur{};
+    std::uint16_t nummer = 0;
+};
+
+// A printer whose job cannot start, or cannot be finished.
+class FailingPrinter : public platform::CapturedPrinter {
+  public:
+    bool failOpen = false;
+    bool failClose = false;
+    bool open() override { return !failOpen && CapturedPrinter::open(); }
+    bool close() override { return CapturedPrinter::close() && !failClose; }
+};
+
+// The ways a printer fails, and what a report answers to each.
+struct Defekt {
+    const char* was;
+    bool verfuegbar, oeffnet, schliesst;
+    print::Ergebnis ergebnis;
+    friend void PrintTo(const Defekt& d, std::ostream* os) { *os << d.was; }
+};
+inline const std::vector<Defekt> defekte = {
+    {"no default printer", false, true, true, print::Ergebnis::keinDrucker},
+    {"the job does not start", true, false, true, print::Ergebnis::nichtGestartet},
+    {"the job does not finish", true, true, false, print::Ergebnis::nichtBeendet},
+};
+
+class Druck : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        model::reset();
+        model::flag = new model::flagrec;
+        platform::setPrinter(&drucker);
+    }
+    void TearDown() override {
+        platform::setPrinter(nullptr);
+        model::reset();
+    }
+
+    void stoere(const Defekt& d) {
+        drucker.setAvailable(d.verfuegbar);
+        drucker.failOpen = !d.oeffnet;
+        drucker.failClose = !d.schliesst;
+    }
+
+    // Appends an entry to the record list.
+    static model::plitrec eintrag(const Buch& b) {
+        auto* r = new model::tlitrec;
+        model::setText(r->Titel, b.Titel);
+        model::setText(r->Name, b.Name);
+        model::setText(r->Vorname, b.Vorname);
+        model::setText(r->Verlag, b.Verlag);
+        for (std::size_t i = 0; i < b.diskriptor.size(); ++i)
+            model::setText(r->diskriptor[static_cast<int>(i) + 1], b.diskriptor[i]);
+        model::setText(r->ISBN, b.ISBN);
+        model::setText(r->Abgdatum, b.Abgdatum);
+        model::setText(r->signatur, b.signatur);
+        r->nummer = b.nummer;
+        model::appendRecord(r);
+        ++model::flag->datensatzzahl;
+        return r;
+    }
+    // Puts an entry at the head of the hit list, as the search does.
+    static void treffer(model::plitrec r) {
+        model::sanfang = new model::tsuchrec{model::sanfang, r};
+    }
+
+    FailingPrinter drucker;
+};
+
+}  // namespace printtest

@@ -1,0 +1,39 @@
+// Printing as a whole command: menu, print dialog, the job on the printer.
+#include <gtest/gtest.h>
+
+#include "platform/capturedprinter.h"
+#include "tests/ui/program.h"
+
+namespace uitest {
+namespace {
+
+class Drucken : public Program {
+  protected:
+    void SetUp() override {
+        Program::SetUp();
+        platform::setPrinter(&drucker);
+    }
+    void TearDown() override {
+        platform::setPrinter(nullptr);
+        Program::TearDown();
+    }
+    platform::CapturedPrinter drucker;
+};
+
+TEST_F(Drucken, TheMenuCommandPrintsTheWholeListAndChangesNothing) {
+    oeffnen(katalog("b.lit", "pw", {buch("Alpha", "Meier", "Nord"), buch("Beta", "Schulz")}), "pw");
+    ASSERT_NE(fenster(), nullptr);
+    ASSERT_TRUE(an(ids::cm_drucken));
+    person.expectDialog("Drucken").press(ids::id_Ok);
+    befehl(ids::cm_drucken);
+    EXPECT_TRUE(person.done());
+    ASSERT_EQ(drucker.jobs().size(), 1u);
+    EXPECT_EQ(drucker.lastJob().title, "Gesamt");
+    EXPECT_EQ(drucker.lastJob().lines(),
+              (std::vector<std::string>{"Titel, Autor & Verlag", "Alpha  Meier  Nord",
+                                        "Beta  Schulz  "}));
+    EXPECT_TRUE(model::flag->filesaved);
+}
+
+}  // namespace
+}  // namespace uitest

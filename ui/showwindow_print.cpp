@@ -1,0 +1,12 @@
+// The print command of the catalogue window.
+#include "print/printdlg.h"
+#include "ui/showwindow.h"
+
+namespace ui {
+
+// Printing changes nothing: no repaint, and the catalogue does not count as changed.
+void tShowWindow::datensatz_drucken() {
+    platform::Application->ExecDialog(new print::tprintdlg(this));
+}
+
+}  // namespace ui
