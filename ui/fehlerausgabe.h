@@ -1,13 +1,10 @@
 #pragma once
+// The shell reports result codes through the one message box of storage.
 
-#include <cstdint>
-
-#include "platform/platform.h"
+#include "storage/fehlerausgabe.h"
 
 namespace ui {
 
-// Shows the message of a result code in a message box owned by window: caption
-// "FEHLER", one OK button, no icon.
-void Fehlerausgabe(platform::TWindow* window, std::int16_t Fehler);
+using storage::Fehlerausgabe;
 
 }  // namespace ui

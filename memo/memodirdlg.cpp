@@ -1,0 +1,27 @@
+#include "memo/memodirdlg.h"
+
+#include "memo/memofile.h"
+#include "model/litrec.h"
+#include "resources/ids.h"
+
+namespace memo {
+
+tMemodirDlg::tMemodirDlg(platform::TWindow* eltern) : TDialog(eltern, "MEMODIR") {}
+
+void tMemodirDlg::SetupWindow() {
+    TDialog::SetupWindow();
+    SetDlgItemText(ids::id_memodir, model::text(model::memodir));
+}
+
+void tMemodirDlg::Ok() {
+    // Cleared first: the whole array is stored with the catalogue, and nothing of
+    // a longer earlier directory should stay behind the new one's NUL.
+    model::memodir.fill('\0');
+    GetDlgItemText(ids::id_memodir, model::memodir.data(), 51);
+    // An existing directory is fine; one that cannot be made shows up when the
+    // memo file is created in it.
+    Memodir_anlegen();
+    EndDlg(ids::id_Ok);
+}
+
+}  // namespace memo

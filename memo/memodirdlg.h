@@ -1,0 +1,16 @@
+#pragma once
+// The memo-directory prompt: asks for the directory of the catalogue's memos and
+// creates it.
+
+#include "platform/platform.h"
+
+namespace memo {
+
+class tMemodirDlg : public platform::TDialog {
+  public:
+    explicit tMemodirDlg(platform::TWindow* eltern);
+    void SetupWindow() override;
+    void Ok() override;
+};
+
+}  // namespace memo

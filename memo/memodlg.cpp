@@ -1,0 +1,119 @@
+#include "memo/memodlg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "memo/memodirdlg.h"
+#include "memo/memofile.h"
+#include "resources/ids.h"
+#include "storage/fehlerausgabe.h"
+
+namespace memo {
+
+using namespace platform;
+using ids::id_memoeingabe;
+using storage::Fehlerausgabe;
+
+namespace {
+
+// Told when a memo file holds more than the field is loaded with.
+constexpr const char* zuLang =
+    "Das Memo ist zu lang und wird nur zum Teil angezeigt. OK speichert nur den angezeigten "
+    "Teil, Abbruch l\xE4sst das Memo unver\xE4ndert.";
+
+int runModal(TDialog* d) {
+    if (Application != nullptr) return Application->ExecDialog(d);
+    const std::unique_ptr<TDialog> owned(d);
+    return d->Execute();
+}
+
+}  // namespace
+
+tMemodlg::tMemodlg(TWindow* eltern, model::plitrec UebergabeRec)
+    : TDialog(eltern, "MEMO"), Litrec(UebergabeRec) {}
+
+void tMemodlg::SetupWindow() {
+    TDialog::SetupWindow();
+    if (model::text(model::memodir).empty() && runModal(new tMemodirDlg(this)) != ids::id_Ok) {
+        EndDlg(ids::id_Cancel);
+        return;
+    }
+    if (Litrec->nummer != 0) {
+        laden();
+        return;
+    }
+    const Code code = Memo_anlegen(model::flag->MaxMemoZahl);
+    if (code != 0)
+        Fehlerausgabe(this, code);
+    else
+        Litrec->nummer = model::flag->MaxMemoZahl;
+}
+
+void tMemodlg::laden() {
+    const Code offen = Memo_oeffnen(Litrec->nummer);
+    if (offen != 0) {
+        Fehlerausgabe(this, offen);
+        return;
+    }
+    std::string ttext;
+    ttext.reserve(maxMemotext + 1);
+    bool abgeschnitten = false;
+    MemoZeile zeile;
+    for (;;) {
+        const Code code = lesen(zeile);
+        const std::string_view t = text(zeile);
+        if (ttext.size() + t.size() > maxMemotext) {
+            // Whole lines only, so that no line comes back cut in two.
+            abgeschnitten = true;
+            break;
+        }
+        ttext += t;
+        if (code == ende) break;
+        if (code != 0) {
+            // A read that failed has not moved on; trying again would fail again.
+            Fehlerausgabe(this, code);
+            break;
+        }
+    }
+    SetDlgItemText(id_memoeingabe, ttext);
+    Memo_schliessen(Litrec->nummer);
+    if (abgeschnitten) MessageBox(this, zuLang, "Memo", MB_OK);
+}
+
+void tMemodlg::Ok() {
+    linecount =
+        static_cast<std::int32_t>(SendDlgItemMessage(id_memoeingabe, EM_GETLINECOUNT, 0, 0));
+    // Without a number the memo has no file: 0.lit would be shared by every entry
+    // whose memo file could not be made.
+    const bool hatDatei = Litrec->nummer != 0;
+    if (hatDatei) Memo_aendern(Litrec->nummer);
+    MemoZeile puffer;
+    std::string zeile;
+    for (std::int32_t i = 0; hatDatei && i < linecount; ++i) {
+        const long index = SendDlgItemMessage(id_memoeingabe, EM_LINEINDEX, i, 0);
+        laenge = static_cast<std::int32_t>(SendDlgItemMessage(
+            id_memoeingabe, EM_LINELENGTH, static_cast<unsigned long>(index), 0));
+        // The line is fetched whole; the first word tells the room.
+        const std::uint16_t groesse =
+            static_cast<std::uint16_t>(std::clamp<std::int32_t>(laenge, 2, UINT16_MAX));
+        zeile.assign(groesse, '\0');
+        std::memcpy(zeile.data(), &groesse, sizeof groesse);
+        const long n = SendDlgItemMessage(id_memoeingabe, EM_GETLINE, static_cast<unsigned long>(i),
+                                          reinterpret_cast<long>(zeile.data()));
+        zeile.resize(static_cast<std::size_t>(std::clamp<long>(n, 0, laenge)));
+        // A record holds 148 characters; a longer display line goes on in the next.
+        std::size_t von = 0;
+        do {
+            setZeile(puffer, std::string_view(zeile).substr(von, maxZeilentext));
+            schreiben(puffer);
+            von += maxZeilentext;
+        } while (von < zeile.size());
+    }
+    EndDlg(ids::id_Ok);
+    if (hatDatei) Memo_schliessen(Litrec->nummer);
+    model::flag->filesaved = false;
+}
+
+}  // namespace memo

@@ -1,0 +1,31 @@
+#pragma once
+// The memo editor: loads the entry's memo file into one multi-line field, or gives
+// an entry without memo its number and an empty file; OK writes the field back,
+// one record per display line.
+
+#include <cstdint>
+
+#include "model/litrec.h"
+#include "platform/platform.h"
+
+namespace memo {
+
+// The load buffer holds this many characters and a NUL.
+constexpr std::size_t maxMemotext = 65534;
+
+class tMemodlg : public platform::TDialog {
+  public:
+    // The dialog does not own the entry and changes only its nummer.
+    tMemodlg(platform::TWindow* eltern, model::plitrec UebergabeRec);
+    void SetupWindow() override;
+    void Ok() override;
+
+  private:
+    void laden();  // the memo file into the field
+
+    std::int32_t laenge = 0;     // of the display line being stored
+    std::int32_t linecount = 0;  // display lines when storing
+    model::plitrec Litrec;
+};
+
+}  // namespace memo
