@@ -34,8 +34,10 @@ int windowsLength(const QString& s) {
 }  // namespace
 
 QValidator::State Cp1252Validator::validate(QString& input, int&) const {
-    for (QChar c : input)
-        if (!representable(c) || c == lf || c == u'\r') return Invalid;
+    for (QChar c : input) {
+        if (!representable(c) || c == lf || c == u'\r' || c.isNull()) return Invalid;
+        if (typedOnly && !typeable(c)) return Invalid;
+    }
     return Acceptable;
 }
 

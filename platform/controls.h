@@ -14,6 +14,10 @@ class Cp1252Validator : public QValidator {
   public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
+    // A password field takes only what a person can type: its bytes are scrambled
+    // with a mask that no typed character has, and a control character or an
+    // undefined byte could be that mask and end the password early.
+    bool typedOnly = false;
 };
 
 // A single-line edit. Its limit stops typing but never cuts a longer text that was

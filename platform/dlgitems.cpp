@@ -151,6 +151,8 @@ long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, lon
         case EM_SETPASSWORDCHAR:
             if (line) {
                 line->setEchoMode(wParam == 0 ? QLineEdit::Normal : QLineEdit::Password);
+                if (auto* v = dynamic_cast<const Cp1252Validator*>(line->validator()))
+                    const_cast<Cp1252Validator*>(v)->typedOnly = wParam != 0;
                 // The echo character is the one asked for, whatever the style's own.
                 const unsigned ch = wParam == 0 ? '*' : static_cast<unsigned>(wParam & 0xFF);
                 line->setStyleSheet(

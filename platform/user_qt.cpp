@@ -75,6 +75,10 @@ class QtUser : public User {
         const bool save = kind == FileDialogKind::Save;
         fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // Whether an existing file may be replaced is the program's own question (it
+        // refuses); Qt's would contradict it. A name typed without an ending gets ".lit".
+        fd.setOption(QFileDialog::DontConfirmOverwrite);
+        fd.setDefaultSuffix(QStringLiteral("lit"));
         fd.setWindowTitle(QString::fromUtf8(save ? "Speichern unter" : "Öffnen"));
         const QString initial = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
         if (initial.contains(u'*') || initial.contains(u'?')) {

@@ -47,10 +47,12 @@ void tzugangsdlg::Ok() {
             return;
         }
     } else {
-        // The typed text with its NUL over the old text; the bytes after it stay.
+        // The typed text replaces the old one. The rest of the buffer is cleared: the
+        // scramble stops at the first NUL, so the end of a longer old password would
+        // otherwise stay readable behind the new one and be saved with it.
         std::string_view neu = model::text(*EingabePasswort);
         std::memcpy(DateiPasswort->data(), neu.data(), neu.size());
-        (*DateiPasswort)[neu.size()] = '\0';
+        storage::wipe(DateiPasswort->data() + neu.size(), DateiPasswort->size() - neu.size());
     }
     EndDlg(ids::id_Ok);
     beenden();

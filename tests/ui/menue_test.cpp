@@ -57,6 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Folge{"as loaded", {}, "EEEEEEEEEEEEEE"},
         Folge{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGE"},
+        Folge{"keinDatensatz_angelegt alone", {keinDatensatz_angelegt}, "GGGGGEEGGGGEEE"},
+        Folge{"datensatz_angelegt alone only enables", {datensatz_angelegt}, "EEEEEEEEEEEEEE"},
+        Folge{"datensatz_angelegt after start-up",
+              {keinfile_offen, datensatz_angelegt},
+              "EEEEEEGEEEEGGE"},
+        Folge{"sucheein alone", {sucheein}, "EEEEEEEEEGGEEE"},
+        Folge{"sucheaus alone", {sucheaus}, "EEEEEEEEEEEGEE"},
         Folge{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEE"},
         Folge{
             "Open", {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt}, "GGEEEEEEEEEGEE"},

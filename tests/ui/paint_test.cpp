@@ -82,6 +82,20 @@ TEST_F(Malen, TheOtherDirectionStartsAtTheTail) {
               (std::vector<std::string>{"T2", "N2", "V2", "T1", "N1", "V1", "T0", "N0", "V0"}));
 }
 
+TEST_F(Malen, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
+    oeffneSaetze(4);
+    model::plitrec t3 = model::ende;
+    model::plitrec t1 = model::anfang->next;
+    model::sanfang = new model::tsuchrec{new model::tsuchrec{nullptr, t1}, t3};
+    flag->suche_ein = true;
+    flag->pAktiver_Datensatz = t1;
+    RecordingDC dc = male({0, 0, 2000, 2000});
+    EXPECT_EQ(dc.texts(), (std::vector<std::string>{"T3", "N3", "V3", "T1", "N1", "V1"}));
+    EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20 + 4 * 20);
+    ASSERT_EQ(nur(dc, DcCall::Invert).size(), 1u);
+    EXPECT_EQ(nur(dc, DcCall::Invert)[0].y1, 40);
+}
+
 TEST_F(Malen, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
     befehl(ids::cm_MDIFileNew);
     RecordingDC dc = male({0, 0, 2000, 2000});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <filesystem>
+#include <map>
+
 #include "ui/text.h"
 
 using namespace ids;
@@ -140,6 +144,89 @@ TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
     EXPECT_FALSE(an(cm_alle_anzeigen));
 }
 
+struct SuchEingabe {
+    const char* titel;
+    const char* autor;
+    const char* datum;
+    const char* disk1;
+    const char* disk2;
+    bool oder;
+    std::vector<std::string> treffer;  // in hit-list order; empty: the message
+};
+
+class SuchDialog : public Program, public ::testing::WithParamInterface<SuchEingabe> {};
+
+TEST_P(SuchDialog, GibtDieEingabenAnDieSucheWeiter) {
+    const SuchEingabe& e = GetParam();
+    std::vector<Fields> saetze = kBuecher;
+    saetze[1].diskriptor[2] = "Roman";
+    oeffnen(katalog("b.lit", "", saetze), "", IDNO);
+    person.expectDialog("Suchen nach...").inspect([](TDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(id_und), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(id_oder), 0u);
+    });
+    for (auto [id, text] : {std::pair{id_suchTitel, e.titel},
+                            {id_suchautor, e.autor},
+                            {id_suchAbgdatum, e.datum},
+                            {id_suchdiskriptor1, e.disk1},
+                            {id_suchdiskriptor2, e.disk2}})
+        if (*text) person.type(id, text);
+    if (e.oder) person.check(id_oder);
+    person.press(id_Ok);
+    if (e.treffer.empty())
+        person.expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
+    befehl(cm_suchen);
+    std::vector<std::string> gefunden;
+    for (model::psuchrec h = model::sanfang; h; h = h->next)
+        gefunden.emplace_back(model::text(h->pElement->Titel));
+    EXPECT_EQ(gefunden, e.treffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eingaben, SuchDialog,
+    ::testing::Values(
+        SuchEingabe{"", "", "31.12.99", "", "", false, {"Der Prozess"}},
+        SuchEingabe{"der", "", "5.3.96", "", "", false, {"Der Prozess"}},  // no date
+        SuchEingabe{"prozess", "hoffmann", "", "", "", false, {}},
+        SuchEingabe{
+            "prozess", "hoffmann", "", "", "", true, {"Hoffmanns Erz\xE4hlungen", "Der Prozess"}},
+        SuchEingabe{"", "", "", "rom", "man", false, {"Mannheim"}},
+        SuchEingabe{"", "", "", "", "", true, {}}));
+
+TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
+    oeffnen(katalog("b.lit", "", kBuecher), "", IDNO);
+    const std::string lang(60, 'm');
+    std::map<int, int> laengen;
+    person.expectDialog("Suchen nach...");
+    for (int id :
+         {id_suchTitel, id_suchautor, id_suchAbgdatum, id_suchdiskriptor1, id_suchdiskriptor2})
+        person.type(id, lang);
+    person
+        .inspect([&](TDialog& d) {
+            char puffer[100];
+            for (int id : {id_suchTitel, id_suchautor, id_suchAbgdatum, id_suchdiskriptor1,
+                           id_suchdiskriptor2})
+                laengen[id] = d.GetDlgItemText(id, puffer, sizeof puffer);
+        })
+        .press(id_Cancel);
+    befehl(cm_suchen);
+    EXPECT_EQ(laengen, (std::map<int, int>{{id_suchTitel, 50},
+                                           {id_suchautor, 50},
+                                           {id_suchAbgdatum, 8},
+                                           {id_suchdiskriptor1, 30},
+                                           {id_suchdiskriptor2, 30}}));
+}
+
+TEST_F(Program, OpenOfAFileWithOnlyThePasswordRecord) {
+    oeffnen(katalog("leer.lit", "", {}), "");
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_EQ(model::anfang, nullptr);
+    EXPECT_EQ(flag->pAktiver_Datensatz, nullptr);
+    EXPECT_TRUE(an(cm_suchen));
+    EXPECT_TRUE(an(cm_save));
+    EXPECT_TRUE(an(cm_datensatz_loeschen));
+}
+
 TEST_F(Program, NewShowsAnEmptyCatalogueNamedNoname) {
     befehl(cm_MDIFileNew);
     ASSERT_NE(fenster(), nullptr);
@@ -169,6 +256,19 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
     ASSERT_NE(fenster(), nullptr);
     EXPECT_FALSE(flag->filesaved);
 
+    // Yes, then a save that fails (the name exists): the window stays as well.
+    const std::string vorhanden = katalog("da.lit", "", {});
+    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+        .answer(IDYES)
+        .expectFileDialog(FileDialogKind::Save)
+        .choose(vorhanden)
+        .expectDialog("Zugangsprüfung")
+        .press(id_Ok)
+        .expectMessage("File vorhanden !", "FEHLER", MB_OK);
+    befehl(cm_beenden);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_FALSE(flag->filesaved);
+
     // Yes, then a name and a password: saved, closed.
     const std::string pfad = dir.file("neu.lit");
     person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
@@ -181,6 +281,19 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
     befehl(cm_beenden);
     EXPECT_EQ(fixture::readFile(pfad).size(), 394u);
     EXPECT_FALSE(flag->Fileopen);
+}
+
+TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
+    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
+    oeffnen(pfad, "");
+    flag->filesaved = false;
+    std::filesystem::remove(pfad);  // the file vanished meanwhile
+    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+        .answer(IDYES)
+        .expectMessage("File not found", "FEHLER", MB_OK);
+    befehl(cm_beenden);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_EQ(titel(), std::vector<std::string>{"A"});
 }
 
 TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
@@ -260,10 +373,14 @@ TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
 }
 
 TEST_F(Program, InfoShowsTheVersion) {
+    QStringList texte;
     person.expectDialog("Information")
-        .inspect([](TDialog& d) { EXPECT_TRUE(d.valid()); })
+        .inspect([&](TDialog& d) {
+            for (auto* l : d.widget()->findChildren<QLabel*>()) texte << l->text();
+        })
         .press(id_Ok);
     befehl(cm_info);
+    EXPECT_TRUE(texte.contains("Quillora 1.0")) << texte.join('|').toStdString();
 }
 
 }  // namespace

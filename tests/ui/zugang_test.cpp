@@ -110,6 +110,41 @@ TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
     EXPECT_EQ(angezeigt, QString(6, QChar('*')));
 }
 
+TEST(ZugangPuffer, AShorterNewPasswordLeavesNothingOfTheOldOne) {
+    model::Titelarray puffer = verschluesselt("geheimnis");
+    ScriptedUser person;
+    person.expectDialog("ZUGANG").type(ids::id_Passwort, "ab").press(ids::id_Ok);
+    tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
+    ASSERT_EQ(dlg.Execute(), 1);
+    EXPECT_EQ(klartext(puffer), "ab");
+    for (std::size_t i = 3; i < puffer.size(); ++i) EXPECT_EQ(puffer[i], '\0') << i;
+}
+
+TEST(ZugangEingabe, RefusesWhatNoPersonCanType) {
+    // A control character or an undefined byte could be the scramble mask and end
+    // the stored password early; such text cannot be pasted into the field.
+    model::Titelarray puffer = verschluesselt("");
+    ScriptedUser person;
+    QString danach;
+    person.expectDialog("ZUGANG")
+        .inspect([&](TDialog& d) {
+            auto* e = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort));
+            ASSERT_TRUE(e);
+            for (const char16_t* s : {u"a\u007Fb", u"a\u0001b", u"a\u0081b", u"a\u0000b"}) {
+                e->clear();
+                e->insert(QString::fromUtf16(s, 3));
+                EXPECT_TRUE(e->text().isEmpty()) << QString::fromUtf16(s, 3).toStdString();
+            }
+            e->insert(QStringLiteral("\u00E4\u20AC"));
+            danach = e->text();
+        })
+        .press(ids::id_Ok);
+    tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
+    ASSERT_EQ(dlg.Execute(), 1);
+    EXPECT_EQ(danach, QStringLiteral("\u00E4\u20AC"));
+    EXPECT_EQ(klartext(puffer), "\xE4\x80");
+}
+
 TEST(ZugangPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
     model::Titelarray puffer = verschluesselt("geheim");
     { tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich); }
