@@ -1,8 +1,10 @@
 #include "print/berichte.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
+#include "memo/memofile.h"
 #include "platform/platform.h"
 
 namespace print {
@@ -69,9 +71,16 @@ Ergebnis Suchliste_drucken() {
     return job.beenden();
 }
 
-Ergebnis Datensatz_drucken(plitrec Element, bool /*mitMemo*/) {
+Ergebnis Datensatz_drucken(plitrec Element, bool mitMemo) {
+    // The memo file is opened before the printer; memo numbers start at 1, so an
+    // entry with 0 has none.
+    const std::uint16_t nummer = Element->nummer;
+    const bool memoOffen = mitMemo && nummer != 0 && memo::Memo_oeffnen(nummer) == 0;
     Auftrag job("Derizir");
-    if (!job.laeuft()) return job.beenden();
+    if (!job.laeuft()) {
+        if (memoOffen) memo::Memo_schliessen(nummer);
+        return job.beenden();
+    }
     const model::tlitrec& r = *Element;
     job.zeile({"Titel         : ", text(r.Titel)});
     job.zeile({"Name          : ", text(r.Name), "  ", text(r.Vorname)});
@@ -81,6 +90,18 @@ Ergebnis Datensatz_drucken(plitrec Element, bool /*mitMemo*/) {
     job.zeile({"ISBN - Nummer : ", text(r.ISBN)});
     job.zeile({"Abgabedatum   : ", text(r.Abgdatum)});
     job.zeile({"Signatur      : ", text(r.signatur)});
+    if (memoOffen) {
+        job.zeile({"Memo :        :"});
+        // Each record as stored, up to its NUL (and never past the record): its own
+        // CR LF ends the printed line.
+        memo::MemoZeile zeile;
+        memo::Code code;
+        do {
+            code = memo::lesen(zeile);
+            if (code == 0 || code == memo::ende) job.schreiben(memo::text(zeile));
+        } while (code == 0);
+        memo::Memo_schliessen(nummer);
+    }
     return job.beenden();
 }
 

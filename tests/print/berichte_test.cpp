@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,31 +122,90 @@ const std::string leer16(16, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Berichte, Eintrag,
+    ::testing::Values(EintragFall{"only a title",
+                                  {.Titel = "Alpha"},
+                                  {"Titel         : Alpha", "Name          :   ",
+                                   "Verlag        : ", "Diskriptoren  : ", leer16, leer16, leer16,
+                                   leer16,
+                                   "ISBN - Nummer : ", "Abgabedatum   : ", "Signatur      : "}},
+                      EintragFall{"every field",
+                                  {.Titel = "Der Prozess",
+                                   .Name = "Kafka",
+                                   .Vorname = "Franz",
+                                   .Verlag = "Fischer",
+                                   .diskriptor = {"Roman", "Prag", "Gericht", "Schuld", "1925"},
+                                   .ISBN = "3-596-29437-3",
+                                   .Abgdatum = "31.12.26",
+                                   .signatur = "K 12/3"},
+                                  {"Titel         : Der Prozess", "Name          : Kafka  Franz",
+                                   "Verlag        : Fischer", "Diskriptoren  : Roman",
+                                   leer16 + "Prag", leer16 + "Gericht", leer16 + "Schuld",
+                                   leer16 + "1925", "ISBN - Nummer : 3-596-29437-3",
+                                   "Abgabedatum   : 31.12.26", "Signatur      : K 12/3"}}));
+
+// ---- the entry report with its memo ------------------------------------------------------
+
+const Zeilen elf = {"Titel         : Alpha",
+                    "Name          : Meier  ",
+                    "Verlag        : ",
+                    "Diskriptoren  : ",
+                    leer16,
+                    leer16,
+                    leer16,
+                    leer16,
+                    "ISBN - Nummer : ",
+                    "Abgabedatum   : ",
+                    "Signatur      : "};
+
+Zeilen mitMemo(Zeilen memo) {
+    Zeilen z = elf;
+    z.push_back("Memo :        :");
+    z.insert(z.end(), memo.begin(), memo.end());
+    return z;
+}
+
+struct MemoFall {
+    const char* was;
+    std::uint16_t nummer;
+    std::optional<std::string> datei;  // the bytes of memo file nummer; none: there is none
+    bool mitMemo;                      // the entry is printed with its memo
+    Zeilen zeilen;
+    friend void PrintTo(const MemoFall& f, std::ostream* os) { *os << f.was; }
+};
+
+class Memo : public Druck, public ::testing::WithParamInterface<MemoFall> {};
+
+TEST_P(Memo, FolgtDemEintragWieGespeichert) {
+    const MemoFall& f = GetParam();
+    if (f.datei) memodatei(f.nummer, *f.datei);
+    model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = f.nummer});
+    EXPECT_EQ(print::Datensatz_drucken(r, f.mitMemo), Ergebnis::gedruckt);
+    EXPECT_EQ(drucker.lastJob().lines(), f.zeilen);
+}
+
+const std::string abcdef = memotest::zeilen({"abc", "def"});
+const std::string ohneNul = std::string(151, 'x') + memotest::zeile("def");
+const std::string mitTab = memotest::zeile("a\tb");
+
+INSTANTIATE_TEST_SUITE_P(
+    Berichte, Memo,
     ::testing::Values(
-        EintragFall{"only a title",
-                    {.Titel = "Alpha"},
-                    {"Titel         : Alpha",
-                     "Name          :   ", "Verlag        : ", "Diskriptoren  : ", leer16, leer16,
-                     leer16, leer16, "ISBN - Nummer : ", "Abgabedatum   : ", "Signatur      : "}},
-        EintragFall{"every field",
-                    {.Titel = "Der Prozess",
-                     .Name = "Kafka",
-                     .Vorname = "Franz",
-                     .Verlag = "Fischer",
-                     .diskriptor = {"Roman", "Prag", "Gericht", "Schuld", "1925"},
-                     .ISBN = "3-596-29437-3",
-                     .Abgdatum = "31.12.26",
-                     .signatur = "K 12/3"},
-                    {"Titel         : Der Prozess", "Name          : Kafka  Franz",
-                     "Verlag        : Fischer", "Diskriptoren  : Roman", leer16 + "Prag",
-                     leer16 + "Gericht", leer16 + "Schuld", leer16 + "1925",
-                     "ISBN - Nummer : 3-596-29437-3", "Abgabedatum   : 31.12.26",
-                     "Signatur      : K 12/3"}},
-        EintragFall{"a memo number whose file does not exist",
-                    {.Titel = "T", .nummer = 7},
-                    {"Titel         : T",
-                     "Name          :   ", "Verlag        : ", "Diskriptoren  : ", leer16, leer16,
-                     leer16, leer16, "ISBN - Nummer : ", "Abgabedatum   : ", "Signatur      : "}}));
+        MemoFall{"two lines", 3, abcdef, true, mitMemo({"abc", "def"})},
+        MemoFall{"the entry alone", 3, abcdef, false, elf},
+        MemoFall{"a memo without lines: the heading alone", 3, "", true, mitMemo({})},
+        MemoFall{"a removed memo file: no memo, no message", 7, std::nullopt, true, elf},
+        MemoFall{"number 0 has no memo, even with a file 0.lit", 0, abcdef, true, elf},
+        MemoFall{"a record without NUL ends with the record", 3, ohneNul, true,
+                 mitMemo({std::string(151, 'x') + "def"})},
+        MemoFall{"a tab is printed as stored", 3, mitTab, true, mitMemo({"a\tb"})}));
+
+TEST_F(Druck, NoMemoDirectoryMeansNoMemo) {
+    memodatei(3, abcdef);
+    model::memodir.fill('\0');
+    model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = 3});
+    EXPECT_EQ(print::Datensatz_drucken(r, true), Ergebnis::gedruckt);
+    EXPECT_EQ(drucker.lastJob().lines(), elf);
+}
 
 // ---- a printer that cannot be used ------------------------------------------------------
 
@@ -154,7 +214,8 @@ class Stoerung : public Druck, public ::testing::WithParamInterface<Defekt> {};
 TEST_P(Stoerung, WirdGemeldetUndDruecktNichtsWeiter) {
     const Defekt& f = GetParam();
     stoere(f);
-    model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier"});
+    memodatei(3, memotest::zeilen({"abc"}));
+    model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = 3});
     treffer(r);
     const std::vector<std::function<Ergebnis()>> berichte = {
         print::Gesamtliste_drucken, print::Suchliste_drucken,

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "memo/memofile.h"
 #include "model/litrec.h"
 #include "platform/capturedprinter.h"
 #include "print/berichte.h"
+#include "tests/memo/fixture.h"
+#include "tests/storage/fixture.h"
 
 namespace printtest {
 
@@ -48,11 +51,20 @@ class Druck : public ::testing::Test {
     void SetUp() override {
         model::reset();
         model::flag = new model::flagrec;
+        model::setText(model::memodir, dir.path().string());
         platform::setPrinter(&drucker);
     }
     void TearDown() override {
         platform::setPrinter(nullptr);
+        // A report leaves no memo file open, whichever way it went.
+        EXPECT_FALSE(memo::fMemo.isOpen());
+        memo::Memo_schliessen();
         model::reset();
+    }
+
+    // Writes memo file nummer into the memo directory, bytes as given.
+    void memodatei(int nummer, std::string_view bytes) const {
+        fixture::writeFile(dir.file(std::to_string(nummer) + ".lit"), bytes);
     }
 
     void stoere(const Defekt& d) {
@@ -83,6 +95,7 @@ class Druck : public ::testing::Test {
         model::sanfang = new model::tsuchrec{model::sanfang, r};
     }
 
+    fixture::TempDir dir;  // the memo directory
     FailingPrinter drucker;
 };
 

@@ -19,7 +19,8 @@ class Dialog : public Druck {
     void SetUp() override {
         Druck::SetUp();
         model::plitrec a = eintrag({.Titel = "Alpha", .Name = "Meier", .Verlag = "Nord"});
-        eintrag({.Titel = "Beta", .Name = "Schulz"});
+        eintrag({.Titel = "Beta", .Name = "Schulz", .nummer = 2});
+        memodatei(2, memotest::zeilen({"abc"}));
         treffer(a);
         model::flag->pAktiver_Datensatz = a->next;
     }
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Wahl{"all entries", ids::id_allesDrucken, "Gesamt", 3, "Titel, Autor & Verlag"},
         Wahl{"the hits", ids::id_SucheDrucken, "Suchlis", 2, "Titel, Autor & Verlag"},
         Wahl{"the active entry", ids::id_aktiverDs, "Derizir", 11, "Titel         : Beta"},
-        Wahl{"the active entry with its memo", ids::id_aktiverDsMemo, "Derizir", 11,
+        Wahl{"the active entry with its memo", ids::id_aktiverDsMemo, "Derizir", 13,
              "Titel         : Beta"}));
 
 TEST_F(Dialog, AbbruchPrintsNothing) {
