@@ -86,15 +86,21 @@ void tlitdlg::Ok() {
 
     if (verkettet(litrec)) model::removeelement(litrec, false);
 
-    GetDlgItemText(id_Titel, litrec->Titel.data(), zeichenTitel + 1);
-    GetDlgItemText(id_Name, litrec->Name.data(), zeichenName + 1);
-    GetDlgItemText(id_Vorname, litrec->Vorname.data(), zeichenVorname + 1);
-    GetDlgItemText(id_Verlag, litrec->Verlag.data(), zeichenVerlag + 1);
-    GetDlgItemText(id_signatur, litrec->signatur.data(), zeichenSignatur + 1);
-    GetDlgItemText(id_Abgdatum, litrec->Abgdatum.data(), zeichenAbgdatum + 1);
-    for (int i = 1; i <= 5; ++i)
-        GetDlgItemText(id_diskriptor1 + i - 1, litrec->diskriptor[i].data(), zeichenDiskriptor + 1);
-    GetDlgItemText(id_isbn, litrec->ISBN.data(), zeichenISBN + 1);
+    // Each field is read back with its whole capacity. Typing stops at the limits
+    // above, but a text that came from the file may fill the field completely; reading
+    // it with the typing limit would cut its last character whenever the record is
+    // changed, even in another field.
+    auto lies = [this](int id, auto& feld) {
+        GetDlgItemText(id, feld.data(), static_cast<int>(feld.size()));
+    };
+    lies(id_Titel, litrec->Titel);
+    lies(id_Name, litrec->Name);
+    lies(id_Vorname, litrec->Vorname);
+    lies(id_Verlag, litrec->Verlag);
+    lies(id_signatur, litrec->signatur);
+    lies(id_Abgdatum, litrec->Abgdatum);
+    for (int i = 1; i <= 5; ++i) lies(id_diskriptor1 + i - 1, litrec->diskriptor[i]);
+    lies(id_isbn, litrec->ISBN);
 
     flag->filesaved = false;
     EndDlg(id_Ok);

@@ -287,6 +287,28 @@ TEST_F(Datensatz, EinNeuerTitelVersetztDenSatzUndErBleibtAktuell) {
     EXPECT_EQ(flag->datensatzzahl, 3);
 }
 
+// A file may fill a field to its last byte, one character past what can be typed;
+// changing another field keeps every field whole.
+TEST_F(Datensatz, VolleFelderAusDerDateiBleibenBeimAendernGanz) {
+    Fields f = buch(std::string(51, 'T'), std::string(51, 'N'), std::string(51, 'V'));
+    f.Vorname = std::string(31, 'v');
+    f.ISBN = std::string(14, 'i');
+    f.signatur = std::string(18, 's');
+    for (auto& d : f.diskriptor) d = std::string(31, 'd');
+    oeffnen(katalog("voll.lit", "", {f}), "");
+    person.expectDialog(kEingabe).clear(id_Abgdatum).type(id_Abgdatum, "01.02.03").press(id_Ok);
+    befehl(cm_datensatz_aendern);
+    const plitrec r = model::anfang;
+    EXPECT_EQ(model::text(r->Titel), f.Titel);
+    EXPECT_EQ(model::text(r->Name), f.Name);
+    EXPECT_EQ(model::text(r->Vorname), f.Vorname);
+    EXPECT_EQ(model::text(r->Verlag), f.Verlag);
+    EXPECT_EQ(model::text(r->ISBN), f.ISBN);
+    EXPECT_EQ(model::text(r->signatur), f.signatur);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(model::text(r->diskriptor[i]), f.diskriptor[i - 1]);
+    EXPECT_EQ(model::text(r->Abgdatum), "01.02.03");
+}
+
 // A file may hold a record without a title; changing it must link it exactly once.
 TEST_F(Datensatz, EinSatzOhneTitelAusDerDateiWirdNurEinmalVerkettet) {
     oeffnen(katalog("b.lit", "", {buch("", "x"), buch("B", "y")}), "");
