@@ -38,7 +38,9 @@ bool verkettet(plitrec r) {
 }  // namespace
 
 tlitdlg::tlitdlg(platform::TWindow* eltern, plitrec alitrec)
-    : TDialog(eltern, "RecEingabe"), litrec(alitrec) {}
+    : TDialog(eltern, "RecEingabe"), litrec(alitrec) {
+    onCommand(id_memo, [this] { memo(); });
+}
 
 void tlitdlg::SetupWindow() {
     TDialog::SetupWindow();

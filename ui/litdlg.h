@@ -17,6 +17,8 @@ class tlitdlg : public platform::TDialog {
     // values are not tested); otherwise tells the user and yields false.
     bool check_datum(model::Abgdatumarray datum);
     void elementeinsortieren();
+    // The "Memo" button: edits the memo of the record; the fields stay as they are.
+    void memo();
 
     model::plitrec litrec;
 };

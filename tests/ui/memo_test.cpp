@@ -1,0 +1,67 @@
+// The "Memo" button of the record entry dialog, as the user presses it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/memo/fixture.h"
+#include "tests/ui/program.h"
+
+using namespace ids;
+using namespace platform;
+using model::flag;
+
+namespace uitest {
+namespace {
+
+constexpr const char* kEingabe = "Datensatz eingeben";
+constexpr const char* kMemo = "Memo - Eingabe";
+
+std::string feld(TDialog& d, int id) {
+    char buf[512];
+    d.GetDlgItemText(id, buf, sizeof buf);
+    return buf;
+}
+
+TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
+    const std::string memos = dir.file("memos");
+    befehl(cm_MDIFileNew);
+    ASSERT_NE(fenster(), nullptr);
+    person.expectDialog(kEingabe)
+        .type(id_Titel, "Faust")
+        .press(id_memo)
+        .expectDialog("MEMODIR")
+        .type(id_memodir, memos)
+        .press(id_Ok)
+        .expectDialog(kMemo)
+        .type(id_memoeingabe, "Notiz")
+        .press(id_Ok)
+        .inspect([](TDialog& d) { EXPECT_EQ(feld(d, id_Titel), "Faust"); })
+        .type(id_Name, "Goethe")
+        .press(id_Ok);
+    befehl(cm_datensatz_anlegen);
+
+    ASSERT_NE(model::anfang, nullptr);
+    EXPECT_EQ(model::text(model::anfang->Titel), "Faust");
+    EXPECT_EQ(model::anfang->nummer, 1);
+    EXPECT_EQ(flag->MaxMemoZahl, 1);
+    EXPECT_EQ(model::text(model::memodir), memos);
+    EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::zeile("Notiz"));
+
+    // Changing the record shows its memo; Abbruch in both leaves everything.
+    flag->filesaved = true;
+    person.expectDialog(kEingabe)
+        .press(id_memo)
+        .expectDialog(kMemo)
+        .inspect([](TDialog& d) { EXPECT_EQ(feld(d, id_memoeingabe), "Notiz\r\n"); })
+        .type(id_memoeingabe, "x")
+        .press(id_Cancel)
+        .press(id_Cancel);
+    befehl(cm_datensatz_aendern);
+    EXPECT_TRUE(flag->filesaved);
+    EXPECT_EQ(model::anfang->nummer, 1);
+    EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::zeile("Notiz"));
+}
+
+}  // namespace
+}  // namespace uitest
