@@ -39,7 +39,6 @@ char32_t cp1252ToUnicode(unsigned char b) {
 
 std::optional<unsigned char> unicodeToCp1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-    if (c == 0) return std::nullopt;
     for (std::size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == c) return static_cast<unsigned char>(0x80 + i);
     return std::nullopt;
@@ -83,9 +82,13 @@ std::optional<std::string> utf8ToCp1252(std::string_view s) {
             if ((cb & 0xC0) != 0x80) return std::nullopt;
             c = (c << 6) | (cb & 0x3F);
         }
+        // The shortest form only: an overlong sequence ("\xC1\x81" for 'A') or a
+        // surrogate is not UTF-8.
+        static constexpr char32_t kleinster[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kleinster[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return std::nullopt;
         i += static_cast<std::size_t>(extra) + 1;
         if (c == 0) {
-            if (b != 0) return std::nullopt;  // an overlong NUL
             out += '\0';
             continue;
         }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "storage/password.h"
 #include "storage/speicherrec.h"
@@ -71,8 +72,11 @@ Code save(const std::string& Datei, const model::Titelarray& passwort, Commit co
         // Best effort: a file system without modes or owners (FAT) refuses, and the
         // save must not fail for that.
         (void)::fchmod(f1.fd(), old.st_mode & 07777);
+        // Someone else's catalogue: its owner cannot be kept without privileges, but
+        // its group can (the saver is a member), so that the group keeps its access.
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(f1.fd(), old.st_uid, old.st_gid);
+            if (::fchown(f1.fd(), old.st_uid, old.st_gid) != 0)
+                (void)::fchown(f1.fd(), static_cast<uid_t>(-1), old.st_gid);
     }
 
     std::size_t n = 0;
@@ -180,7 +184,12 @@ Code datei_oeffnen(const std::string& Datei) {
     while (!f1.atEnd()) {
         code = f1.read(rec);
         if (code != ok) break;
-        auto* r = new model::tlitrec;
+        auto* r = new (std::nothrow) model::tlitrec;
+        if (r == nullptr) {
+            // Out of memory: stopped like a failed read; the caller releases the rest.
+            code = notEnoughMemory;
+            break;
+        }
         fromRecord(rec, *r);
         model::appendRecord(r);
         ++loaded;

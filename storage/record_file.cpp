@@ -72,8 +72,17 @@ RecordFile::~RecordFile() {
 Code RecordFile::openWith(const std::string& path, int flags) {
     close();
     if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, path);
-    const int fd = retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
+    // Opened without blocking, so that a FIFO named like a catalogue cannot hang the
+    // program; only regular files are worked on (a directory, FIFO or device gives 5).
+    const int fd =
+        retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
     if (fd < 0) return openCode(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return accessDenied;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     return ok;
 }

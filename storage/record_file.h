@@ -24,6 +24,7 @@ constexpr Code fileNotFound = 2;
 constexpr Code pathNotFound = 3;
 constexpr Code tooManyOpenFiles = 4;
 constexpr Code accessDenied = 5;
+constexpr Code notEnoughMemory = 8;
 constexpr Code readError = 100;
 constexpr Code writeError = 101;
 // The program's own code: saving under a new name found that the name exists.

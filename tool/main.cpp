@@ -88,10 +88,8 @@ bool passwordMatches(std::string& typed, const model::Titelarray& stored) {
     storage::wipe(typed);
     bool equal = false;
     if (bytes) {
-        // The dialog's text ends at its first NUL, as does the stored one.
-        std::string_view t(*bytes);
-        t = t.substr(0, t.find('\0'));
-        equal = t == model::text(plain);
+        // No one can type a NUL into the dialog, so a text holding one is no password.
+        equal = bytes->find('\0') == std::string::npos && *bytes == model::text(plain);
         storage::wipe(*bytes);
     }
     storage::wipe(plain);

@@ -16,7 +16,9 @@ TEST(Cp1252, RoundTripOfGermanTextAndTheHighRange) {
 }
 
 TEST(Cp1252, CharactersTheCodePageCannotHoldAreRefused) {
-    for (const char* s : {"ł", "😀", "日本", "\xC3", "\xFF"}) EXPECT_FALSE(utf8ToCp1252(s)) << s;
+    for (const char* s :
+         {"ł", "😀", "日本", "\xC3", "\xFF", "\xC1\x81", "\xE0\x80\xC1", "\xED\xA0\x80"})
+        EXPECT_FALSE(utf8ToCp1252(s)) << s;
 }
 
 TEST(Cp1252, UndefinedBytesDecodeAsReplacementCharacter) {

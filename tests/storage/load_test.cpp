@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -197,6 +198,7 @@ TEST_P(PasswortlesenFails, WithTheCodeAndChangesNothing) {
     model::flag->datensatzzahl = 42;
     model::Titelarray pw{};
     pw.fill('p');
+    ::mkfifo(dir.file("fifo").c_str(), 0600);
     storage::faults().openErrno = GetParam().injected;
 
     EXPECT_EQ(storage::Passwortlesen(dir.file(GetParam().path), pw), GetParam().code);
@@ -212,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailure{"FileAsDirectory", "file/k.lit", 0, 3},
                       OpenFailure{"ADirectory", "", 0, 5},
                       OpenFailure{"EmptyFile", "empty", 0, 100},
+                      OpenFailure{"AFifoDoesNotHang", "fifo", 0, 5},
+                      OpenFailure{"ADevice", "/dev/zero", 0, 5},
                       OpenFailure{"TooManyOpenFiles", "file", EMFILE, 4},
                       OpenFailure{"TooManyOpenFilesInSystem", "file", ENFILE, 4},
                       OpenFailure{"NoPermission", "file", EACCES, 5},
@@ -221,15 +225,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CatalogueTest, ReadOnlyFileIsRefusedForWork) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; covered by NoPermission";
     const std::string name = dir.file("k.lit");
     fixture::writeFile(name, passwordRecord());
     ::chmod(name.c_str(), 0444);
-    model::Titelarray pw{};
-
-    EXPECT_EQ(storage::Passwortlesen(name, pw), 5);
-    EXPECT_EQ(storage::datei_oeffnen(name), 5);
-    EXPECT_EQ(storage::Datei_Speichern(name, pw), 5);
+    auto refused = [&] {
+        model::Titelarray pw{};
+        return storage::Passwortlesen(name, pw) == 5 && storage::datei_oeffnen(name) == 5 &&
+               storage::Datei_Speichern(name, pw) == 5;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refused());
+    } else {
+        // Root may write any file, so the check runs as an ordinary user in a child.
+        ::chmod(dir.path().c_str(), 0777);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(refused() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become an ordinary user";
+    }
     EXPECT_EQ(fixture::readFile(name), passwordRecord());
 }
 

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"PasswordWithoutLineEnd", exportK, "geheim", "", 0, csv, ""},
         Call{"PasswordInOtherCase", exportK, "Geheim\n", "", 3, "", wrong},
         Call{"PasswordWithTrailingBlank", exportK, "geheim \n", "", 3, "", wrong},
+        Call{"PasswordWithANul", exportK, std::string("geheim\0xyz\n", 11), "", 3, "", wrong},
         Call{"NoPasswordGiven", exportK, "", "", 3, "", wrong},
         Call{"EmptyPassword", {"--password-stdin", "export", "leer.lit"}, "\n", "", 0, header, ""},
         Call{"EmptyPasswordRefusesText",
