@@ -145,6 +145,21 @@ TEST(ZugangEingabe, RefusesWhatNoPersonCanType) {
     EXPECT_EQ(klartext(puffer), "\xE4\x80");
 }
 
+TEST(ZugangPuffer, IsPlainOnlyWhileTheDialogRuns) {
+    model::Titelarray puffer = verschluesselt("geheim");
+    const model::Titelarray vorher = puffer;
+    ScriptedUser person;
+    std::string waehrend;
+    person.expectDialog("ZUGANG")
+        .inspect([&](TDialog&) { waehrend = std::string(model::text(puffer)); })
+        .press(ids::id_Cancel);
+    tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich);
+    dlg.Execute();
+    EXPECT_EQ(waehrend, "geheim");
+    EXPECT_NE(std::string(model::text(puffer)), "geheim");
+    EXPECT_EQ(klartext(puffer), klartext(vorher));
+}
+
 TEST(ZugangPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
     model::Titelarray puffer = verschluesselt("geheim");
     { tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich); }
