@@ -88,7 +88,13 @@ void tMemodlg::Ok() {
     // Without a number the memo has no file: 0.lit would be shared by every entry
     // whose memo file could not be made.
     const bool hatDatei = Litrec->nummer != 0;
-    if (hatDatei) Memo_aendern(Litrec->nummer);
+    if (hatDatei) {
+        const Code code = Memo_aendern(Litrec->nummer);
+        if (code != storage::ok) {
+            Fehlerausgabe(this, code);
+            return;
+        }
+    }
     MemoZeile puffer;
     std::string zeile;
     for (std::int32_t i = 0; hatDatei && i < linecount; ++i) {
@@ -111,8 +117,16 @@ void tMemodlg::Ok() {
             von += maxZeilentext;
         } while (von < zeile.size());
     }
+    // A memo that could not be stored is said so, and the editor stays open with the
+    // text, while the previous memo file is left as it was.
+    if (hatDatei) {
+        const Code code = Memo_schliessen(Litrec->nummer);
+        if (code != storage::ok) {
+            Fehlerausgabe(this, code);
+            return;
+        }
+    }
     EndDlg(ids::id_Ok);
-    if (hatDatei) Memo_schliessen(Litrec->nummer);
     model::flag->filesaved = false;
 }
 

@@ -1,5 +1,8 @@
 #include "memo/memofile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "model/cp1252.h"
@@ -14,6 +17,24 @@ namespace {
 // The directory of the catalogue as a path of this platform.
 std::string verzeichnis() {
     return model::cp1252ToUtf8(model::text(model::memodir));
+}
+
+bool gibtEs(const std::string& pfad) {
+    struct stat st {};
+    return ::lstat(pfad.c_str(), &st) == 0;
+}
+
+// A memo is written into a temporary file beside it and put in its place when it is
+// closed, so that a write that fails leaves the previous memo whole.
+struct Schreiben {
+    std::string ziel;           // the memo file; empty while no memo is being written
+    std::string temp;           // the file being written
+    Code fehler = storage::ok;  // the first failed write
+} schreibend;
+
+void verwerfen() {
+    if (!schreibend.temp.empty()) ::unlink(schreibend.temp.c_str());
+    schreibend = {};
 }
 
 }  // namespace
@@ -34,13 +55,22 @@ Code Memodir_anlegen() {
 Code Memo_anlegen(std::uint16_t& maxmemozahl) {
     if (maxmemozahl == UINT16_MAX) return keineNummerMehr;
     ++maxmemozahl;
-    const Code code = Memo_aendern(maxmemozahl);
+    // A file of that number may exist already: another catalogue shares the folder,
+    // or this one was closed without saving after it made memos. Its text is kept and
+    // the next free number is taken instead.
+    while (maxmemozahl < UINT16_MAX && !memoPfad(maxmemozahl).empty() &&
+           gibtEs(memoPfad(maxmemozahl)))
+        ++maxmemozahl;
+    if (gibtEs(memoPfad(maxmemozahl))) return keineNummerMehr;
+    Code code = Memo_aendern(maxmemozahl);
+    if (code == storage::ok) return Memo_schliessen(maxmemozahl);
     fMemo.close();
     return code;
 }
 
 Code Memo_oeffnen(std::uint16_t nummer) {
     fMemo.close();
+    verwerfen();
     const std::string pfad = memoPfad(nummer);
     if (pfad.empty()) return storage::pathNotFound;
     return fMemo.openForReading(pfad);
@@ -48,9 +78,15 @@ Code Memo_oeffnen(std::uint16_t nummer) {
 
 Code Memo_aendern(std::uint16_t nummer) {
     fMemo.close();
+    verwerfen();
     const std::string pfad = memoPfad(nummer);
     if (pfad.empty()) return storage::pathNotFound;
-    return fMemo.create(pfad);
+    std::string temp;
+    const Code code = fMemo.createTemp(verzeichnis(), 0666, temp);
+    if (code != storage::ok) return code;
+    schreibend.ziel = pfad;
+    schreibend.temp = temp;
+    return storage::ok;
 }
 
 Code lesen(MemoZeile& zeile) {
@@ -60,11 +96,23 @@ Code lesen(MemoZeile& zeile) {
 }
 
 Code schreiben(const MemoZeile& zeile) {
-    return fMemo.write(zeile.data(), zeile.size());
+    const Code code = fMemo.write(zeile.data(), zeile.size());
+    if (code != storage::ok && schreibend.fehler == storage::ok) schreibend.fehler = code;
+    return code;
 }
 
 Code Memo_schliessen(std::uint16_t /*nummer*/) {
-    return fMemo.close();
+    if (schreibend.ziel.empty()) return fMemo.close();
+    Code code = schreibend.fehler;
+    if (code == storage::ok) code = fMemo.sync();
+    if (const Code zu = fMemo.close(); code == storage::ok) code = zu;
+    if (code == storage::ok) code = storage::renameOver(schreibend.temp, schreibend.ziel);
+    if (code == storage::ok) {
+        schreibend.temp.clear();  // it is the memo now
+        code = storage::syncDirectory(verzeichnis());
+    }
+    verwerfen();
+    return code;
 }
 
 std::string_view text(const MemoZeile& zeile) {

@@ -40,6 +40,9 @@ class DialogWidget : public QDialog, public Owned {
 };
 
 void click(TDialog* dlg, int id) {
+    // A dialog that has ended takes no more buttons: its handlers already let go of
+    // what they worked on.
+    if (dlg->ended()) return;
     if (id == IDOK) return dlg->Ok();
     if (id == IDCANCEL) return dlg->Cancel();
     auto& commands = impl(dlg).commands;

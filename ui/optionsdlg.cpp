@@ -1,5 +1,7 @@
 #include "ui/optionsdlg.h"
 
+#include <array>
+
 #include "resources/ids.h"
 #include "storage/password.h"
 #include "ui/zugang.h"
@@ -31,8 +33,14 @@ void tOptionsDlg::Ok() {
     // Both fields are cleared first: a shorter new text must not leave the end of the
     // old one behind its NUL, where the scramble would not reach the old password and
     // the next save would write it to the file.
-    model::memodir.fill('\0');
-    GetDlgItemText(ids::id_Memoverzeichnis, model::memodir.data(), model::maxVerlag);
+    // A directory left as it was stays whole, also one that fills the stored field to
+    // its last byte (one more than OK takes of a typed one).
+    std::array<char, memodirEingabe + 1> eingabe{};
+    GetDlgItemText(ids::id_Memoverzeichnis, eingabe.data(), static_cast<int>(eingabe.size()));
+    if (model::text(eingabe) != model::text(model::memodir)) {
+        model::memodir.fill('\0');
+        GetDlgItemText(ids::id_Memoverzeichnis, model::memodir.data(), model::maxVerlag);
+    }
     storage::wipe(*pPasswort);
     GetDlgItemText(ids::id_Passwort_Aendern, pPasswort->data(), maxPasswort + 1);
     EndDlg(ids::id_Ok);

@@ -316,3 +316,29 @@ TEST_F(Editor, AMemoLongerThanTheFieldTakesLoadsWholeLinesAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A memo that cannot be stored is said so; the editor stays open with the text and the
+// previous memo file is left as it was.
+TEST_F(Editor, AMemoThatCannotBeStoredIsReportedAndKept) {
+    const std::string alt = memotest::zeilen({"altes Memo"});
+    eintrag.nummer = 1;
+    schreibe(1, alt);
+    person.expectDialog("Memo - Eingabe")
+        .type(ids::id_memoeingabe, "neu")
+        .inspect([&](TDialog&) { storage::faults() = storage::Faults{.failWriteAt = 1}; })
+        .press(ids::id_Ok)
+        .expectMessage("Disk write error", "FEHLER", platform::MB_OK)
+        .inspect([&](TDialog& d) {
+            storage::faults() = storage::Faults{};
+            EXPECT_FALSE(d.ended());
+        })
+        .press(ids::id_Cancel);
+    model::flag->filesaved = true;
+    EXPECT_EQ(bearbeiten(), 2);
+    EXPECT_EQ(fixture::readFile(pfad(1)), alt);
+    EXPECT_TRUE(model::flag->filesaved);
+}
+
+}  // namespace

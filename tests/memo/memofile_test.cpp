@@ -46,6 +46,7 @@ enum class Verzeichnis { vorhanden, fehlt, leer };
 struct AnlegenCase {
     const char* name;
     Verzeichnis verzeichnis;
+    bool memo1;  // 1.lit exists with a memo
     std::uint16_t vorher;
     memo::Code code;
     std::uint16_t nachher;
@@ -57,7 +58,8 @@ class Anlegen : public MemoDir, public ::testing::WithParamInterface<AnlegenCase
 
 TEST_P(Anlegen, AdvancesTheCounterAndCreatesAnEmptyFile) {
     const AnlegenCase& c = GetParam();
-    if (c.verzeichnis == Verzeichnis::vorhanden) schreibe(1, zeilen({"erstes Memo"}));
+    if (c.verzeichnis == Verzeichnis::vorhanden) anlegen();
+    if (c.memo1) schreibe(1, zeilen({"erstes Memo"}));
     if (c.verzeichnis == Verzeichnis::leer) setMemodir("");
     std::uint16_t zahl = c.vorher;
     EXPECT_EQ(memo::Memo_anlegen(zahl), c.code);
@@ -66,21 +68,23 @@ TEST_P(Anlegen, AdvancesTheCounterAndCreatesAnEmptyFile) {
     if (c.code == 0) {
         ASSERT_TRUE(gibt(pfad(c.nachher)));
         EXPECT_EQ(fs::file_size(pfad(c.nachher)), 0u);
-    } else if (c.verzeichnis == Verzeichnis::vorhanden) {
-        EXPECT_EQ(fs::file_size(pfad(1)), memo::zeilenLaenge) << "memo 1 untouched";
-        EXPECT_FALSE(gibt(pfad(0)));
     }
+    if (c.memo1) {
+        EXPECT_EQ(fs::file_size(pfad(1)), memo::zeilenLaenge) << "memo 1 untouched";
+    }
+    EXPECT_FALSE(gibt(pfad(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Memo, Anlegen,
-    ::testing::Values(AnlegenCase{"first", Verzeichnis::vorhanden, 0, 0, 1},
-                      AnlegenCase{"tenth", Verzeichnis::vorhanden, 9, 0, 10},
-                      AnlegenCase{"hundredth", Verzeichnis::vorhanden, 99, 0, 100},
-                      AnlegenCase{"existingIsEmptied", Verzeichnis::vorhanden, 0, 0, 1},
-                      AnlegenCase{"missingDirectory", Verzeichnis::fehlt, 4, 3, 5},
-                      AnlegenCase{"noDirectory", Verzeichnis::leer, 4, 3, 5},
-                      AnlegenCase{"lastNumberGone", Verzeichnis::vorhanden, 65535,
+    ::testing::Values(AnlegenCase{"first", Verzeichnis::vorhanden, false, 0, 0, 1},
+                      AnlegenCase{"tenth", Verzeichnis::vorhanden, true, 9, 0, 10},
+                      AnlegenCase{"hundredth", Verzeichnis::vorhanden, true, 99, 0, 100},
+                      // Another catalogue's (or an unsaved) memo is not emptied.
+                      AnlegenCase{"existingIsSkipped", Verzeichnis::vorhanden, true, 0, 0, 2},
+                      AnlegenCase{"missingDirectory", Verzeichnis::fehlt, false, 4, 3, 5},
+                      AnlegenCase{"noDirectory", Verzeichnis::leer, false, 4, 3, 5},
+                      AnlegenCase{"lastNumberGone", Verzeichnis::vorhanden, true, 65535,
                                   memo::keineNummerMehr, 65535}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -157,10 +161,12 @@ TEST_F(MemoDir, LesenAnswersEndWithTheLastRecord) {
     }
 }
 
-TEST_F(MemoDir, AendernEmptiesTheFileUntilTheFirstWrite) {
-    schreibe(2, zeilen({"a", "b", "c", "d", "e"}));
+// The new memo replaces the old one only when it is closed whole.
+TEST_F(MemoDir, AendernReplacesTheFileWhenItIsClosed) {
+    const std::string alt = zeilen({"a", "b", "c", "d", "e"});
+    schreibe(2, alt);
     ASSERT_EQ(memo::Memo_aendern(2), 0);
-    EXPECT_EQ(fs::file_size(pfad(2)), 0u);
+    EXPECT_EQ(fixture::readFile(pfad(2)), alt);
     memo::MemoZeile z;
     memo::setZeile(z, "neu");
     EXPECT_EQ(memo::schreiben(z), 0);
@@ -178,6 +184,23 @@ TEST_F(MemoDir, AFailedWriteIsReported) {
     memo::setZeile(z, "x");
     EXPECT_EQ(memo::schreiben(z), storage::writeError);
     storage::faults() = storage::Faults{};
+    EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
+    EXPECT_FALSE(gibt(pfad(1)));  // nothing half-written is left
+}
+
+TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
+    const std::string alt = zeilen({"erste", "zweite"});
+    schreibe(1, alt);
+    ASSERT_EQ(memo::Memo_aendern(1), 0);
+    memo::MemoZeile z;
+    memo::setZeile(z, "neu");
+    storage::faults() = storage::Faults{.failWriteAt = 2};
+    EXPECT_EQ(memo::schreiben(z), 0);
+    EXPECT_EQ(memo::schreiben(z), storage::writeError);
+    storage::faults() = storage::Faults{};
+    EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
+    EXPECT_EQ(fixture::readFile(pfad(1)), alt);
+    EXPECT_EQ(std::distance(fs::directory_iterator(memos()), fs::directory_iterator{}), 1);
 }
 
 }  // namespace

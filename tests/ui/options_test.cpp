@@ -91,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
              "/home/leser/memos", "geheimnis"}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// A directory from the file that fills the field to its last byte survives an OK that
+// did not touch it.
+TEST(OptionenVerzeichnis, AFullStoredDirectoryLeftAloneStaysWhole) {
+    const std::string voll = "/" + std::string(50, 'd');  // 51 characters
+    model::setText(model::memodir, voll);
+    model::Titelarray puffer = verschluesselt("x");
+    ScriptedUser person;
+    person.expectDialog("Optionen").press(ids::id_Ok);
+    tOptionsDlg dlg(nullptr, &puffer);
+    EXPECT_EQ(dlg.Execute(), ids::id_Ok);
+    EXPECT_EQ(model::text(model::memodir), voll);
+    model::memodir.fill('\0');
+}
+
 TEST(OptionenEcho, TheCurrentPasswordShowsOnlyAsStars) {
     model::Titelarray puffer = verschluesselt("geheimnis");
     ScriptedUser person;
