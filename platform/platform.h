@@ -246,7 +246,7 @@ class TApplication {
     // up to the frame; a grayed menu item's command is not sent.
     bool sendCommand(int id);
     TMDIWindow* MainWindow = nullptr;  // owned: released with the application
-    const std::string& name() const;   // also the caption of a message box given none
+    const std::string& name() const;
 
   private:
     struct Impl;
@@ -272,6 +272,7 @@ class User {
 };
 User& user();
 void setUser(User* u);  // nullptr: the Qt one
+// An empty caption shows the system's default caption, "Fehler".
 int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style);
 
 // ---- the clock -------------------------------------------------------------------

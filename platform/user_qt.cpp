@@ -109,9 +109,9 @@ void setUser(User* u) {
 }
 
 int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style) {
-    // Without a caption of its own a box carries the application's name.
-    const std::string name = Application ? Application->name() : std::string();
-    return user().messageBox(owner, text, caption.empty() ? std::string_view(name) : caption,
+    // Without a caption of its own a box carries the system's default caption, as a
+    // German desktop shows it; the application's internal name means nothing to a user.
+    return user().messageBox(owner, text, caption.empty() ? std::string_view("Fehler") : caption,
                              style);
 }
 

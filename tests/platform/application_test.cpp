@@ -159,7 +159,7 @@ TEST_F(Frame, ClosingTheFrameClosesItsChildrenOnceAllAgree) {
 
 TEST_F(Frame, AWindowThatCannotBeMadeIsReportedAndReleased) {
     testing::ScriptedUser person;
-    person.expectMessage("Das Fenster kann nicht erstellt werden.", "Zez", MB_OK | MB_ICONHAND);
+    person.expectMessage("Das Fenster kann nicht erstellt werden.", "Fehler", MB_OK | MB_ICONHAND);
     TWindow orphan(nullptr, "x");  // a parent that has no screen element
     const int before = Child::destroyed;
     EXPECT_EQ(app.MakeWindow(new Child(&orphan, "y")), nullptr);

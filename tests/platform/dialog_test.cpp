@@ -78,7 +78,8 @@ TEST_F(Dialogs, TemplateGivesCaptionControlsAndPixelGeometry) {
 }
 
 TEST_F(Dialogs, AnUnknownTemplateIsReportedAndEndsWithTwo) {
-    person.expectMessage("Der Dialog \"NIX\" kann nicht erstellt werden.", "", MB_OK | MB_ICONHAND);
+    person.expectMessage("Der Dialog \"NIX\" kann nicht erstellt werden.", "Fehler",
+                         MB_OK | MB_ICONHAND);
     TDialog nix(nullptr, "NIX");
     EXPECT_FALSE(nix.valid());
     EXPECT_EQ(nix.Execute(), 2);

@@ -356,7 +356,8 @@ TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
                     "Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
                     "Achtung", MB_YESNO)
                 .answer(IDYES);
-        person.expectMessage("Das Fenster kann nicht erstellt werden.", "Zez", MB_OK | MB_ICONHAND);
+        person.expectMessage("Das Fenster kann nicht erstellt werden.", "Fehler",
+                             MB_OK | MB_ICONHAND);
         befehl(oeffnenStattNeu ? cm_MDIFileOpen : cm_MDIFileNew);
         EXPECT_EQ(fenster(), nullptr);
         EXPECT_EQ(frame().ShowWindow, nullptr);
