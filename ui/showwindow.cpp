@@ -65,6 +65,9 @@ tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
 
 tShowWindow::~tShowWindow() {
     passwortFreigeben(pPasswort);
+    // The frame must not keep pointing at a window that is gone.
+    if (auto* frame = dynamic_cast<tlitwindow*>(Parent); frame && frame->ShowWindow == this)
+        frame->ShowWindow = nullptr;
 }
 
 plitrec tShowWindow::zeile(long k) const {

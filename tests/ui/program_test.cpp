@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <filesystem>
 #include <map>
@@ -305,6 +306,8 @@ TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
     EXPECT_EQ(fenster(), nullptr);
     EXPECT_EQ(model::anfang, nullptr);
     EXPECT_TRUE(an(cm_MDIFileOpen));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame().ShowWindow, nullptr);  // the frame does not point at a window gone
 }
 
 TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
