@@ -70,16 +70,37 @@ tShowWindow::~tShowWindow() {
         frame->ShowWindow = nullptr;
 }
 
+namespace {
+
+// Walks the shown list row by row: the hit list, or the record list in the shown direction.
+class Zeilen {
+  public:
+    Zeilen()
+        : treffer_(flag->suche_ein),
+          vor_(flag->sortabwaerts),
+          h_(model::sanfang),
+          p_(vor_ ? model::anfang : model::ende) {}
+    plitrec satz() const { return treffer_ ? (h_ ? h_->pElement : nullptr) : p_; }
+    void weiter() {
+        if (treffer_)
+            h_ = h_ ? h_->next : nullptr;
+        else if (p_)
+            p_ = vor_ ? p_->next : p_->prev;
+    }
+
+  private:
+    bool treffer_, vor_;
+    psuchrec h_;
+    plitrec p_;
+};
+
+}  // namespace
+
 plitrec tShowWindow::zeile(long k) const {
     if (k < 0) return nullptr;
-    if (flag->suche_ein) {
-        psuchrec h = model::sanfang;
-        while (h != nullptr && k-- > 0) h = h->next;
-        return h ? h->pElement : nullptr;
-    }
-    plitrec p = flag->sortabwaerts ? model::anfang : model::ende;
-    while (p != nullptr && k-- > 0) p = flag->sortabwaerts ? p->next : p->prev;
-    return p;
+    Zeilen z;
+    while (z.satz() != nullptr && k-- > 0) z.weiter();
+    return z.satz();
 }
 
 void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
@@ -102,8 +123,10 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
     long erste = std::max<long>(oben, (ps.rcPaint.top - kopfhoehe) / zeilengroesse);
     long letzte = (ps.rcPaint.bottom - kopfhoehe) / zeilengroesse;
     if (erste < 0) erste = 0;
-    plitrec p = zeile(erste);
-    for (long k = erste; p != nullptr && k <= letzte; ++k) {
+    Zeilen z;
+    for (long k = 0; k < erste && z.satz() != nullptr; ++k) z.weiter();
+    for (long k = erste; z.satz() != nullptr && k <= letzte; ++k, z.weiter()) {
+        const plitrec p = z.satz();
         const int y = kopfhoehe + static_cast<int>(k * zeilengroesse);
         const Rect t{2, y, Bildschirmdrittel_1, y + zeilengroesse};
         const Rect n{Bildschirmdrittel_1, y, Bildschirmdrittel_2, y + zeilengroesse};
@@ -113,11 +136,6 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
         dc.ExtTextOut(Bildschirmdrittel_2 + 10, y, ETO_CLIPPED, &v, model::text(p->Verlag));
         if (p == flag->pAktiver_Datensatz)
             dc.InvertRect(Rect{1, y, Bildschirmdrittel_3, y + zeilengroesse});
-        if (flag->suche_ein) {
-            p = zeile(k + 1);  // hit lists are short; records use their links below
-        } else {
-            p = flag->sortabwaerts ? p->next : p->prev;
-        }
     }
 }
 
@@ -157,13 +175,8 @@ void tShowWindow::wmlbuttondown(const Message& msg) {
     if (msg.y < kopfhoehe) return;
     const long index = GetScrollPos(SB_VERT) + (msg.y - kopfhoehe) / zeilengroesse;
     if (index >= flag->datensatzzahl) return;
-    if (flag->suche_ein) {
-        psuchrec h = model::sanfang;
-        for (long i = 0; h != nullptr && i < index; ++i) h = h->next;
-        if (h != nullptr) flag->pAktiver_Datensatz = h->pElement;
-    } else if (plitrec p = zeile(index)) {
-        flag->pAktiver_Datensatz = p;
-    }
+    // A row without a record (beyond the last hit) keeps the current record.
+    if (plitrec p = zeile(index)) flag->pAktiver_Datensatz = p;
     InvalidateRect(true);
 }
 
