@@ -7,8 +7,10 @@ plitrec ende = nullptr;
 psuchrec sanfang = nullptr;
 pflagrec flag = nullptr;
 Verlagarray memodir{};
+std::uint64_t listVersion = 0;
 
 void lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element) {
+    ++listVersion;
     if (element == nullptr)
         ende = neues_element;
     else
@@ -22,6 +24,7 @@ void lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element) {
 }
 
 void removeelement(plitrec litrec, bool loeschen) {
+    ++listVersion;
     if (litrec == anfang) {
         anfang = litrec->next;
         if (anfang != nullptr) anfang->prev = nullptr;
@@ -38,6 +41,7 @@ void removeelement(plitrec litrec, bool loeschen) {
 }
 
 void releaseRecords() {
+    ++listVersion;
     plitrec p = anfang;
     while (p != nullptr) {
         plitrec n = p->next;
@@ -49,6 +53,7 @@ void releaseRecords() {
 }
 
 void releaseHits() {
+    ++listVersion;
     psuchrec s = sanfang;
     while (s != nullptr) {
         psuchrec n = s->next;
@@ -59,6 +64,7 @@ void releaseHits() {
 }
 
 void appendRecord(plitrec r) {
+    ++listVersion;
     r->next = nullptr;
     r->prev = ende;
     if (ende == nullptr)

@@ -85,6 +85,11 @@ extern psuchrec sanfang;
 extern pflagrec flag;
 extern Verlagarray memodir;
 
+// Goes up by one whenever the record list or the hit list is relinked, filled or
+// released through the operations below, so that whoever keeps an index into a list
+// can tell that it must build it anew.
+extern std::uint64_t listVersion;
+
 // Links neues_element between vorgaenger (nil: it becomes the head) and element
 // (nil: it becomes the tail). Both of its links are always written.
 void lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element);

@@ -1,6 +1,10 @@
 #include "search/sortieren.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace search {
 
@@ -22,41 +26,148 @@ bool groesser(const Titelarray& a, const Titelarray& b) {
     return false;
 }
 
-// A copy of the key with A to Z replaced by a to z; every other character, the
-// umlauts among them, stays as it is.
-Titelarray gefaltet(const Titelarray& key) {
-    Titelarray k = key;
-    for (char& c : k)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return k;
-}
-
 }  // namespace
 
 const Titelarray& sortschluessel(const model::tlitrec& r, std::uint16_t sortkriterium) {
     return sortkriterium == 2 ? r.Name : r.Titel;
 }
 
+namespace {
+
+// One record with its folded key, the bytes after the key's NUL cleared: compared
+// byte by byte as unsigned characters, such keys order exactly as the texts do.
+struct Eintrag {
+    Titelarray schluessel;
+    plitrec satz;
+};
+
+Titelarray gefaltetGepolstert(const Titelarray& key) {
+    Titelarray k{};
+    for (std::size_t i = 0; i < key.size() && key[i] != '\0'; ++i) {
+        const char c = key[i];
+        k[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return k;
+}
+
+// Folded comparison straight on the records, for the sort that must do without memory.
+bool gefaltetGroesser(const Titelarray& a, const Titelarray& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto x = static_cast<unsigned char>(a[i]);
+        auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return x > y;
+        if (x == 0) return false;
+    }
+    return false;
+}
+
+// Makes the records, in this order, the whole record list.
+template <typename It, typename Satz>
+void verketten(It first, It last, Satz satz) {
+    plitrec vorher = nullptr;
+    model::anfang = nullptr;
+    for (It it = first; it != last; ++it) {
+        plitrec p = satz(*it);
+        p->prev = vorher;
+        if (vorher == nullptr)
+            model::anfang = p;
+        else
+            vorher->next = p;
+        vorher = p;
+    }
+    if (vorher != nullptr) vorher->next = nullptr;
+    model::ende = vorher;
+}
+
+}  // namespace
+
+// Each record of the insertion sort goes in front of the first sorted record whose key
+// is not smaller, so the result is ascending, and records with equal keys stand in the
+// reverse of their old order. A stable sort of the list taken from its tail gives the
+// same: ascending, and among equal keys the order in which they were taken.
 void lstsortieren() {
     if (model::anfang == nullptr) return;
     const std::uint16_t kriterium = model::flag->sortkriterium;
-    // The sorted chain grows in place from anfang; the records not yet moved stay
-    // reachable through their old next links.
-    plitrec bewegt = model::anfang;
-    model::anfang = nullptr;
-    model::ende = nullptr;
-    while (bewegt != nullptr) {
-        const Titelarray schluessel = gefaltet(sortschluessel(*bewegt, kriterium));
-        plitrec vorgaenger = nullptr;
-        plitrec p = model::anfang;
-        while (p != nullptr && groesser(schluessel, gefaltet(sortschluessel(*p, kriterium)))) {
-            vorgaenger = p;
-            p = p->next;
-        }
-        const plitrec naechster = bewegt->next;
-        model::lsteinfuegen(vorgaenger, p, bewegt);
-        bewegt = naechster;
+    std::vector<Eintrag> eintraege;
+    try {
+        eintraege.reserve(model::flag->datensatzzahl);
+        for (plitrec p = model::ende; p != nullptr; p = p->prev)
+            eintraege.push_back(Eintrag{gefaltetGepolstert(sortschluessel(*p, kriterium)), p});
+    } catch (const std::bad_alloc&) {
+        lstsortierenOhneSpeicher();
+        return;
     }
+    std::stable_sort(eintraege.begin(), eintraege.end(), [](const Eintrag& a, const Eintrag& b) {
+        return std::memcmp(a.schluessel.data(), b.schluessel.data(), a.schluessel.size()) < 0;
+    });
+    verketten(eintraege.begin(), eintraege.end(), [](const Eintrag& e) { return e.satz; });
+    ++model::listVersion;
+}
+
+void lstsortierenOhneSpeicher() {
+    if (model::anfang == nullptr) return;
+    const std::uint16_t kriterium = model::flag->sortkriterium;
+    auto key = [kriterium](plitrec p) -> const Titelarray& { return sortschluessel(*p, kriterium); };
+    // The list from its tail, singly linked along next; then a bottom-up merge sort that
+    // takes the left run's record on ties: stable, in place, without allocation.
+    plitrec kopf = nullptr;
+    plitrec schwanz = nullptr;
+    for (plitrec p = model::ende; p != nullptr;) {
+        const plitrec vorher = p->prev;
+        if (schwanz == nullptr)
+            kopf = p;
+        else
+            schwanz->next = p;
+        schwanz = p;
+        p = vorher;
+    }
+    schwanz->next = nullptr;
+    for (std::size_t breite = 1;; breite *= 2) {
+        plitrec p = kopf;
+        kopf = nullptr;
+        schwanz = nullptr;
+        std::size_t laeufe = 0;
+        while (p != nullptr) {
+            ++laeufe;
+            plitrec q = p;
+            std::size_t plen = 0;
+            while (plen < breite && q != nullptr) {
+                ++plen;
+                q = q->next;
+            }
+            std::size_t qlen = breite;
+            while (plen > 0 || (qlen > 0 && q != nullptr)) {
+                plitrec e;
+                if (plen > 0 && (qlen == 0 || q == nullptr || !gefaltetGroesser(key(p), key(q)))) {
+                    e = p;
+                    p = p->next;
+                    --plen;
+                } else {
+                    e = q;
+                    q = q->next;
+                    --qlen;
+                }
+                if (schwanz == nullptr)
+                    kopf = e;
+                else
+                    schwanz->next = e;
+                schwanz = e;
+            }
+            p = q;
+        }
+        schwanz->next = nullptr;
+        if (laeufe <= 1) break;
+    }
+    plitrec vorher = nullptr;
+    model::anfang = kopf;
+    for (plitrec p = kopf; p != nullptr; p = p->next) {
+        p->prev = vorher;
+        vorher = p;
+    }
+    model::ende = vorher;
+    ++model::listVersion;
 }
 
 void elementeinsortieren(plitrec litrec) {

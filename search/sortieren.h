@@ -14,10 +14,15 @@ namespace search {
 const model::Titelarray& sortschluessel(const model::tlitrec& r, std::uint16_t sortkriterium);
 
 // Re-orders the whole record list by the current key, compared with A to Z folded to
-// lower case. An insertion sort on the list: each record goes in front of the first
-// already sorted record whose key is not smaller, so records with equal keys end up
-// in the reverse of their previous order, and sorting again restores it.
+// lower case, in O(n log n) with each key folded once. The order is that of an
+// insertion sort that puts each record in front of the first already sorted record
+// whose key is not smaller: records with equal keys end up in the reverse of their
+// previous order, and sorting again restores it. Only links change.
 void lstsortieren();
+
+// The same order without taking any memory, folding keys at each comparison: what
+// lstsortieren falls back on when the memory for its keys cannot be had.
+void lstsortierenOhneSpeicher();
 
 // Links litrec, which must not be in the record list, in front of the first record
 // whose key is not smaller than its own; the comparison is case-sensitive.

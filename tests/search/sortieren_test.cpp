@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,119 @@ INSTANTIATE_TEST_SUITE_P(
                      {"b", "b", "n"},
                      "1n2"}),
     [](const auto& info) { return std::string(info.param.was); });
+
+// The insertion sort the list was always sorted with, kept here as the reference for the
+// order, ties included: each record goes in front of the first sorted record whose folded
+// key is not smaller.
+void insertionSortReference() {
+    auto fold = [](Titelarray k) {
+        for (char& c : k)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return k;
+    };
+    auto greater = [](const Titelarray& a, const Titelarray& b) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto x = static_cast<unsigned char>(a[i]);
+            const auto y = static_cast<unsigned char>(b[i]);
+            if (x != y) return x > y;
+            if (x == 0) return false;
+        }
+        return false;
+    };
+    const std::uint16_t k = flag->sortkriterium;
+    plitrec moving = anfang;
+    anfang = nullptr;
+    ende = nullptr;
+    while (moving != nullptr) {
+        const Titelarray key = fold(search::sortschluessel(*moving, k));
+        plitrec before = nullptr;
+        plitrec p = anfang;
+        while (p != nullptr && greater(key, fold(search::sortschluessel(*p, k)))) {
+            before = p;
+            p = p->next;
+        }
+        const plitrec next = moving->next;
+        lsteinfuegen(before, p, moving);
+        moving = next;
+    }
+}
+
+std::vector<plitrec> order() {
+    std::vector<plitrec> v;
+    for (plitrec p = anfang; p != nullptr; p = p->next) v.push_back(p);
+    return v;
+}
+
+void relink(const std::vector<plitrec>& v) {
+    anfang = nullptr;
+    ende = nullptr;
+    for (plitrec p : v) appendRecord(p);
+}
+
+// A key from few letters of every kind (upper and lower case, umlauts, a digit), so that
+// many records tie and case folding matters; some fill the whole field without a NUL,
+// some carry bytes after their NUL.
+template <std::size_t N>
+void randomKey(std::array<char, N>& a, std::mt19937& rng) {
+    static constexpr char letters[] = {'A', 'a', 'B', 'b', '\xC4', '\xE4', 'z', '1'};
+    a.fill('\0');
+    const unsigned form = rng() % 20;
+    if (form == 0) {
+        for (char& c : a) c = letters[rng() % 4];
+        return;
+    }
+    const std::size_t len = rng() % 4;
+    for (std::size_t i = 0; i < len; ++i) a[i] = letters[rng() % sizeof letters];
+    if (form == 1) a[len + 1] = letters[rng() % sizeof letters];
+}
+
+struct Zufallsfall {
+    const char* was;
+    std::uint16_t kriterium;
+    bool abwaerts;
+};
+
+class WieDieEinfuegesortierung : public Liste, public ::testing::WithParamInterface<Zufallsfall> {};
+
+TEST_P(WieDieEinfuegesortierung, GibtDieselbeReihenfolgeAuchBeiGleichstand) {
+    flag->sortkriterium = GetParam().kriterium;
+    flag->sortabwaerts = GetParam().abwaerts;
+    std::mt19937 rng(12345u + GetParam().kriterium * 7u + (GetParam().abwaerts ? 1u : 0u));
+    for (int size : {1, 2, 3, 17, 200, 1500}) {
+        reset();
+        flag = new flagrec;
+        flag->sortkriterium = GetParam().kriterium;
+        flag->sortabwaerts = GetParam().abwaerts;
+        for (int i = 0; i < size; ++i) {
+            auto* r = new tlitrec;
+            randomKey(r->Titel, rng);
+            randomKey(r->Name, rng);
+            appendRecord(r);
+        }
+        flag->datensatzzahl = static_cast<std::uint16_t>(size);
+        for (auto sort : {&search::lstsortieren, &search::lstsortierenOhneSpeicher}) {
+            const std::vector<plitrec> before = order();
+            // Twice: the second sort starts from a sorted list, whose ties it turns round.
+            for (int round = 0; round < 2; ++round) {
+                const std::vector<plitrec> start = order();
+                insertionSortReference();
+                const std::vector<plitrec> expected = order();
+                relink(start);
+                sort();
+                ASSERT_EQ(order(), expected) << "size " << size << ", round " << round;
+                marken();  // checks the links both ways
+            }
+            relink(before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zufall, WieDieEinfuegesortierung,
+                         ::testing::Values(Zufallsfall{"TitelAbsteigend", 1, true},
+                                           Zufallsfall{"TitelAufsteigend", 1, false},
+                                           Zufallsfall{"AutorAbsteigend", 2, true},
+                                           Zufallsfall{"AutorAufsteigend", 2, false}),
+                         [](const auto& info) { return std::string(info.param.was); });
 
 TEST_F(Liste, EinNeuSortierenNachDemEinfuegenHoltKleinbuchstabenNachOben) {
     fuelle({{"Banana", "", "b"}, {"cherry", "", "c"}});
