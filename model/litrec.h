@@ -20,7 +20,9 @@ constexpr int maxDiskriptor = 31;
 constexpr int maxISBN = 14;
 constexpr int maxSignatur = 18;
 constexpr int maxAbgabeDatum = 9;
-constexpr int maxDatensatzZahl = 3000;
+// Most records that may be created: the largest count the file's count field holds.
+// Loading has no limit.
+constexpr std::uint32_t maxDatensatzZahl = 65535;
 constexpr int zeilengroesse = 20;
 
 using Titelarray = std::array<char, maxTitel + 1>;
@@ -70,7 +72,8 @@ struct flagrec {
     bool filesavedas = false;
     std::uint16_t sortkriterium = 1;
     bool sortabwaerts = true;
-    std::uint16_t datensatzzahl = 0;
+    // 32 bits: a loaded catalogue may hold more records than the file's count field.
+    std::uint32_t datensatzzahl = 0;
     plitrec pAktiver_Datensatz = nullptr;
     bool suche_ein = false;
     std::uint16_t MaxMemoZahl = 0;

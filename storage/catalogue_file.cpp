@@ -196,7 +196,7 @@ Code datei_oeffnen(const std::string& Datei) {
     }
     f1.close();
     // The count is what the list holds, whatever the file said.
-    s.datensatzzahl = static_cast<std::uint16_t>(loaded > 65535 ? 65535 : loaded);
+    s.datensatzzahl = static_cast<std::uint32_t>(loaded);
     return code;
 }
 

@@ -231,7 +231,7 @@ TEST_P(WieDieEinfuegesortierung, GibtDieselbeReihenfolgeAuchBeiGleichstand) {
             randomKey(r->Name, rng);
             appendRecord(r);
         }
-        flag->datensatzzahl = static_cast<std::uint16_t>(size);
+        flag->datensatzzahl = static_cast<std::uint32_t>(size);
         for (auto sort : {&search::lstsortieren, &search::lstsortierenOhneSpeicher}) {
             const std::vector<plitrec> before = order();
             // Twice: the second sort starts from a sorted list, whose ties it turns round.

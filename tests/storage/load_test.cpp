@@ -71,7 +71,7 @@ TEST_F(CatalogueTest, LoadsMoreRecordsThanMayBeCreated) {
     EXPECT_EQ(model::text(model::ende->Titel), "3499");
 }
 
-TEST_F(CatalogueTest, CountStopsAtTheLargestStorableNumber) {
+TEST_F(CatalogueTest, CountInMemoryPassesTheFileFieldWhichStopsAtItsLargestNumber) {
     // Zero bytes are valid records (all texts empty), so a sparse file will do.
     const std::string name = dir.file("k.lit");
     const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0644);
@@ -80,7 +80,16 @@ TEST_F(CatalogueTest, CountStopsAtTheLargestStorableNumber) {
     ::close(fd);
 
     ASSERT_EQ(storage::datei_oeffnen(name), 0);
-    EXPECT_EQ(model::flag->datensatzzahl, 65535);
+    EXPECT_EQ(model::flag->datensatzzahl, 65536u + 4u);
+
+    // Saved, the file keeps every record, and its count field the largest it holds.
+    ASSERT_EQ(storage::Datei_Speichern_unter(dir.file("neu.lit"), emptyPassword()), 0);
+    const std::string saved = fixture::readFile(dir.file("neu.lit"));
+    EXPECT_EQ(saved.size(), 394u * (65536 + 4 + 1));
+    EXPECT_EQ(std::string(saved.data() + 52, 6), std::string("65535\0", 6));
+    model::Titelarray pw{};
+    ASSERT_EQ(storage::Passwortlesen(dir.file("neu.lit"), pw), 0);
+    EXPECT_EQ(model::flag->datensatzzahl, 65535u);
 }
 
 TEST_F(CatalogueTest, LoadsFieldsByteForByteAndNummerLittleEndian) {

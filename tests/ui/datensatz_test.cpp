@@ -138,15 +138,16 @@ TEST_F(Datensatz, EingabenSindBegrenzt) {
     EXPECT_EQ(model::text(r.Abgdatum), "01.01.20");
 }
 
-// With 2999 records one more can be created; with 3000 the limit holds.
+// Records can be created up to the largest count the file's count field holds.
 struct Grenze {
-    int vorhanden;
+    const char* was;
+    std::uint32_t vorhanden;
     bool angelegt;
 };
 class Satzgrenze : public Datensatz, public ::testing::WithParamInterface<Grenze> {};
 
-TEST_P(Satzgrenze, HoechstensDreitausendSaetze) {
-    std::vector<Fields> saetze(static_cast<std::size_t>(GetParam().vorhanden), buch("t", "n"));
+TEST_P(Satzgrenze, BisZurGroesstenSpeicherbarenZahl) {
+    std::vector<Fields> saetze(GetParam().vorhanden, buch("t", "n"));
     oeffnen(katalog("voll.lit", "", saetze), "");
     ASSERT_NE(fenster(), nullptr);
     if (GetParam().angelegt) {
@@ -156,12 +157,15 @@ TEST_P(Satzgrenze, HoechstensDreitausendSaetze) {
                              MB_ICONHAND);
         befehl(cm_datensatz_anlegen);
     }
-    EXPECT_EQ(flag->datensatzzahl, 3000);
+    EXPECT_EQ(flag->datensatzzahl, GetParam().vorhanden + (GetParam().angelegt ? 1 : 0));
     EXPECT_EQ(satz("neu") != nullptr, GetParam().angelegt);
     EXPECT_EQ(flag->filesaved, !GetParam().angelegt);
 }
 INSTANTIATE_TEST_SUITE_P(Fenster, Satzgrenze,
-                         ::testing::Values(Grenze{2999, true}, Grenze{3000, false}));
+                         ::testing::Values(Grenze{"UeberDreitausend", 3000, true},
+                                           Grenze{"DerLetzte", 65534, true},
+                                           Grenze{"Voll", 65535, false}),
+                         [](const auto& info) { return std::string(info.param.was); });
 
 TEST_F(Datensatz, AbbruchAendertNichts) {
     oeffnen(katalog("b.lit", "", {buch("A", "x"), buch("C", "y")}), "");
