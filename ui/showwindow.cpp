@@ -70,37 +70,42 @@ tShowWindow::~tShowWindow() {
         frame->ShowWindow = nullptr;
 }
 
-namespace {
-
-// Walks the shown list row by row: the hit list, or the record list in the shown direction.
-class Zeilen {
-  public:
-    Zeilen()
-        : treffer_(flag->suche_ein),
-          vor_(flag->sortabwaerts),
-          h_(model::sanfang),
-          p_(vor_ ? model::anfang : model::ende) {}
-    plitrec satz() const { return treffer_ ? (h_ ? h_->pElement : nullptr) : p_; }
-    void weiter() {
-        if (treffer_)
-            h_ = h_ ? h_->next : nullptr;
-        else if (p_)
-            p_ = vor_ ? p_->next : p_->prev;
+const std::vector<plitrec>& tShowWindow::zeilen() {
+    Zeilenindex& z = index_;
+    const bool treffer = flag->suche_ein;
+    const bool vorwaerts = flag->sortabwaerts;
+    if (z.gebaut && z.stand == model::listVersion && z.treffer == treffer &&
+        z.vorwaerts == vorwaerts && z.anfang == model::anfang && z.ende == model::ende &&
+        z.sanfang == model::sanfang)
+        return z.saetze;
+    z.saetze.clear();
+    if (treffer) {
+        for (psuchrec h = model::sanfang; h != nullptr; h = h->next) z.saetze.push_back(h->pElement);
+    } else if (vorwaerts) {
+        for (plitrec p = model::anfang; p != nullptr; p = p->next) z.saetze.push_back(p);
+    } else {
+        for (plitrec p = model::ende; p != nullptr; p = p->prev) z.saetze.push_back(p);
     }
+    // A list that shrank a long way gives its memory back.
+    if (z.saetze.capacity() > 2 * z.saetze.size() + 1024) z.saetze.shrink_to_fit();
+    z.gebaut = true;
+    z.stand = model::listVersion;
+    z.treffer = treffer;
+    z.vorwaerts = vorwaerts;
+    z.anfang = model::anfang;
+    z.ende = model::ende;
+    z.sanfang = model::sanfang;
+    z.aktiv = 0;
+    return z.saetze;
+}
 
-  private:
-    bool treffer_, vor_;
-    psuchrec h_;
-    plitrec p_;
-};
-
-}  // namespace
-
-plitrec tShowWindow::zeile(long k) const {
-    if (k < 0) return nullptr;
-    Zeilen z;
-    while (z.satz() != nullptr && k-- > 0) z.weiter();
-    return z.satz();
+long tShowWindow::zeileVon(plitrec satz) {
+    const std::vector<plitrec>& z = zeilen();
+    if (index_.aktiv < z.size() && z[index_.aktiv] == satz) return static_cast<long>(index_.aktiv);
+    const auto it = std::find(z.begin(), z.end(), satz);
+    if (it == z.end()) return -1;
+    index_.aktiv = static_cast<std::size_t>(it - z.begin());
+    return static_cast<long>(index_.aktiv);
 }
 
 void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
@@ -113,20 +118,20 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
     dc.LineTo(Bildschirmdrittel_3, versatz + 18);
     dc.MoveTo(0, versatz + 20);
     dc.LineTo(Bildschirmdrittel_3, versatz + 20);
-    const int unten = kopfhoehe + zeilengroesse * flag->datensatzzahl;
+    const int unten = static_cast<int>(kopfhoehe + long{zeilengroesse} * flag->datensatzzahl);
     dc.MoveTo(Bildschirmdrittel_1, versatz);
     dc.LineTo(Bildschirmdrittel_1, unten);
     dc.MoveTo(Bildschirmdrittel_2, versatz);
     dc.LineTo(Bildschirmdrittel_2, unten);
 
     // Only the rows inside the area to repaint; the picture is the same as drawing all.
+    const std::vector<plitrec>& z = zeilen();
     long erste = std::max<long>(oben, (ps.rcPaint.top - kopfhoehe) / zeilengroesse);
-    long letzte = (ps.rcPaint.bottom - kopfhoehe) / zeilengroesse;
+    const long letzte = std::min<long>((ps.rcPaint.bottom - kopfhoehe) / zeilengroesse,
+                                       static_cast<long>(z.size()) - 1);
     if (erste < 0) erste = 0;
-    Zeilen z;
-    for (long k = 0; k < erste && z.satz() != nullptr; ++k) z.weiter();
-    for (long k = erste; z.satz() != nullptr && k <= letzte; ++k, z.weiter()) {
-        const plitrec p = z.satz();
+    for (long k = erste; k <= letzte; ++k) {
+        const plitrec p = z[static_cast<std::size_t>(k)];
         const int y = kopfhoehe + static_cast<int>(k * zeilengroesse);
         const Rect t{2, y, Bildschirmdrittel_1, y + zeilengroesse};
         const Rect n{Bildschirmdrittel_1, y, Bildschirmdrittel_2, y + zeilengroesse};
@@ -145,20 +150,20 @@ void tShowWindow::WMkeydown(const Message& msg) {
     const bool runter = msg.wParam == ids::VK_DOWN;
     if ((hoch || runter) && aktiv != nullptr) {
         if (flag->suche_ein) {
-            psuchrec vorher = nullptr;
-            psuchrec h = model::sanfang;
-            while (h != nullptr && h->pElement != aktiv) {
-                vorher = h;
-                h = h->next;
-            }
+            // The row of the current record in the hit list; a record that is not among
+            // the hits makes Up take the last hit and Down keep it.
+            const std::vector<plitrec>& z = zeilen();
+            const long k = zeileVon(aktiv);
             if (hoch) {
-                if (h == nullptr) {
-                    if (vorher != nullptr) flag->pAktiver_Datensatz = vorher->pElement;
-                } else if (vorher != nullptr) {
-                    flag->pAktiver_Datensatz = vorher->pElement;
+                if (k < 0) {
+                    if (!z.empty()) flag->pAktiver_Datensatz = z.back();
+                } else if (k > 0) {
+                    flag->pAktiver_Datensatz = z[static_cast<std::size_t>(k - 1)];
+                    index_.aktiv = static_cast<std::size_t>(k - 1);
                 }
-            } else if (h != nullptr && h->next != nullptr) {
-                flag->pAktiver_Datensatz = h->next->pElement;
+            } else if (k >= 0 && static_cast<std::size_t>(k) + 1 < z.size()) {
+                flag->pAktiver_Datensatz = z[static_cast<std::size_t>(k + 1)];
+                index_.aktiv = static_cast<std::size_t>(k + 1);
             }
         } else {
             const bool vorwaerts = flag->sortabwaerts == runter;
@@ -174,9 +179,13 @@ void tShowWindow::WMkeydown(const Message& msg) {
 void tShowWindow::wmlbuttondown(const Message& msg) {
     if (msg.y < kopfhoehe) return;
     const long index = GetScrollPos(SB_VERT) + (msg.y - kopfhoehe) / zeilengroesse;
-    if (index >= flag->datensatzzahl) return;
+    if (index >= static_cast<long>(flag->datensatzzahl)) return;
     // A row without a record (beyond the last hit) keeps the current record.
-    if (plitrec p = zeile(index)) flag->pAktiver_Datensatz = p;
+    const std::vector<plitrec>& z = zeilen();
+    if (index >= 0 && static_cast<std::size_t>(index) < z.size()) {
+        flag->pAktiver_Datensatz = z[static_cast<std::size_t>(index)];
+        index_.aktiv = static_cast<std::size_t>(index);
+    }
     InvalidateRect(true);
 }
 

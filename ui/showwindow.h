@@ -2,7 +2,10 @@
 // The catalogue window: the open catalogue as a three-column list (title, surname,
 // publisher), selection by keys and mouse, and the commands on the open catalogue.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/litrec.h"
 #include "platform/platform.h"
@@ -55,8 +58,22 @@ class tShowWindow : public platform::TWindow {
     int Bildschirmdrittel_3 = 0;
 
   private:
-    // Row k of the shown list (hit list, or the record list in the shown direction).
-    model::plitrec zeile(long k) const;
+    // The shown list (hit list, or the record list in the shown direction) as an index
+    // by row, built anew whenever the lists or the display mode have changed since, so
+    // that painting, clicks and keys cost what the screen shows, not the position.
+    const std::vector<model::plitrec>& zeilen();
+    // The row of the record in the shown list, or -1.
+    long zeileVon(model::plitrec satz);
+
+    struct Zeilenindex {
+        std::vector<model::plitrec> saetze;
+        std::uint64_t stand = 0;
+        bool gebaut = false, treffer = false, vorwaerts = false;
+        const void* anfang = nullptr;
+        const void* ende = nullptr;
+        const void* sanfang = nullptr;
+        std::size_t aktiv = 0;  // where the current record was last found
+    } index_;
 };
 
 }  // namespace ui

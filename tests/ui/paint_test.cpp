@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +125,55 @@ TEST_F(Malen, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
     EXPECT_EQ(nur(dc, DcCall::Text).front().y1, y);
     fenster()->wmlbuttondown(Message{0, 10, 25});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T1900");
+}
+
+// A catalogue past the 16-bit count: its last record is reached with the scroll bar,
+// painted at its place, hit by a click, and the keys move on from it.
+TEST_F(Malen, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
+    constexpr int n = 100000;
+    oeffneSaetze(n);
+    ASSERT_EQ(flag->datensatzzahl, static_cast<std::uint32_t>(n));
+    auto* view = qobject_cast<QAbstractScrollArea*>(fenster()->widget());
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), n);
+    bar->setValue(n - 1);
+    ASSERT_EQ(fenster()->GetScrollPos(SB_VERT), n - 1);
+
+    const int y = 20 + (n - 1) * 20;
+    const auto texte = nur(male({0, y, 2000, y + 200}), DcCall::Text);
+    ASSERT_EQ(texte.size(), 3u);  // the last row, and nothing after it
+    EXPECT_EQ(texte[0].text, "T99999");
+    EXPECT_EQ(texte[0].y1, y);
+
+    fenster()->wmlbuttondown(Message{0, 10, 25});
+    ASSERT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
+    // The real screen shows it inverted in the first row below the header band.
+    const QImage bild = view->viewport()->grab().toImage();
+    const int x = std::min(view->viewport()->width(), b1) - 3;  // right of the title's text
+    EXPECT_EQ(bild.pixelColor(QPoint(x, 30) * bild.devicePixelRatio()), QColor(Qt::black));
+    EXPECT_EQ(bild.pixelColor(QPoint(x, 50) * bild.devicePixelRatio()), QColor(Qt::white));
+
+    fenster()->WMkeydown(Message{ids::VK_UP, 0, 0});
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99998");
+    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
+
+    // The same in a hit list of every record, walked the other way round.
+    for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
+        model::sanfang = new model::tsuchrec{model::sanfang, p};
+    flag->suche_ein = true;
+    flag->pAktiver_Datensatz = model::anfang->next;  // T1, the last but one hit
+    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
+    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
+    fenster()->WMkeydown(Message{ids::VK_UP, 0, 0});
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T1");
+    fenster()->Scroller->ScrollTo(0, n - 1);
+    fenster()->wmlbuttondown(Message{0, 10, 25});
+    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
 }
 
 }  // namespace
