@@ -15,25 +15,23 @@ void fold(std::array<char, N>& a) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
-template <std::size_t N>
-std::array<char, N> folded(const std::array<char, N>& a) {
-    std::array<char, N> copy = a;
-    fold(copy);
-    return copy;
+// A text criterion: the folded query occurs in the field, folded; an empty query never
+// matches. The field is read up to its NUL or the end of its array.
+template <std::size_t F>
+bool enthaeltGefaltet(const std::array<char, F>& feld, std::string_view anfrage) {
+    if (anfrage.empty()) return false;
+    char gefaltet[F];
+    std::size_t n = 0;
+    for (; n < F && feld[n] != '\0'; ++n) {
+        const char c = feld[n];
+        gefaltet[n] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return std::string_view(gefaltet, n).find(anfrage) != std::string_view::npos;
 }
 
-// A text criterion: the folded query occurs in the folded field; an empty query never
-// matches.
-template <std::size_t Q, std::size_t F>
-bool enthaelt(const std::array<char, F>& feld, const std::array<char, Q>& anfrage) {
-    std::string_view q = text(anfrage);
-    return !q.empty() && text(feld).find(q) != std::string_view::npos;
-}
-
-template <std::size_t Q>
-bool inEinemDiskriptor(const model::diskriptorarray& d, const std::array<char, Q>& anfrage) {
+bool inEinemDiskriptor(const model::diskriptorarray& d, std::string_view anfrage) {
     for (int i = 1; i <= 5; ++i)
-        if (enthaelt(d[i], anfrage)) return true;
+        if (enthaeltGefaltet(d[i], anfrage)) return true;
     return false;
 }
 
@@ -94,28 +92,29 @@ void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray 
         titelGegeben || autorGegeben || datumGegeben || disk1Gegeben || disk2Gegeben;
     const int heutigesJahr = abgdatum / 10000;
 
+    const std::string_view titelAnfrage = text(Titel);
+    const std::string_view autorAnfrage = text(Name);
+    const std::string_view disk1Anfrage = text(Disk[1]);
+    const std::string_view disk2Anfrage = text(Disk[2]);
     for (model::plitrec p = model::anfang; p != nullptr; p = p->next) {
         const bool ohneDatum = text(p->Abgdatum).empty();
-        const std::int32_t zahl = ohneDatum ? keinDatum : datumszahl(p->Abgdatum);
+        // Each criterion is looked at only when given, and only as far as the
+        // combination needs it: the answer is the same, the fields not asked about
+        // are neither copied nor folded.
+        const auto t = [&] { return enthaeltGefaltet(p->Titel, titelAnfrage); };
+        const auto a = [&] { return enthaeltGefaltet(p->Name, autorAnfrage); };
+        const auto d = [&] { return (ohneDatum ? keinDatum : datumszahl(p->Abgdatum)) == abgdatum; };
+        const auto d1 = [&] { return inEinemDiskriptor(p->diskriptor, disk1Anfrage); };
+        const auto d2 = [&] { return inEinemDiskriptor(p->diskriptor, disk2Anfrage); };
         bool treffer = false;
-        if (Schluessel == alleKriterien || Schluessel == einKriterium) {
-            model::Titelarray titel = folded(p->Titel);
-            model::Namearray name = folded(p->Name);
-            model::diskriptorarray disk = p->diskriptor;
-            for (auto& t : disk.d) fold(t);
-            const bool t = enthaelt(titel, Titel);
-            const bool a = enthaelt(name, Name);
-            const bool d = zahl == abgdatum;
-            const bool d1 = inEinemDiskriptor(disk, Disk[1]);
-            const bool d2 = inEinemDiskriptor(disk, Disk[2]);
-            if (Schluessel == alleKriterien)
-                treffer = irgendeins && (!titelGegeben || t) && (!autorGegeben || a) &&
-                          (!datumGegeben || d) && (!disk1Gegeben || d1) && (!disk2Gegeben || d2);
-            else
-                treffer = (titelGegeben && t) || (autorGegeben && a) || (datumGegeben && d) ||
-                          (disk1Gegeben && d1) || (disk2Gegeben && d2);
+        if (Schluessel == alleKriterien) {
+            treffer = irgendeins && (!titelGegeben || t()) && (!autorGegeben || a()) &&
+                      (!datumGegeben || d()) && (!disk1Gegeben || d1()) && (!disk2Gegeben || d2());
+        } else if (Schluessel == einKriterium) {
+            treffer = (titelGegeben && t()) || (autorGegeben && a()) || (datumGegeben && d()) ||
+                      (disk1Gegeben && d1()) || (disk2Gegeben && d2());
         } else if (Schluessel == ueberfaellig) {
-            treffer = !ohneDatum && vierstellig(zahl, heutigesJahr) <= abgdatum;
+            treffer = !ohneDatum && vierstellig(datumszahl(p->Abgdatum), heutigesJahr) <= abgdatum;
         }
         if (treffer) model::sanfang = new model::tsuchrec{model::sanfang, p};
     }
