@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -342,35 +343,54 @@ constexpr const char* windowOpNames[] = {"paint of the last screen", "a click on
                                          "Up/Down on the last screen",
                                          "Up/Down at the end of a hit list of every other record"};
 
-// Times one window operation on the last screen of an n-record catalogue, in seconds.
-double windowOp(std::size_t n, WindowOp op, benchmark::State* state, int repeats) {
+// One catalogue's lists, parked out of the globals while the other one is in.
+struct Lists {
+    model::plitrec anfang = nullptr, ende = nullptr;
+    model::psuchrec sanfang = nullptr;
+    std::uint32_t datensatzzahl = 0;
+    model::plitrec aktiv = nullptr;
+};
+
+void swapLists(Lists& other) {
+    std::swap(model::anfang, other.anfang);
+    std::swap(model::ende, other.ende);
+    std::swap(model::sanfang, other.sanfang);
+    std::swap(model::flag->datensatzzahl, other.datensatzzahl);
+    std::swap(model::flag->pAktiver_Datensatz, other.aktiv);
+    ++model::listVersion;
+}
+
+// Puts the window on the last screen of the list that is in, with the current record in
+// the middle of it, and runs the operation once so that everything it builds is built.
+void enter(ui::tShowWindow& w, WindowOp op, long rows, const std::function<void()>& once) {
+    long shown = 0;
+    if (op == hitKeysOp)
+        for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next) ++shown;
+    else
+        shown = static_cast<long>(model::flag->datensatzzahl);
+    model::flag->suche_ein = op == hitKeysOp;
+    w.Scroller->SetRange(0, shown);
+    w.Scroller->ScrollTo(0, std::max(0L, shown - rows));
+    model::plitrec aktiv = nullptr;
+    long k = 0;
+    if (op == hitKeysOp) {
+        for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next, ++k)
+            if (k == std::max(0L, shown - rows / 2)) aktiv = h->pElement;
+    } else {
+        aktiv = model::ende;
+        for (; k < rows / 2 && aktiv->prev != nullptr; ++k) aktiv = aktiv->prev;
+    }
+    model::flag->pAktiver_Datensatz = aktiv;
+    once();
+}
+
+void BM_Window(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const auto op = static_cast<WindowOp>(state.range(1));
     ui::tShowWindow& w = ensureWindow(n);
     auto* view = qobject_cast<QAbstractScrollArea*>(w.widget());
     const long rows = std::max(1, view->viewport()->height() / model::zeilengroesse - 1);
-    long shown = static_cast<long>(n);
-    if (op == hitKeysOp) {
-        bool take = true;
-        for (model::plitrec p = model::anfang; p != nullptr; p = p->next, take = !take)
-            if (take) model::sanfang = new model::tsuchrec{model::sanfang, p};
-        shown = static_cast<long>((n + 1) / 2);
-        model::flag->suche_ein = true;
-    }
-    w.Scroller->SetRange(0, shown);
-    w.Scroller->ScrollTo(0, std::max(0L, shown - rows));
-    // The current record: a row in the middle of the last screen.
-    model::plitrec last = op == hitKeysOp ? nullptr : model::ende;
-    if (op == hitKeysOp) {
-        long k = 0;
-        for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next, ++k)
-            if (k == shown - rows / 2) last = h->pElement;
-    } else {
-        for (long k = 0; k < rows / 2 && last->prev != nullptr; ++k) last = last->prev;
-    }
-    model::flag->pAktiver_Datensatz = last;
-    w.WMkeydown(platform::Message{0, 0, 0});  // builds the row index once
-    double total = 0;
     auto once = [&] {
-        const auto t0 = Clock::now();
         switch (op) {
             case paintOp:
                 benchmark::DoNotOptimize(view->viewport()->grab());
@@ -384,37 +404,57 @@ double windowOp(std::size_t n, WindowOp op, benchmark::State* state, int repeats
                 w.WMkeydown(platform::Message{ids::VK_UP, 0, 0});
                 break;
         }
+    };
+    auto block = [&](int count) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < count; ++i) once();
         return std::chrono::duration<double>(Clock::now() - t0).count();
     };
-    if (state != nullptr) {
-        for (auto _ : *state) {
-            const double t = once();
-            state->SetIterationTime(t);
-            total += t;
-        }
-        repeats = static_cast<int>(state->iterations());
-    } else {
-        for (int i = 0; i < repeats; ++i) total += once();
-    }
-    if (op == hitKeysOp) {
-        model::releaseHits();
-        model::flag->suche_ein = false;
-    }
-    w.Scroller->SetRange(0, static_cast<long>(model::flag->datensatzzahl));
-    return total / repeats;
-}
+    // The hit list: every other record.
+    auto makeHits = [] {
+        bool take = true;
+        for (model::plitrec p = model::anfang; p != nullptr; p = p->next, take = !take)
+            if (take) model::sanfang = new model::tsuchrec{model::sanfang, p};
+    };
+    if (op == hitKeysOp) makeHits();
 
-void BM_Window(benchmark::State& state) {
-    const std::size_t n = static_cast<std::size_t>(state.range(0));
-    const auto op = static_cast<WindowOp>(state.range(1));
-    // The baseline: the same operation at 100 records, measured once in this run.
-    static std::map<WindowOp, double> smallTimes;
-    if (!smallTimes.contains(op)) smallTimes[op] = windowOp(smallN, op, nullptr, 300);
-    const double small = smallTimes[op];
-    const double big = windowOp(n, op, &state, 0);
-    state.counters["baseline_ms"] = small * 1e3;
-    state.counters["ratio"] = big / small;
-    note(windowOpNames[op], n, big, small, 1.5, "the same at 100 records");
+    // The baseline: the same window on a catalogue of 100 records, swapped in and out
+    // block by block, so that both sides meet the same state of the machine.
+    Lists other;
+    swapLists(other);
+    if (storage::datei_oeffnen(catalogue(smallN)) != 0) std::exit(1);
+    if (op == hitKeysOp) makeHits();
+    swapLists(other);  // the big catalogue is in again
+
+    constexpr int rounds = 5;
+    const int perBlock = op == paintOp ? 40 : 400;
+    Stopwatch s, b;
+    for (auto _ : state) {
+        double big = 0;
+        for (int r = 0; r < rounds; ++r) {
+            enter(w, op, rows, once);
+            const double t = block(perBlock);
+            big += t;
+            s.total += t;
+            swapLists(other);
+            enter(w, op, rows, once);
+            b.total += block(perBlock);
+            swapLists(other);
+        }
+        state.SetIterationTime(big / (rounds * perBlock));
+    }
+    // The small catalogue goes; the big one stays for the next benchmark.
+    swapLists(other);
+    model::releaseHits();
+    model::releaseRecords();
+    swapLists(other);
+    model::releaseHits();
+    model::flag->suche_ein = false;
+    w.Scroller->SetRange(0, static_cast<long>(model::flag->datensatzzahl));
+    const double it = static_cast<double>(state.iterations()) * rounds * perBlock;
+    state.counters["baseline_ms"] = b.total / it * 1e3;
+    state.counters["ratio"] = s.total / b.total;
+    note(windowOpNames[op], n, s.total / it, b.total / it, 1.5, "the same at 100 records");
 }
 
 // ---- export -------------------------------------------------------------------------
@@ -459,13 +499,14 @@ void BM_Export(benchmark::State& state) {
 
 // ---- memory -------------------------------------------------------------------------
 
+// The resident anonymous memory (the heap and the like); code and file pages touched
+// for the first time are no memory the catalogue takes.
 long residentBytes() {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return resident * ::sysconf(_SC_PAGESIZE);
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8)) * 1024;
+    return 0;
 }
 
 // In a fresh process, so that no memory freed before is taken again unseen.
@@ -518,7 +559,11 @@ void registerAll() {
         tune(benchmark::RegisterBenchmark("sort by title", BM_Sort)->Args({N, 1}), n, 2);
         tune(benchmark::RegisterBenchmark("sort by author", BM_Sort)->Args({N, 2}), n, 2);
         for (std::int64_t op = 0; op < 4; ++op)
-            tune(benchmark::RegisterBenchmark(windowOpNames[op], BM_Window)->Args({N, op}), n, 200);
+            benchmark::RegisterBenchmark(windowOpNames[op], BM_Window)
+                ->Args({N, op})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
         tune(benchmark::RegisterBenchmark("export", BM_Export)->Args({N}), n, 2);
         tune(benchmark::RegisterBenchmark("memory", BM_Memory)->Args({N}), n, 1);
     }
