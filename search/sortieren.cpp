@@ -42,10 +42,15 @@ struct Eintrag {
 };
 
 Titelarray gefaltetGepolstert(const Titelarray& key) {
-    Titelarray k{};
-    for (std::size_t i = 0; i < key.size() && key[i] != '\0'; ++i) {
-        const char c = key[i];
-        k[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    Titelarray k = key;
+    // Every byte folded without a branch, then everything from the first NUL cleared.
+    for (char& c : k) {
+        const auto u = static_cast<unsigned char>(c);
+        c = static_cast<char>(u + ((static_cast<unsigned>(u - 'A') < 26u) ? 'a' - 'A' : 0));
+    }
+    if (void* nul = std::memchr(k.data(), '\0', k.size())) {
+        char* from = static_cast<char*>(nul);
+        std::memset(from, 0, static_cast<std::size_t>(k.data() + k.size() - from));
     }
     return k;
 }
