@@ -22,8 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,8 +79,9 @@ struct Stopwatch {
     }
 };
 
-void finish(benchmark::State& state, const std::string& what, std::size_t n, const Stopwatch& subject,
-            const Stopwatch& baseline, double limit, const std::string& against) {
+void finish(benchmark::State& state, const std::string& what, std::size_t n,
+            const Stopwatch& subject, const Stopwatch& baseline, double limit,
+            const std::string& against) {
     const double it = static_cast<double>(state.iterations());
     const double ratio = subject.total / baseline.total;
     state.counters["baseline_ms"] = baseline.total / it * 1e3;
@@ -281,7 +282,8 @@ void BM_Search(benchmark::State& state) {
         b.end();
         s.begin();
         if (q.overdue)
-            search::Suchen(name, titel, disk, search::tageszahl(2026, 12, 22), search::ueberfaellig);
+            search::Suchen(name, titel, disk, search::tageszahl(2026, 12, 22),
+                           search::ueberfaellig);
         else
             search::Suchen(name, titel, disk, 0, search::einKriterium);
         state.SetIterationTime(s.end());
@@ -459,7 +461,8 @@ void BM_Window(benchmark::State& state) {
 
 // ---- export -------------------------------------------------------------------------
 
-double runTimed(const std::vector<std::string>& args, const std::string& in, const std::string& out) {
+double runTimed(const std::vector<std::string>& args, const std::string& in,
+                const std::string& out) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
@@ -597,7 +600,8 @@ void printTable() {
         }
         std::printf("\n");
     }
-    std::printf("\n%s\n", allHold ? "Every ratio holds." : "Some ratios do not hold (marked **over**).");
+    std::printf("\n%s\n",
+                allHold ? "Every ratio holds." : "Some ratios do not hold (marked **over**).");
 }
 
 }  // namespace
@@ -605,12 +609,14 @@ void printTable() {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--rss") == 0) return rssChild(argv[2]);
 
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     const char* dir = std::getenv("QUILLORA_BENCH_DIR");
-    dataDir = dir ? fs::path(dir) : fs::temp_directory_path() / ("quillora-bench-" + std::to_string(::getpid()));
+    dataDir = dir ? fs::path(dir)
+                  : fs::temp_directory_path() / ("quillora-bench-" + std::to_string(::getpid()));
     fs::create_directories(dataDir);
 
     app = std::make_unique<ui::tlitapp>();

@@ -114,7 +114,9 @@ void lstsortieren() {
 void lstsortierenOhneSpeicher() {
     if (model::anfang == nullptr) return;
     const std::uint16_t kriterium = model::flag->sortkriterium;
-    auto key = [kriterium](plitrec p) -> const Titelarray& { return sortschluessel(*p, kriterium); };
+    auto key = [kriterium](plitrec p) -> const Titelarray& {
+        return sortschluessel(*p, kriterium);
+    };
     // The list from its tail, singly linked along next; then a bottom-up merge sort that
     // takes the left run's record on ties: stable, in place, without allocation.
     plitrec kopf = nullptr;

@@ -103,7 +103,9 @@ void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray 
         // are neither copied nor folded.
         const auto t = [&] { return enthaeltGefaltet(p->Titel, titelAnfrage); };
         const auto a = [&] { return enthaeltGefaltet(p->Name, autorAnfrage); };
-        const auto d = [&] { return (ohneDatum ? keinDatum : datumszahl(p->Abgdatum)) == abgdatum; };
+        const auto d = [&] {
+            return (ohneDatum ? keinDatum : datumszahl(p->Abgdatum)) == abgdatum;
+        };
         const auto d1 = [&] { return inEinemDiskriptor(p->diskriptor, disk1Anfrage); };
         const auto d2 = [&] { return inEinemDiskriptor(p->diskriptor, disk2Anfrage); };
         bool treffer = false;

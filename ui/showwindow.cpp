@@ -1,6 +1,7 @@
 #include "ui/showwindow.h"
 
 #include <algorithm>
+#include <new>
 
 #include "resources/ids.h"
 #include "search/suchendlg.h"
@@ -79,12 +80,22 @@ const std::vector<plitrec>& tShowWindow::zeilen() {
         z.sanfang == model::sanfang)
         return z.saetze;
     z.saetze.clear();
-    if (treffer) {
-        for (psuchrec h = model::sanfang; h != nullptr; h = h->next) z.saetze.push_back(h->pElement);
-    } else if (vorwaerts) {
-        for (plitrec p = model::anfang; p != nullptr; p = p->next) z.saetze.push_back(p);
-    } else {
-        for (plitrec p = model::ende; p != nullptr; p = p->prev) z.saetze.push_back(p);
+    try {
+        if (treffer) {
+            for (psuchrec h = model::sanfang; h != nullptr; h = h->next)
+                z.saetze.push_back(h->pElement);
+        } else if (vorwaerts) {
+            for (plitrec p = model::anfang; p != nullptr; p = p->next) z.saetze.push_back(p);
+        } else {
+            for (plitrec p = model::ende; p != nullptr; p = p->prev) z.saetze.push_back(p);
+        }
+    } catch (const std::bad_alloc&) {
+        // Without memory for the index the window shows no rows and takes no clicks
+        // rather than stop the program; the next paint tries again.
+        z.saetze.clear();
+        z.saetze.shrink_to_fit();
+        z.gebaut = false;
+        return z.saetze;
     }
     // A list that shrank a long way gives its memory back.
     if (z.saetze.capacity() > 2 * z.saetze.size() + 1024) z.saetze.shrink_to_fit();
@@ -96,14 +107,20 @@ const std::vector<plitrec>& tShowWindow::zeilen() {
     z.ende = model::ende;
     z.sanfang = model::sanfang;
     z.aktiv = 0;
+    z.fehlt = nullptr;
     return z.saetze;
 }
 
 long tShowWindow::zeileVon(plitrec satz) {
     const std::vector<plitrec>& z = zeilen();
     if (index_.aktiv < z.size() && z[index_.aktiv] == satz) return static_cast<long>(index_.aktiv);
+    // A record that is not among the rows is looked for once until the rows change.
+    if (satz == index_.fehlt) return -1;
     const auto it = std::find(z.begin(), z.end(), satz);
-    if (it == z.end()) return -1;
+    if (it == z.end()) {
+        index_.fehlt = satz;
+        return -1;
+    }
     index_.aktiv = static_cast<std::size_t>(it - z.begin());
     return static_cast<long>(index_.aktiv);
 }

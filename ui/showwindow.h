@@ -72,7 +72,8 @@ class tShowWindow : public platform::TWindow {
         const void* anfang = nullptr;
         const void* ende = nullptr;
         const void* sanfang = nullptr;
-        std::size_t aktiv = 0;  // where the current record was last found
+        std::size_t aktiv = 0;           // where the current record was last found
+        model::plitrec fehlt = nullptr;  // a record last looked for in vain
     } index_;
 };
 

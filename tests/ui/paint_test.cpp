@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <string>
 #include <vector>
