@@ -33,18 +33,28 @@ void tOptionsDlg::Ok() {
     // Both fields are cleared first: a shorter new text must not leave the end of the
     // old one behind its NUL, where the scramble would not reach the old password and
     // the next save would write it to the file.
-    // A directory left as it was stays whole, also one that fills the stored field to
-    // its last byte (one more than OK takes of a typed one).
+    // A text left as it was stays whole, also one that fills the stored field to its
+    // last byte (one more than OK takes of a typed one).
+    bool geaendert = false;
     std::array<char, memodirEingabe + 1> eingabe{};
     GetDlgItemText(ids::id_Memoverzeichnis, eingabe.data(), static_cast<int>(eingabe.size()));
     if (model::text(eingabe) != model::text(model::memodir)) {
         model::memodir.fill('\0');
         GetDlgItemText(ids::id_Memoverzeichnis, model::memodir.data(), model::maxVerlag);
+        geaendert = true;
     }
-    storage::wipe(*pPasswort);
-    GetDlgItemText(ids::id_Passwort_Aendern, pPasswort->data(), maxPasswort + 1);
+    model::Titelarray passwort{};
+    GetDlgItemText(ids::id_Passwort_Aendern, passwort.data(), static_cast<int>(passwort.size()));
+    if (model::text(passwort) != model::text(*pPasswort)) {
+        storage::wipe(*pPasswort);
+        GetDlgItemText(ids::id_Passwort_Aendern, pPasswort->data(), maxPasswort + 1);
+        geaendert = true;
+    }
+    storage::wipe(passwort);
     EndDlg(ids::id_Ok);
     klar_.close();
+    // New settings count as a change like any other, so that closing asks to save them.
+    if (geaendert && model::flag != nullptr) model::flag->filesaved = false;
 }
 
 void tOptionsDlg::Cancel() {

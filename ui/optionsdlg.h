@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog: the memo directory and the password of the open catalogue.
-// Both take effect in memory on OK and reach the file with the next save; the
-// catalogue does not count as changed by them.
+// Both take effect in memory on OK and reach the file with the next save; an OK
+// that changed either makes the catalogue count as changed.
 
 #include "model/litrec.h"
 #include "platform/platform.h"

@@ -223,12 +223,22 @@ void tShowWindow::speichern_unter() {
     std::string name = filename;
     TFileDialog datei(this, FileDialogKind::Save, name);
     if (datei.Execute() != ids::id_Ok) return;
-    if (Application->ExecDialog(new tzugangsdlg(this, pPasswort, Eingabe)) != ids::id_Ok) return;
-    const std::int16_t code = storage::Datei_Speichern_unter(name, *pPasswort);
+    // The password is typed into a copy: only a save that completes gives the catalogue
+    // its new password. A failed one (the name exists, the disk is full) must not leave
+    // the next Save writing a password the user never saw confirmed.
+    model::pTitelArray neu = new model::Titelarray(*pPasswort);
+    if (Application->ExecDialog(new tzugangsdlg(this, neu, Eingabe)) != ids::id_Ok) {
+        passwortFreigeben(neu);
+        return;
+    }
+    const std::int16_t code = storage::Datei_Speichern_unter(name, *neu);
     if (code != 0) {
+        passwortFreigeben(neu);
         Fehlerausgabe(this, code);
         return;
     }
+    *pPasswort = *neu;
+    passwortFreigeben(neu);
     filename = name;
     SetCaption(filename);
     flag->filesavedas = true;

@@ -34,12 +34,16 @@ void tzugangsdlg::beenden() {
 
 void tzugangsdlg::SetupWindow() {
     TDialog::SetupWindow();
-    SendDlgItemMessage(ids::id_Passwort, platform::EM_LIMITTEXT, maxPasswort, 0);
+    SendDlgItemMessage(ids::id_Passwort, platform::EM_LIMITTEXT, grenze(), 0);
     SendDlgItemMessage(ids::id_Passwort, platform::EM_SETPASSWORDCHAR, '*', 0);
 }
 
+int tzugangsdlg::grenze() const {
+    return Ausfuehrung == Vergleich ? maxGespeichertesPasswort : maxPasswort;
+}
+
 void tzugangsdlg::Ok() {
-    GetDlgItemText(ids::id_Passwort, EingabePasswort->data(), maxPasswort + 1);
+    GetDlgItemText(ids::id_Passwort, EingabePasswort->data(), grenze() + 1);
     if (Ausfuehrung == Vergleich) {
         if (model::text(*EingabePasswort) != model::text(*DateiPasswort)) {
             platform::MessageBox(this, "Passwort stimmt nicht!", "Fehler",

@@ -13,8 +13,11 @@ namespace ui {
 
 enum PasswortSet : std::uint8_t { Eingabe = 0, Vergleich = 1 };
 
-// The most characters a password may have, wherever it is set or typed.
+// The most characters a new password may have, wherever it is set.
 constexpr int maxPasswort = 50;
+// The most a stored password can have: the whole room of the file's field. Files made
+// elsewhere may hold one that long, and it must still be possible to type it.
+constexpr int maxGespeichertesPasswort = 51;
 
 class tzugangsdlg : public platform::TDialog {
   public:
@@ -29,6 +32,8 @@ class tzugangsdlg : public platform::TDialog {
     // Scrambles the caller's buffer again and releases the dialog's own buffer; runs
     // once, whichever way the dialog ends (or if it never ran).
     void beenden();
+    // Characters the field takes: a stored password may be one longer than a new one.
+    int grenze() const;
 
     model::pTitelArray EingabePasswort;
     model::pTitelArray DateiPasswort;

@@ -137,24 +137,64 @@ TEST(OptionenPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
 namespace uitest {
 namespace {
 
-TEST_F(Program, OptionsOfAnUnchangedCatalogueAskNothingOnClosing) {
+// OK in the options dialog counts as a change only when it changed something; a
+// change then makes closing ask, as any other change does.
+struct OptionenFall {
+    const char* name;
+    std::optional<std::string> memodir;   // typed after clearing the field; none: untouched
+    std::optional<std::string> passwort;  // the same for the password
+    bool fragt;                           // closing asks whether to save
+};
+
+class OptionenUndSchliessen : public Program, public ::testing::WithParamInterface<OptionenFall> {};
+
+TEST_P(OptionenUndSchliessen, AskOnClosingOnlyWhenSomethingChanged) {
+    const OptionenFall& f = GetParam();
     const std::string pfad = katalog("b.lit", "alt", {buch("A", "B")});
     const std::string vorher = fixture::readFile(pfad);
     oeffnen(pfad, "alt");
     ASSERT_NE(fenster(), nullptr);
-    person.expectDialog("Optionen")
-        .clear(ids::id_Memoverzeichnis)
-        .type(ids::id_Memoverzeichnis, "/tmp/memos")
-        .clear(ids::id_Passwort_Aendern)
-        .type(ids::id_Passwort_Aendern, "neu")
-        .press(ids::id_Ok);
+    model::setText(model::memodir, "/tmp/memos");
+    person.expectDialog("Optionen");
+    if (f.memodir) person.clear(ids::id_Memoverzeichnis).type(ids::id_Memoverzeichnis, *f.memodir);
+    if (f.passwort)
+        person.clear(ids::id_Passwort_Aendern).type(ids::id_Passwort_Aendern, *f.passwort);
+    person.press(ids::id_Ok);
     befehl(ids::cm_options);
-    EXPECT_EQ(model::text(model::memodir), "/tmp/memos");
-    EXPECT_EQ(klartext(*fenster()->pPasswort), "neu");
-    EXPECT_TRUE(model::flag->filesaved);
-    fenster()->CloseWindow();  // any question would fail the script
+    EXPECT_EQ(model::flag->filesaved, !f.fragt);
+    if (f.fragt)
+        person
+            .expectMessage("Änderungen abspeichern ?", "Beenden ? ",
+                           MB_YESNOCANCEL | MB_ICONQUESTION)
+            .answer(IDNO);
+    fenster()->CloseWindow();  // an unexpected question fails the script
     EXPECT_EQ(fenster(), nullptr);
     EXPECT_EQ(fixture::readFile(pfad), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, OptionenUndSchliessen,
+                         ::testing::Values(OptionenFall{"NothingChanged", {}, {}, false},
+                                           OptionenFall{"SameTextsRetyped", "/tmp/memos", "alt",
+                                                        false},
+                                           OptionenFall{"NewMemoFolder", "/srv/memos", {}, true},
+                                           OptionenFall{"NewPassword", {}, "neu", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A password that fills the stored field (51 characters, one more than can be set)
+// opens the catalogue, and OK in Optionen without a change keeps it whole.
+TEST_F(Program, AStoredPasswordOf51CharactersOpensAndStaysWhole) {
+    const std::string lang(51, 'p');
+    const std::string pfad = katalog("b.lit", lang, {buch("A", "B")});
+    oeffnen(pfad, lang);
+    ASSERT_NE(fenster(), nullptr);
+    person.expectDialog("Optionen").press(ids::id_Ok);
+    befehl(ids::cm_options);
+    EXPECT_EQ(klartext(*fenster()->pPasswort), lang);
+    EXPECT_TRUE(model::flag->filesaved);
+    befehl(ids::cm_save);
+    fenster()->CloseWindow();
+    oeffnen(pfad, lang);
+    EXPECT_NE(fenster(), nullptr);
 }
 
 TEST_F(Program, OptionsTakeEffectWithTheNextSave) {

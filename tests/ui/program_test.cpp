@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "storage/record_file.h"
 #include "ui/text.h"
 
 using namespace ids;
@@ -326,14 +327,67 @@ TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
     EXPECT_EQ(fenster()->filename, pfad);
     EXPECT_EQ(fenster()->caption(), pfad);
 
-    // Save still writes to the catalogue's own file, now with the new password.
+    // Save still writes to the catalogue's own file, with its own password: the one
+    // typed for the failed Save As was never confirmed by a save.
     befehl(cm_save);
     model::Titelarray gespeichert{};
     const std::string bytes = fixture::readFile(pfad);
     std::copy_n(bytes.begin(), 52, gespeichert.begin());
     storage::passwort_entschluesseln(&gespeichert);
-    EXPECT_EQ(model::text(gespeichert), "neu");
+    EXPECT_EQ(model::text(gespeichert), "");
 }
+
+// Whichever way a Save As ends without saving, the catalogue keeps the password
+// buffer it had, byte for byte.
+enum class SaveAsEnde { DateiAbbruch, PasswortAbbruch, NameVorhanden, Schreibfehler };
+
+class SaveAsOhneErfolg : public Program, public ::testing::WithParamInterface<SaveAsEnde> {};
+
+TEST_P(SaveAsOhneErfolg, KeepsThePasswordBufferByteForByte) {
+    const std::string pfad = katalog("b.lit", "alt", {buch("A", "B")});
+    const std::string vorhanden = katalog("da.lit", "x", {});
+    oeffnen(pfad, "alt");
+    ASSERT_NE(fenster(), nullptr);
+    const model::Titelarray vorher = *fenster()->pPasswort;
+    const SaveAsEnde ende = GetParam();
+    person.expectFileDialog(FileDialogKind::Save);
+    if (ende == SaveAsEnde::DateiAbbruch) {
+        person.cancel();
+    } else {
+        person.choose(ende == SaveAsEnde::NameVorhanden ? vorhanden : dir.file("neu.lit"))
+            .expectDialog("Zugangsprüfung")
+            .type(id_Passwort, "tippfehler");
+        if (ende == SaveAsEnde::PasswortAbbruch) {
+            person.press(id_Cancel);
+        } else if (ende == SaveAsEnde::NameVorhanden) {
+            person.press(id_Ok).expectMessage("File vorhanden !", "FEHLER", MB_OK);
+        } else {
+            person.inspect([](TDialog&) { storage::faults() = storage::Faults{.failWriteAt = 1}; })
+                .press(id_Ok)
+                .expectMessage("Disk write error", "FEHLER", MB_OK);
+        }
+    }
+    befehl(cm_FileSaveAs);
+    storage::faults() = storage::Faults{};
+    EXPECT_EQ(*fenster()->pPasswort, vorher);
+    EXPECT_EQ(fenster()->filename, pfad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SaveAsOhneErfolg,
+                         ::testing::Values(SaveAsEnde::DateiAbbruch, SaveAsEnde::PasswortAbbruch,
+                                           SaveAsEnde::NameVorhanden, SaveAsEnde::Schreibfehler),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case SaveAsEnde::DateiAbbruch:
+                                     return "FileDialogCancelled";
+                                 case SaveAsEnde::PasswortAbbruch:
+                                     return "PasswordCancelled";
+                                 case SaveAsEnde::NameVorhanden:
+                                     return "NameExists";
+                                 default:
+                                     return "WriteError";
+                             }
+                         });
 
 TEST_F(Program, SaveOfANewCatalogueAsksForANameFirst) {
     befehl(cm_MDIFileNew);

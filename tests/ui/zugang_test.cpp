@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 
 struct Fall {
     const char* was;
+    friend void PrintTo(const Fall& f, std::ostream* os) { *os << f.was; }
     ui::PasswortSet modus;
     const char* gespeichert;
     std::vector<std::string> versuche;  // typed, each confirmed with OK
@@ -51,6 +53,7 @@ TEST_P(Zugang, EndetMitDemRichtigenPasswortImPuffer) {
 }
 
 const std::string k50(50, 'x');
+const std::string k51(51, 'x');
 const std::string k60(60, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
              {k50},
              false,
              1,
-             k50}));
+             k50},
+        Fall{"compare: a stored password filling the field (51) can be typed",
+             ui::Vergleich,
+             k51.c_str(),
+             {k51},
+             false,
+             1,
+             k51}),
+    [](const auto& info) {
+        std::string name;
+        for (char c : std::string(info.param.was))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
     model::Titelarray puffer = verschluesselt("");
