@@ -6,6 +6,9 @@
 
 namespace memo {
 
+// The most characters the prompt takes for a directory.
+constexpr int maxMemodirEingabe = 50;
+
 class tMemodirDlg : public platform::TDialog {
   public:
     explicit tMemodirDlg(platform::TWindow* eltern);

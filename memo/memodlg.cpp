@@ -23,6 +23,17 @@ constexpr const char* zuLang =
     "Das Memo ist zu lang und wird nur zum Teil angezeigt. OK speichert nur den angezeigten "
     "Teil, Abbruch l\xE4sst das Memo unver\xE4ndert.";
 
+// Told when the memo file exists but could not be read whole: what was read is shown,
+// and the file is never written over with it.
+constexpr const char* nurLesbar =
+    "Das Memo konnte nicht vollst\xE4ndig gelesen werden. Es wird nur angezeigt und nicht "
+    "gespeichert, damit die Memodatei unver\xE4ndert bleibt.";
+
+// Told on OK when the entry has no memo file to store into.
+constexpr const char* keineDatei =
+    "Das Memo kann nicht gespeichert werden, da keine Memodatei angelegt werden konnte. Der "
+    "Text bleibt erhalten, bis Sie Abbruch w\xE4hlen.";
+
 int runModal(TDialog* d) {
     if (Application != nullptr) return Application->ExecDialog(d);
     const std::unique_ptr<TDialog> owned(d);
@@ -55,11 +66,15 @@ void tMemodlg::laden() {
     const Code offen = Memo_oeffnen(Litrec->nummer);
     if (offen != 0) {
         Fehlerausgabe(this, offen);
+        // A file that is missing (or whose folder is) holds nothing to lose, and OK makes
+        // it again; one that is there but cannot be opened must stay as it is.
+        if (offen != storage::fileNotFound && offen != storage::pathNotFound) schreibschutz();
         return;
     }
     std::string ttext;
     ttext.reserve(maxMemotext + 1);
     bool abgeschnitten = false;
+    bool unvollstaendig = false;
     MemoZeile zeile;
     for (;;) {
         const Code code = lesen(zeile);
@@ -74,30 +89,45 @@ void tMemodlg::laden() {
         if (code != 0) {
             // A read that failed has not moved on; trying again would fail again.
             Fehlerausgabe(this, code);
+            unvollstaendig = true;
             break;
         }
     }
     SetDlgItemText(id_memoeingabe, ttext);
     Memo_schliessen(Litrec->nummer);
-    if (abgeschnitten) MessageBox(this, zuLang, "Memo", MB_OK);
+    if (unvollstaendig)
+        schreibschutz();
+    else if (abgeschnitten)
+        MessageBox(this, zuLang, "Memo", MB_OK);
+}
+
+void tMemodlg::schreibschutz() {
+    nurLesen = true;
+    SendDlgItemMessage(id_memoeingabe, EM_SETREADONLY, 1, 0);
+    MessageBox(this, nurLesbar, "Memo", MB_OK);
 }
 
 void tMemodlg::Ok() {
+    // Shown only: nothing is stored, and the catalogue has not changed.
+    if (nurLesen) {
+        EndDlg(ids::id_Cancel);
+        return;
+    }
+    // Without a number the memo has no file: 0.lit would be shared by every entry
+    // whose memo file could not be made. The typed text stays in the editor.
+    if (Litrec->nummer == 0) {
+        MessageBox(this, keineDatei, "Memo", MB_OK | MB_ICONSTOP);
+        return;
+    }
     linecount =
         static_cast<std::int32_t>(SendDlgItemMessage(id_memoeingabe, EM_GETLINECOUNT, 0, 0));
-    // Without a number the memo has no file: 0.lit would be shared by every entry
-    // whose memo file could not be made.
-    const bool hatDatei = Litrec->nummer != 0;
-    if (hatDatei) {
-        const Code code = Memo_aendern(Litrec->nummer);
-        if (code != storage::ok) {
-            Fehlerausgabe(this, code);
-            return;
-        }
+    if (const Code code = Memo_aendern(Litrec->nummer); code != storage::ok) {
+        Fehlerausgabe(this, code);
+        return;
     }
     MemoZeile puffer;
     std::string zeile;
-    for (std::int32_t i = 0; hatDatei && i < linecount; ++i) {
+    for (std::int32_t i = 0; i < linecount; ++i) {
         const long index = SendDlgItemMessage(id_memoeingabe, EM_LINEINDEX, i, 0);
         laenge = static_cast<std::int32_t>(SendDlgItemMessage(
             id_memoeingabe, EM_LINELENGTH, static_cast<unsigned long>(index), 0));
@@ -119,12 +149,9 @@ void tMemodlg::Ok() {
     }
     // A memo that could not be stored is said so, and the editor stays open with the
     // text, while the previous memo file is left as it was.
-    if (hatDatei) {
-        const Code code = Memo_schliessen(Litrec->nummer);
-        if (code != storage::ok) {
-            Fehlerausgabe(this, code);
-            return;
-        }
+    if (const Code code = Memo_schliessen(Litrec->nummer); code != storage::ok) {
+        Fehlerausgabe(this, code);
+        return;
     }
     EndDlg(ids::id_Ok);
     model::flag->filesaved = false;

@@ -22,6 +22,10 @@ class tMemodlg : public platform::TDialog {
 
   private:
     void laden();  // the memo file into the field
+    // A memo file that is there but could not be read whole is shown read-only, and
+    // OK leaves it as it is.
+    void schreibschutz();
+    bool nurLesen = false;
 
     std::int32_t laenge = 0;     // of the display line being stored
     std::int32_t linecount = 0;  // display lines when storing

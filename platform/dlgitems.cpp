@@ -160,6 +160,10 @@ long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, lon
                         .arg(toQt(std::string(1, static_cast<char>(ch)))[0].unicode()));
             }
             return 0;
+        case EM_SETREADONLY:
+            if (line) line->setReadOnly(wParam != 0);
+            if (memo) memo->setReadOnly(wParam != 0);
+            return 1;
         case EM_GETLINECOUNT:
         case EM_LINEINDEX:
         case EM_LINELENGTH:

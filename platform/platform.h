@@ -52,6 +52,7 @@ constexpr unsigned EM_GETLINECOUNT = 0x040A;
 constexpr unsigned EM_LINEINDEX = 0x040B;
 constexpr unsigned EM_LINELENGTH = 0x0411;
 constexpr unsigned EM_GETLINE = 0x0414;
+constexpr unsigned EM_SETREADONLY = 0x041F;
 
 class TWindow;
 class TDialog;
@@ -185,7 +186,8 @@ class TDialog : public TWindow {
     unsigned IsDlgButtonChecked(int id) const;
     // EM_LIMITTEXT (wParam: characters), EM_SETPASSWORDCHAR (wParam: character),
     // EM_GETLINECOUNT, EM_LINEINDEX (wParam: line), EM_LINELENGTH (wParam: char index),
-    // EM_GETLINE (wParam: line, lParam: char* buffer whose first 16-bit word holds its size).
+    // EM_GETLINE (wParam: line, lParam: char* buffer whose first 16-bit word holds its size),
+    // EM_SETREADONLY (wParam: nonzero for read-only).
     long SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long lParam);
 
     QWidget* control(int id) const;  // for the platform and the scripted person

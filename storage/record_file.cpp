@@ -128,6 +128,8 @@ Code RecordFile::write(const Record& r) {
 }
 
 Code RecordFile::read(char* data, std::size_t size) {
+    if (currentFaults.failReadAt != 0 && ++currentFaults.reads == currentFaults.failReadAt)
+        return readError;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = retry([&] { return ::read(fd_, data + done, size - done); });

@@ -3,8 +3,8 @@
 // the DOS-style I/O result code of its failure (0 for success), because those codes
 // are what the program shows and what its callers compare against.
 //
-// Tests can make the calls fail on purpose through faults(): a write, the file
-// sync, the directory sync, the rename and the open.
+// Tests can make the calls fail on purpose through faults(): a read, a write, the
+// file sync, the directory sync, the rename and the open.
 
 #include <sys/types.h>
 
@@ -43,6 +43,8 @@ struct Faults {
     int dirSyncErrno = 0;
     int renameErrno = 0;  // the commit of a save (rename or link) fails with it
     int writes = 0;       // record writes done since the faults were set
+    int failReadAt = 0;   // the k-th record read from now on fails with 100 (1-based); 0: none
+    int reads = 0;        // record reads done since the faults were set
 };
 // The faults in force; tests assign a fresh Faults{...} and clear it with Faults{}.
 Faults& faults();

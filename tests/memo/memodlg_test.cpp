@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "memo/memodirdlg.h"
 #include "memo/memofile.h"
 #include "platform/recording_dc.h"
 #include "platform/scripted_user.h"
@@ -88,6 +89,7 @@ struct Fall {
     std::uint16_t zaehlerDanach;
     std::optional<std::string> dateiDanach;  // memo file nummerDanach; none: must not exist
     bool gespeichert;                        // filesaved afterwards
+    const char* okMeldung = nullptr;         // shown on OK, which keeps the editor; Abbruch follows
 };
 
 class Laden : public Editor, public ::testing::WithParamInterface<Fall> {};
@@ -102,8 +104,15 @@ TEST_P(Laden, ShowsTheMemoAndOkWritesOneRecordPerLine) {
     person.expectDialog("Memo - Eingabe").inspect([&](TDialog& d) { EXPECT_EQ(feld(d), f.feld); });
     if (!f.tippen.empty()) person.type(ids::id_memoeingabe, f.tippen);
     person.press(f.knopf);
+    if (f.okMeldung)
+        person.expectMessage(f.okMeldung, "Memo", MB_OK | MB_ICONSTOP)
+            .inspect([&](TDialog& d) {
+                EXPECT_FALSE(d.ended());
+                EXPECT_EQ(feld(d), f.tippen);
+            })
+            .press(ids::id_Cancel);
 
-    EXPECT_EQ(bearbeiten(), f.knopf);
+    EXPECT_EQ(bearbeiten(), f.okMeldung ? ids::id_Cancel : f.knopf);
     EXPECT_EQ(eintrag.nummer, f.nummerDanach);
     EXPECT_EQ(model::flag->MaxMemoZahl, f.zaehlerDanach);
     if (f.dateiDanach)
@@ -177,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
              2, "", true},
         Fall{"a record without NUL shows its 151 bytes and no more", 2, 2, ohneNul + zeile("y"),
              nullptr, ohneNul + "y\r\n", "", ids::id_Cancel, 2, 2, ohneNul + zeile("y"), true},
+        // The text typed stays in the editor: OK says that it cannot be stored.
         Fall{"last number handed out: nothing is written, not even 0.lit",
              0,
              65535,
@@ -188,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              65535,
              {},
-             false}),
+             true,
+             "Das Memo kann nicht gespeichert werden, da keine Memodatei angelegt werden konnte. "
+             "Der Text bleibt erhalten, bis Sie Abbruch wählen."}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // ---- the memo-directory prompt -----------------------------------------------------------
@@ -339,6 +351,72 @@ TEST_F(Editor, AMemoThatCannotBeStoredIsReportedAndKept) {
     EXPECT_EQ(bearbeiten(), 2);
     EXPECT_EQ(fixture::readFile(pfad(1)), alt);
     EXPECT_TRUE(model::flag->filesaved);
+}
+
+}  // namespace
+
+namespace {
+
+// A memo file that is there but cannot be read whole is shown read-only, and whatever
+// is pressed the file stays byte for byte and the catalogue unchanged.
+struct Unlesbar {
+    const char* name;
+    storage::Faults fehler;  // in force while the editor loads
+    const char* meldung;
+    std::string feld;  // what is shown
+};
+
+class UnlesbaresMemo : public Editor, public ::testing::WithParamInterface<Unlesbar> {};
+
+TEST_P(UnlesbaresMemo, IsShownReadOnlyAndNeverOverwritten) {
+    const Unlesbar& u = GetParam();
+    const std::string alt = memotest::zeilen({"erste", "zweite", "dritte"});
+    eintrag.nummer = 1;
+    schreibe(1, alt);
+    model::flag->filesaved = true;
+    person.expectMessage(u.meldung, "FEHLER", MB_OK)
+        .expectMessage(
+            "Das Memo konnte nicht vollständig gelesen werden. Es wird nur angezeigt "
+            "und nicht gespeichert, damit die Memodatei unverändert bleibt.",
+            "Memo", MB_OK)
+        .expectDialog("Memo - Eingabe")
+        .inspect([&](TDialog& d) {
+            storage::faults() = storage::Faults{};
+            EXPECT_EQ(feld(d), u.feld);
+        })
+        .type(ids::id_memoeingabe, "neu")
+        .inspect([&](TDialog& d) { EXPECT_EQ(feld(d), u.feld); })
+        .press(ids::id_Ok);
+    storage::faults() = u.fehler;
+    bearbeiten();
+    storage::faults() = storage::Faults{};
+    EXPECT_EQ(fixture::readFile(pfad(1)), alt);
+    EXPECT_TRUE(model::flag->filesaved);
+    EXPECT_EQ(eintrag.nummer, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memo, UnlesbaresMemo,
+    ::testing::Values(Unlesbar{"OpenRefused", storage::Faults{.openErrno = EACCES},
+                               "File access denided", ""},
+                      Unlesbar{"ReadFailsPartWay", storage::Faults{.failReadAt = 2},
+                               "Disk read error", "erste\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The prompt takes no more than is kept, so no cut path is ever created.
+TEST_F(Editor, TheMemoFolderPromptTakesAtMost50Characters) {
+    setMemodir("");
+    const std::string lang = dir.file(std::string(70, 'v'));
+    int genommen = -1;
+    person.expectDialog("MEMODIR")
+        .type(ids::id_memodir, lang)
+        .inspect([&](TDialog& d) {
+            char buf[100];
+            genommen = d.GetDlgItemText(ids::id_memodir, buf, sizeof buf);
+        })
+        .press(ids::id_Cancel);
+    bearbeiten();
+    EXPECT_EQ(genommen, memo::maxMemodirEingabe);
 }
 
 }  // namespace
