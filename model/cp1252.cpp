@@ -55,8 +55,18 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::optional<std::string> utf8ToCp1252(std::string_view s) {
-    std::string out;
+    // The text may be a password: it is built where the caller receives it (the one
+    // result object, returned on every path), so that no copy stays behind in this
+    // frame, and a text that cannot be converted is wiped before it is dropped.
+    std::optional<std::string> result(std::in_place);
+    std::string& out = *result;
     out.reserve(s.size());
+    auto fail = [&] {
+        volatile char* p = out.data();
+        for (std::size_t k = 0; k < out.capacity(); ++k) p[k] = '\0';
+        out.clear();
+        result.reset();
+    };
     std::size_t i = 0;
     while (i < s.size()) {
         auto b = static_cast<unsigned char>(s[i]);
@@ -74,29 +84,39 @@ std::optional<std::string> utf8ToCp1252(std::string_view s) {
             c = b & 0x07;
             extra = 3;
         } else {
-            return std::nullopt;
+            fail();
+            return result;
         }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size()) return std::nullopt;
+        bool gut = true;
+        for (int k = 1; k <= extra && gut; ++k) {
+            if (i + k >= s.size()) {
+                gut = false;
+                break;
+            }
             auto cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xC0) != 0x80) return std::nullopt;
+            if ((cb & 0xC0) != 0x80) gut = false;
             c = (c << 6) | (cb & 0x3F);
         }
         // The shortest form only: an overlong sequence ("\xC1\x81" for 'A') or a
         // surrogate is not UTF-8.
         static constexpr char32_t kleinster[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kleinster[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-            return std::nullopt;
+        if (!gut || c < kleinster[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            fail();
+            return result;
+        }
         i += static_cast<std::size_t>(extra) + 1;
         if (c == 0) {
             out += '\0';
             continue;
         }
         auto mapped = unicodeToCp1252(c);
-        if (!mapped) return std::nullopt;
+        if (!mapped) {
+            fail();
+            return result;
+        }
         out += static_cast<char>(*mapped);
     }
-    return out;
+    return result;
 }
 
 }  // namespace model

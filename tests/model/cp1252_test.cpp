@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 using namespace model;
 
 TEST(Cp1252, RoundTripOfGermanTextAndTheHighRange) {
@@ -24,4 +27,51 @@ TEST(Cp1252, CharactersTheCodePageCannotHoldAreRefused) {
 TEST(Cp1252, UndefinedBytesDecodeAsReplacementCharacter) {
     EXPECT_EQ(cp1252ToUtf8("a\x81z"), "a\xEF\xBF\xBDz");
     for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(cp1252ToUnicode(b), 0u);
+}
+
+namespace {
+
+// A typed password in UTF-8; its Windows-1252 form is what must not linger.
+constexpr char kGeheimUtf8[] = "G\xC3\xBCtezeichen";
+constexpr char kGeheim1252[] = "G\xFCtezeichen";
+
+void wischen(std::string& s) {
+    volatile char* p = s.data();
+    for (std::size_t i = 0; i < s.size(); ++i) p[i] = '\0';
+}
+
+__attribute__((noinline)) void umwandelnUndWischen() {
+    std::optional<std::string> bytes = utf8ToCp1252(kGeheimUtf8);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, kGeheim1252);
+    wischen(*bytes);
+}
+
+// Looks through the stack below the caller's frame, where the frames of the calls
+// just made lay, for the converted text.
+__attribute__((noinline)) bool spurImStapel() {
+    char probe[32768];
+    // Read through a pointer the compiler cannot see into: the bytes are whatever the
+    // dead frames left there.
+    const volatile char* p = probe;
+    asm volatile("" : "+r"(p));
+    const std::size_t n = sizeof kGeheim1252 - 1;
+    for (std::size_t i = 0; i + n <= sizeof probe; ++i) {
+        std::size_t k = 0;
+        while (k < n && p[i + k] == kGeheim1252[k]) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The conversion of a typed password leaves no copy of it in its own frame: once the
+// caller has wiped the result, nothing of the password is left on the stack.
+TEST(Cp1252, AConvertedPasswordLeavesNoCopyOnTheStack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer lays out stack frames differently";
+#endif
+    umwandelnUndWischen();
+    EXPECT_FALSE(spurImStapel());
 }
