@@ -50,6 +50,20 @@ void View::syncScrollBars() {
     }
     sync(verticalScrollBar(), s->YRange, s->YPos, s->YUnit, viewport()->height());
     sync(horizontalScrollBar(), s->XRange, s->XPos, s->XUnit, viewport()->width());
+    placeChildren();
+}
+
+void View::placeChildren() {
+    if (owner == nullptr) return;
+    // The static children (the column headers) stay at the top while the rows scroll
+    // beneath them, but go sideways with the rows, so each stays over its column.
+    const TScroller* s = owner ? owner->Scroller : nullptr;
+    const int dx = s ? static_cast<int>(s->XPos * s->XUnit) : 0;
+    for (TWindow* child : impl(owner).children) {
+        auto& c = impl(child);
+        if (c.widget != nullptr && dynamic_cast<TStatic*>(child) != nullptr)
+            c.widget->move(c.x - dx, c.y);
+    }
 }
 
 void View::paintEvent(QPaintEvent* e) {
@@ -151,7 +165,8 @@ void makeChildren(TWindow* w) {
         auto& c = impl(child);
         if (c.widget || dynamic_cast<TStatic*>(child) == nullptr) continue;
         auto* label = new QLabel(toQt(child->caption()), v->viewport());
-        label->setGeometry(c.x, c.y, c.w, c.h);
+        const TScroller* s = w->Scroller;
+        label->setGeometry(c.x - (s ? static_cast<int>(s->XPos * s->XUnit) : 0), c.y, c.w, c.h);
         label->setAutoFillBackground(true);  // rows scrolled beneath stay hidden
         label->show();
         c.widget = label;

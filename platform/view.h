@@ -14,6 +14,7 @@ class View : public QAbstractScrollArea, public Owned {
   public:
     View(TWindow* w, QWidget* parent);
     void syncScrollBars();  // from the window's scroller
+    void placeChildren();   // the static children, moved sideways with the rows
 
   protected:
     void paintEvent(QPaintEvent* e) override;

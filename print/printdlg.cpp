@@ -40,12 +40,22 @@ void tprintdlg::SetupWindow() {
 // entry alone, "aktiver Datensatz incl. Memo" the entry followed by its memo.
 void tprintdlg::Ok() {
     const model::plitrec aktiv = model::flag->pAktiver_Datensatz;
+    const bool einzeln = IsDlgButtonChecked(ids::id_aktiverDs) == 1 ||
+                         IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1;
+    if (einzeln && aktiv == nullptr) {
+        // A catalogue without records has no current one; the user is told why nothing
+        // comes out of the printer.
+        platform::MessageBox(this, "Es ist kein Datensatz ausgew\xE4hlt. Es wurde nichts gedruckt.",
+                             "Drucken", platform::MB_ICONSTOP | platform::MB_OK);
+        EndDlg(ids::id_Ok);
+        return;
+    }
     Ergebnis e = Ergebnis::gedruckt;
     if (IsDlgButtonChecked(ids::id_allesDrucken) == 1)
         e = Gesamtliste_drucken();
-    else if (IsDlgButtonChecked(ids::id_aktiverDs) == 1 && aktiv != nullptr)
+    else if (IsDlgButtonChecked(ids::id_aktiverDs) == 1)
         e = Datensatz_drucken(aktiv, false);
-    else if (IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1 && aktiv != nullptr)
+    else if (IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1)
         e = Datensatz_drucken(aktiv, true);
     else if (IsDlgButtonChecked(ids::id_SucheDrucken) == 1)
         e = Suchliste_drucken();

@@ -67,6 +67,9 @@ void tShowWindow::datensatz_anlegen() {
     // The dialog has linked the record into the list, which owns it from now on.
     if (flag->datensatzzahl == 0) {
         menue(menuh, datensatz_angelegt);
+        // The hit list is still shown (emptied by deleting the last record): search and
+        // sort stay offered only once the whole list is shown again.
+        if (flag->suche_ein) menue(menuh, sucheein);
         flag->pAktiver_Datensatz = litrec;
         flag->filesaved = false;
     }

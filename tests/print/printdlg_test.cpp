@@ -65,6 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
         Wahl{"the active entry with its memo", ids::id_aktiverDsMemo, "Derizir", 13,
              "Titel         : Beta"}));
 
+// Without a current record (a catalogue without records) the entry reports print
+// nothing, and the user is told so.
+TEST_F(Dialog, AnEntryReportWithoutACurrentRecordIsReported) {
+    model::flag->pAktiver_Datensatz = nullptr;
+    for (int wahl : {ids::id_aktiverDs, ids::id_aktiverDsMemo}) {
+        person.expectDialog("Drucken")
+            .check(wahl)
+            .press(ids::id_Ok)
+            .expectMessage("Es ist kein Datensatz ausgewählt. Es wurde nichts gedruckt.", "Drucken",
+                           platform::MB_ICONSTOP);
+        EXPECT_EQ(ausfuehren(), ids::id_Ok) << wahl;
+    }
+    EXPECT_TRUE(drucker.jobs().empty());
+}
+
 TEST_F(Dialog, AbbruchPrintsNothing) {
     person.expectDialog("Drucken").check(ids::id_aktiverDs).press(ids::id_Cancel);
     EXPECT_EQ(ausfuehren(), ids::id_Cancel);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -356,6 +358,47 @@ TEST_F(Datensatz, LoeschenFragtMitDemTitel) {
     // Without a current record, change and delete do nothing.
     fenster()->datensatz_aendern();
     fenster()->datensatz_loeschen();
+}
+
+// After a delete the list can be scrolled sideways; the column headers go with the rows.
+TEST_F(Datensatz, NachDemLoeschenBleibenDieSpaltenkoepfeUeberIhrenSpalten) {
+    oeffnen(katalog("f.lit", "", {buch("Faust", "Goethe"), buch("Emil", "Kaestner")}), "");
+    person
+        .expectMessage("Wollen Sie den aktuellen Datensatz: 'Faust' wirklich löschen ?", "Löschen",
+                       MB_YESNO)
+        .answer(IDYES);
+    befehl(cm_datensatz_loeschen);
+    ASSERT_EQ(fenster()->Scroller->XRange, 20);
+    fenster()->Scroller->ScrollTo(3, 0);
+    const int dx = 3 * fenster()->Scroller->XUnit;
+    std::map<std::string, int> links;
+    for (auto* l : fenster()->widget()->findChildren<QLabel*>())
+        links[l->text().trimmed().toStdString()] = l->x();
+    EXPECT_EQ(links,
+              (std::map<std::string, int>{{"Titel", 0 - dx},
+                                          {"Name", fenster()->Bildschirmdrittel_1 + 1 - dx},
+                                          {"Verlag", fenster()->Bildschirmdrittel_2 + 1 - dx}}));
+}
+
+// Deleting the last record while the hits are shown, then creating one: the (empty)
+// hit list is still shown, so search and sort are not offered until "Alles anzeigen".
+TEST_F(Datensatz, NeuerSatzNachDemLetztenTrefferBietetKeineSucheAn) {
+    oeffnen(katalog("b.lit", "", {buch("A", "x", "", "01.01.90")}), "", IDYES);
+    ASSERT_TRUE(flag->suche_ein);
+    person
+        .expectMessage("Wollen Sie den aktuellen Datensatz: 'A' wirklich löschen ?", "Löschen",
+                       MB_YESNO)
+        .answer(IDYES);
+    befehl(cm_datensatz_loeschen);
+    anlegen("B", "y");
+    EXPECT_TRUE(flag->suche_ein);
+    EXPECT_FALSE(an(cm_suchen));
+    EXPECT_FALSE(an(cm_sortieren));
+    EXPECT_TRUE(an(cm_alle_anzeigen));
+    EXPECT_TRUE(an(cm_save));
+    befehl(cm_alle_anzeigen);
+    EXPECT_TRUE(an(cm_suchen));
+    EXPECT_TRUE(an(cm_sortieren));
 }
 
 // Deleting a hit releases its node, whether the hits are shown or not.
