@@ -1,9 +1,14 @@
 #include "ui/litwindow.h"
 
+#include <memory>
+#include <string>
+
+#include "model/cp1252.h"
 #include "resources/ids.h"
 #include "search/suchen.h"
 #include "storage/catalogue_file.h"
 #include "storage/password.h"
+#include "storage/sharing.h"
 #include "ui/fehlerausgabe.h"
 #include "ui/menue.h"
 #include "ui/text.h"
@@ -13,6 +18,29 @@ namespace ui {
 
 using model::flag;
 using namespace platform;
+
+namespace {
+
+// A name from the system (UTF-8) in a message: what Windows-1252 cannot hold shows as '?'.
+std::string anzeigbar(std::string_view utf8) {
+    if (auto bytes = model::utf8ToCp1252(utf8)) return *bytes;
+    std::string out;
+    for (char c : utf8) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    return out;
+}
+
+// Who has the catalogue open, as far as the lock file tells.
+std::string belegtText(const storage::LockHolder& wer) {
+    if (wer.user.empty() && wer.host.empty())
+        return cp("Die Datei wird bereits in einem anderen Quillora bearbeitet. Trotzdem öffnen ?");
+    std::string t = cp("Die Datei wird bereits von ") +
+                    anzeigbar(wer.user.empty() ? "?" : wer.user) + cp(" auf dem Rechner ") +
+                    anzeigbar(wer.host.empty() ? "?" : wer.host) + cp(" bearbeitet");
+    if (!wer.since.empty()) t += cp(" (seit ") + anzeigbar(wer.since) + ")";
+    return t + cp(". Trotzdem öffnen ?");
+}
+
+}  // namespace
 
 tlitwindow::tlitwindow(std::string_view Titel, HMENU menu) : TMDIWindow(Titel, menu) {
     ChildMenuPos = poswindowmenu;
@@ -66,6 +94,17 @@ void tlitwindow::mdifileopen() {
     TFileDialog datei(this, FileDialogKind::Open, rec.Datei);
     if (datei.Execute() != ids::id_Ok) return stop();
 
+    // Taken before anything is read, and given up again on every way out but a window.
+    auto sperre = std::make_unique<storage::CatalogueLock>();
+    storage::LockHolder wer;
+    if (sperre->tryLock(rec.Datei, &wer) == storage::CatalogueLock::Result::heldByOther) {
+        if (MessageBox(this, belegtText(wer), "Achtung", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return stop();
+        sperre.reset();  // opened all the same, without the lock
+    }
+    // Before reading: a change made while loading counts as a change on disk.
+    const storage::FileStamp stempel = storage::stampOf(rec.Datei);
+
     model::Titelarray gelesen{};
     std::int16_t code = storage::Passwortlesen(rec.Datei, gelesen);
     if (code != 0) {
@@ -105,6 +144,8 @@ void tlitwindow::mdifileopen() {
     rec.MenueHandle = menu();
     zeigen(rec);
     if (ShowWindow == nullptr) return;
+    ShowWindow->sperre = std::move(sperre);
+    ShowWindow->stempel = stempel;
     flag->pAktiver_Datensatz = model::anfang;
     flag->filesavedas = true;
     flag->filesaved = true;

@@ -211,12 +211,28 @@ void tShowWindow::speichern() {
         speichern_unter();
         return;
     }
+    if (!ueberschreibenErlaubt()) return;
     const std::int16_t code = storage::Datei_Speichern(filename, *pPasswort);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return;
     }
+    stempel = storage::stampOf(filename);
     flag->filesaved = true;
+}
+
+bool tShowWindow::ueberschreibenErlaubt() {
+    const storage::FileStamp jetzt = storage::stampOf(filename);
+    // A file that is gone is reported by the save itself.
+    if (!jetzt.exists || !stempel.exists || jetzt == stempel) return true;
+    // No keeps both: the file stays as the other one wrote it, and the changes made
+    // here stay unsaved, to be kept under another name.
+    return MessageBox(this,
+                      cp("Die Datei wurde seit dem Öffnen oder letzten Speichern von anderer "
+                         "Seite geändert. Trotzdem überschreiben ?\n\nBei Nein bleibt die Datei "
+                         "unverändert, und Ihre Änderungen bleiben erhalten, etwa für "
+                         "\"Speichern unter\"."),
+                      "Achtung", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void tShowWindow::speichern_unter() {
@@ -239,6 +255,13 @@ void tShowWindow::speichern_unter() {
     }
     *pPasswort = *neu;
     passwortFreigeben(neu);
+    // The catalogue is the new file from now on: its lock goes with it.
+    auto neueSperre = std::make_unique<storage::CatalogueLock>();
+    if (neueSperre->tryLock(name) == storage::CatalogueLock::Result::taken)
+        sperre = std::move(neueSperre);
+    else
+        sperre.reset();
+    stempel = storage::stampOf(name);
     filename = name;
     SetCaption(filename);
     flag->filesavedas = true;
@@ -295,6 +318,7 @@ bool tShowWindow::CanClose() {
         flag->pAktiver_Datensatz = nullptr;
         litrec = nullptr;
         passwortFreigeben(pPasswort);
+        sperre.reset();  // the catalogue is closed: others may have it
         flag->Fileopen = false;
     }
     return darf;

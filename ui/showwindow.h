@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/litrec.h"
 #include "platform/platform.h"
+#include "storage/sharing.h"
 
 namespace ui {
 
@@ -57,7 +59,16 @@ class tShowWindow : public platform::TWindow {
     int Bildschirmdrittel_2 = 0;
     int Bildschirmdrittel_3 = 0;
 
+    // The lock beside the catalogue's file while this window has it open; nil for a
+    // catalogue without a file, or one opened although another held it.
+    std::unique_ptr<storage::CatalogueLock> sperre;
+    // The catalogue's file as it was when loaded or last saved here.
+    storage::FileStamp stempel;
+
   private:
+    // Before Save writes over the catalogue's file: true when the file is as it was
+    // when loaded or last saved, or when the user agrees to overwrite what is there.
+    bool ueberschreibenErlaubt();
     // The shown list (hit list, or the record list in the shown direction) as an index
     // by row, built anew whenever the lists or the display mode have changed since, so
     // that painting, clicks and keys cost what the screen shows, not the position.

@@ -1,0 +1,154 @@
+// The lock beside an open catalogue and the stamp of a catalogue file on disk.
+
+#include "storage/sharing.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/storage/fixture.h"
+
+namespace {
+
+using storage::CatalogueLock;
+using storage::LockHolder;
+using Result = storage::CatalogueLock::Result;
+
+const LockHolder anna{"anna", "pc-ausleihe", 4242, "22.12.2026 09:15"};
+
+class Sperre : public ::testing::Test {
+  protected:
+    void SetUp() override { fixture::writeFile(katalog, "x"); }
+    fixture::TempDir dir;
+    const std::string katalog = dir.file("buecher.lit");
+};
+
+TEST_F(Sperre, ASecondHolderIsToldWhoHasItUnderAnyNameOfTheFile) {
+    CatalogueLock erste;
+    ASSERT_EQ(erste.tryLock(katalog, nullptr, anna), Result::taken);
+    EXPECT_EQ(erste.path(), dir.file(".buecher.lit.lock"));
+    std::filesystem::create_symlink(katalog, dir.file("verweis.lit"));
+    for (const std::string& name : {katalog, dir.file("verweis.lit")}) {
+        CatalogueLock zweite;
+        LockHolder wer;
+        EXPECT_EQ(zweite.tryLock(name, &wer), Result::heldByOther) << name;
+        EXPECT_EQ(wer.user, "anna");
+        EXPECT_EQ(wer.host, "pc-ausleihe");
+        EXPECT_EQ(wer.pid, 4242);
+        EXPECT_EQ(wer.since, "22.12.2026 09:15");
+        EXPECT_FALSE(zweite.held());
+    }
+    // Given up, it is gone and the next one takes it.
+    erste.release();
+    EXPECT_FALSE(std::filesystem::exists(dir.file(".buecher.lit.lock")));
+    CatalogueLock dritte;
+    EXPECT_EQ(dritte.tryLock(katalog), Result::taken);
+}
+
+// Another process holds it while it runs; once it has died without giving it up, its
+// leftover lock file is taken over.
+TEST_F(Sperre, ALockOfAProcessThatDiedIsTakenOver) {
+    int bereit[2], ende[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    ASSERT_EQ(::pipe(ende), 0);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ::close(bereit[0]);
+        ::close(ende[1]);
+        auto* sperre = new CatalogueLock;  // never released: the process just dies
+        const char c = sperre->tryLock(katalog, nullptr, anna) == Result::taken ? 'j' : 'n';
+        (void)!::write(bereit[1], &c, 1);
+        char x;
+        (void)!::read(ende[0], &x, 1);
+        ::_exit(0);
+    }
+    ::close(bereit[1]);
+    ::close(ende[0]);
+    char c = 0;
+    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
+    ASSERT_EQ(c, 'j');
+
+    CatalogueLock meine;
+    LockHolder wer;
+    EXPECT_EQ(meine.tryLock(katalog, &wer), Result::heldByOther);
+    EXPECT_EQ(wer.user, "anna");
+
+    ::close(ende[1]);  // the other process ends
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir.file(".buecher.lit.lock")));
+    EXPECT_EQ(meine.tryLock(katalog, &wer), Result::taken);
+    const std::string text = fixture::readFile(meine.path());
+    EXPECT_NE(text.find("pid=" + std::to_string(::getpid()) + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("anna"), std::string::npos) << text;
+    ::close(bereit[0]);
+}
+
+TEST_F(Sperre, AFolderThatCannotTakeALockFileGivesNone) {
+    CatalogueLock sperre;
+    EXPECT_EQ(sperre.tryLock(dir.file("fehlt/buecher.lit")), Result::unavailable);
+    EXPECT_FALSE(sperre.held());
+}
+
+// ---- the stamp of a file on disk --------------------------------------------------------
+
+struct Aenderung {
+    const char* name;
+    void (*machen)(const std::string& pfad, const std::string& daneben);
+    bool anders;
+};
+
+class Stempel : public ::testing::TestWithParam<Aenderung> {};
+
+void zeitSetzen(const std::string& pfad, long sekunden) {
+    const timespec t[2] = {{sekunden, 0}, {sekunden, 0}};
+    ::utimensat(AT_FDCWD, pfad.c_str(), t, 0);
+}
+
+TEST_P(Stempel, ChangesWhenTheFileIsWrittenOrReplaced) {
+    fixture::TempDir dir;
+    const std::string pfad = dir.file("b.lit");
+    fixture::writeFile(pfad, "alt-inhalt");
+    zeitSetzen(pfad, 1000000000);
+    const storage::FileStamp vorher = storage::stampOf(pfad);
+    ASSERT_TRUE(vorher.exists);
+    GetParam().machen(pfad, dir.file("neu.lit"));
+    EXPECT_EQ(!(storage::stampOf(pfad) == vorher), GetParam().anders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datei, Stempel,
+    ::testing::Values(Aenderung{"Untouched", [](const std::string&, const std::string&) {}, false},
+                      Aenderung{"OtherSize",
+                                [](const std::string& p, const std::string&) {
+                                    fixture::writeFile(p, "laenger-als-vorher");
+                                    zeitSetzen(p, 1000000000);
+                                },
+                                true},
+                      Aenderung{"SameSizeLaterTime",
+                                [](const std::string& p, const std::string&) {
+                                    fixture::writeFile(p, "neu-inhalt");
+                                    zeitSetzen(p, 1000000001);
+                                },
+                                true},
+                      Aenderung{"ReplacedBySameSizeAndTime",
+                                [](const std::string& p, const std::string& daneben) {
+                                    fixture::writeFile(daneben, "neu-inhalt");
+                                    zeitSetzen(daneben, 1000000000);
+                                    std::filesystem::rename(daneben, p);
+                                },
+                                true},
+                      Aenderung{"Removed",
+                                [](const std::string& p, const std::string&) {
+                                    std::filesystem::remove(p);
+                                },
+                                true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

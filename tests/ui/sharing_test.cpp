@@ -1,0 +1,131 @@
+// Two people, one catalogue: the lock beside an open catalogue and the question
+// before a save writes over a file that someone else has changed.
+
+#include "storage/sharing.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/ui/program.h"
+
+using namespace ids;
+using namespace platform;
+using model::flag;
+
+namespace uitest {
+namespace {
+
+const storage::LockHolder anna{"anna", "pc-ausleihe", 4242, "22.12.2026 09:15"};
+const char* const kBelegt =
+    "Die Datei wird bereits von anna auf dem Rechner pc-ausleihe bearbeitet (seit 22.12.2026 "
+    "09:15). Trotzdem öffnen ?";
+const char* const kGeaendert =
+    "Die Datei wurde seit dem Öffnen oder letzten Speichern von anderer Seite geändert. Trotzdem "
+    "überschreiben ?\n\nBei Nein bleibt die Datei unverändert, und Ihre Änderungen bleiben "
+    "erhalten, etwa für \"Speichern unter\".";
+
+class Gemeinsam : public Program, public ::testing::WithParamInterface<int> {};
+
+// Another Quillora has it open: the user is told who, and chooses.
+TEST_P(Gemeinsam, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
+    const std::string pfad = katalog("b.lit", "pw", {buch("A", "B")});
+    storage::CatalogueLock andere;
+    ASSERT_EQ(andere.tryLock(pfad, nullptr, anna), storage::CatalogueLock::Result::taken);
+    const int antwort = GetParam();
+    person.expectFileDialog(FileDialogKind::Open)
+        .choose(pfad)
+        .expectMessage(kBelegt, "Achtung", MB_YESNO | MB_ICONQUESTION)
+        .answer(antwort);
+    if (antwort == IDYES)
+        person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
+    befehl(cm_MDIFileOpen);
+    EXPECT_EQ(fenster() != nullptr, antwort == IDYES);
+    if (fenster()) {
+        EXPECT_EQ(fenster()->sperre, nullptr);
+    }
+    // The other one's lock is untouched either way.
+    EXPECT_TRUE(andere.held());
+    EXPECT_TRUE(std::filesystem::exists(andere.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Gemeinsam, ::testing::Values(IDNO, IDYES), [](const auto& info) {
+    return std::string(info.param == IDYES ? "Ja" : "Nein");
+});
+
+// A lock file left by a Quillora that died is taken over without a word, held while
+// the catalogue is open, and gone when it closes.
+TEST_F(Program, AStaleLockIsTakenOverAndTheLockGoesOnClosing) {
+    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
+    const std::string sperrdatei = storage::lockPath(pfad);
+    fixture::writeFile(sperrdatei, "Quillora\nuser=bert\nhost=pc-alt\npid=1\nsince=01.12.2026\n");
+    oeffnen(pfad, "");
+    ASSERT_NE(fenster(), nullptr);
+    {
+        storage::CatalogueLock zweite;
+        storage::LockHolder wer;
+        EXPECT_EQ(zweite.tryLock(pfad, &wer), storage::CatalogueLock::Result::heldByOther);
+        EXPECT_EQ(wer.pid, static_cast<long>(::getpid()));
+    }
+    fenster()->CloseWindow();
+    EXPECT_EQ(fenster(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(sperrdatei));
+}
+
+// Before a save writes over a file that changed on disk since it was loaded or saved
+// here, the user is asked; No keeps both the file and the changes.
+TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
+    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
+    oeffnen(pfad, "");
+    ASSERT_NE(fenster(), nullptr);
+    flag->filesaved = false;
+    katalog("b.lit", "", {buch("X", "Y"), buch("Z", "W")});  // someone else saves
+    const std::string fremd = fixture::readFile(pfad);
+
+    person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
+    befehl(cm_save);
+    EXPECT_EQ(fixture::readFile(pfad), fremd);
+    EXPECT_FALSE(flag->filesaved);
+
+    // Closing with Yes to saving, then No to overwriting, keeps the window.
+    person.expectMessage("Änderungen abspeichern ?", "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+        .answer(IDYES)
+        .expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION)
+        .answer(IDNO);
+    befehl(cm_beenden);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_EQ(fixture::readFile(pfad), fremd);
+
+    person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDYES);
+    befehl(cm_save);
+    EXPECT_TRUE(flag->filesaved);
+    EXPECT_EQ(fixture::readFile(pfad).size(), 2 * fixture::recordSize);
+    // What was saved here is the file's state now: the next save asks nothing.
+    befehl(cm_save);
+}
+
+// Save As makes the new file the catalogue: the lock moves with it.
+TEST_F(Program, SaveAsTakesTheLockToTheNewFile) {
+    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
+    oeffnen(pfad, "");
+    ASSERT_NE(fenster(), nullptr);
+    const std::string neu = dir.file("neu.lit");
+    person.expectFileDialog(FileDialogKind::Save)
+        .choose(neu)
+        .expectDialog("Zugangsprüfung")
+        .press(id_Ok);
+    befehl(cm_FileSaveAs);
+    storage::CatalogueLock alt, neue;
+    EXPECT_EQ(alt.tryLock(pfad), storage::CatalogueLock::Result::taken);
+    EXPECT_EQ(neue.tryLock(neu), storage::CatalogueLock::Result::heldByOther);
+    // A file that someone else writes after the Save As is noticed too.
+    flag->filesaved = false;
+    katalog("neu.lit", "", {buch("X", "Y"), buch("Z", "W")});
+    person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
+    befehl(cm_save);
+}
+
+}  // namespace
+}  // namespace uitest
