@@ -71,6 +71,10 @@ __attribute__((noinline)) bool spurImStapel() {
 TEST(Cp1252, AConvertedPasswordLeavesNoCopyOnTheStack) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer lays out stack frames differently";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer lays out stack frames differently";
+#endif
 #endif
     umwandelnUndWischen();
     EXPECT_FALSE(spurImStapel());
