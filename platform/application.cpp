@@ -131,6 +131,16 @@ void TApplication::InitInstance() {
         w->move(MainWindow->Attr.X, MainWindow->Attr.Y);
         w->show();
     }
+    // The keyboard belongs to the frame from the start, so that its menu keys and
+    // accelerators work before any click, also where no window manager hands new
+    // windows the focus.
+    w->raise();
+    w->activateWindow();
+}
+
+void SetDesktopFileName(std::string_view id) {
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())));
 }
 
 void failNextMakeWindow() {

@@ -13,31 +13,62 @@ QRect toQRect(const Rect& r) {
 }
 }  // namespace
 
-QtDC::QtDC(QPainter& painter, const QFont& font) : p_(painter) {
+QFont fittedFont(const QFont& font, int height) {
+    QFont f = font;
+    if (height <= 0 || QFontMetrics(f).height() <= height) return f;
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+    while (px > 6 && QFontMetrics(f).height() > height) f.setPixelSize(--px);
+    return f;
+}
+
+QtDC::QtDC(QPainter& painter, const QFont& font, const QPalette& palette)
+    : p_(painter), palette_(palette) {
     p_.setFont(font);
-    p_.setPen(QPen(Qt::black, 0));
+    p_.setPen(QPen(palette_.color(QPalette::Text), 0));
 }
 
 void QtDC::LineTo(int x, int y) {
-    p_.drawLine(pos_, QPoint(x, y));
-    pos_ = QPoint(x, y);
+    const QPoint to(x, y);
+    p_.drawLine(pos_, to);
+    lines_.push_back({pos_, to});
+    pos_ = to;
 }
 
-void QtDC::ExtTextOut(int x, int y, unsigned options, const Rect* clip, std::string_view text) {
-    const QString s = toQt(text);
-    const QFontMetrics fm(p_.font());
+void QtDC::drawText(const Drawn& t, const QColor& colour) {
     p_.save();
-    if ((options & ETO_CLIPPED) && clip != nullptr)
-        p_.setClipRect(toQRect(*clip), Qt::IntersectClip);
-    if (!transparent_) p_.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), Qt::white);
-    p_.drawText(QPoint(x, y + fm.ascent()), s);
+    if (!t.clip.isEmpty()) p_.setClipRect(t.clip, Qt::IntersectClip);
+    p_.setPen(QPen(colour, 0));
+    p_.drawText(t.at, t.text);
     p_.restore();
 }
 
+void QtDC::ExtTextOut(int x, int y, unsigned options, const Rect* clip, std::string_view text) {
+    const QFontMetrics fm(p_.font());
+    Drawn t;
+    t.text = toQt(text);
+    t.at = QPoint(x, y + textInset + fm.ascent());
+    t.bounds = QRect(x, y, fm.horizontalAdvance(t.text), textInset + fm.height());
+    if ((options & ETO_CLIPPED) && clip != nullptr) {
+        t.clip = toQRect(*clip);
+        t.bounds &= t.clip;
+    }
+    if (!transparent_) p_.fillRect(t.bounds, palette_.color(QPalette::Base));
+    drawText(t, palette_.color(QPalette::Text));
+    texts_.push_back(std::move(t));
+}
+
 void QtDC::InvertRect(const Rect& r) {
+    const QRect area = toQRect(r);
     p_.save();
-    p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p_.fillRect(toQRect(r), Qt::white);
+    p_.setClipRect(area, Qt::IntersectClip);
+    p_.fillRect(area, palette_.color(QPalette::Highlight));
+    const QColor ink = palette_.color(QPalette::HighlightedText);
+    p_.setPen(QPen(ink, 0));
+    for (const Line& l : lines_)
+        if (QRect(l.from, l.to).normalized().adjusted(0, 0, 1, 1).intersects(area))
+            p_.drawLine(l.from, l.to);
+    for (const Drawn& t : texts_)
+        if (t.bounds.intersects(area)) drawText(t, ink);
     p_.restore();
 }
 

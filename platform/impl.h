@@ -18,6 +18,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMainWindow;
+class QFileDialog;
 
 namespace platform {
 
@@ -92,6 +93,10 @@ QWidget* parentWidget(TWindow* w);
 QWidget* makeView(TWindow* w, QWidget* parent);
 // Brings the scroll bars of w's view in line with its scroller.
 void syncScrollBars(TWindow* w);
+// Tells a screen reader that the current row of w's view may have moved.
+void accessibleUpdate(TWindow* w);
+// Makes Qt's accessibility ask us about our views.
+void installAccessibility();
 // Builds the labels of w inside its view.
 void makeChildren(TWindow* w);
 // Builds the frame's main window with its MDI area and menu bar.
@@ -99,6 +104,9 @@ QMainWindow* makeFrame(TMDIWindow* frame);
 // Makes w an MDI child of the frame (hidden until showMdiChild); false without an MDI area.
 bool makeMdiChild(TMDIWindow* frame, TWindow* w);
 void showMdiChild(TWindow* w);
+// Sets up Qt's file dialog as the program's file-open or file-save dialog on the
+// initial name or pattern.
+void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string& path);
 // Pixels per dialog unit, from a dialog font.
 struct DialogUnits {
     int charWidth, charHeight;

@@ -2,9 +2,11 @@
 // frame's menu. Its close box asks CanClose, which asks every child first.
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 
 #include "platform/impl.h"
 
@@ -33,7 +35,20 @@ class FrameWidget : public QMainWindow, public Owned {
 class ChildCloseFilter : public QObject {
   public:
     ChildCloseFilter(TWindow* w, QObject* parent) : QObject(parent), w_(w) {}
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            // The sub-window acts on a click in its title bar by the button that the
+            // pointer was last seen over; while a message box was up (the save
+            // question, answered "Abbrechen") it saw the pointer leave and nothing
+            // since, so the next click on the close box would go nowhere. It is told
+            // where the pointer is before it takes the click.
+            const auto* press = static_cast<QMouseEvent*>(e);
+            QMouseEvent move(QEvent::MouseMove, press->position(), press->scenePosition(),
+                             press->globalPosition(), Qt::NoButton, Qt::NoButton,
+                             press->modifiers());
+            QCoreApplication::sendEvent(o, &move);
+            return false;
+        }
         if (e->type() != QEvent::Close || impl(w_).closed) return false;
         e->ignore();
         w_->CloseWindow();  // hides the sub-window once CanClose agrees
@@ -111,6 +126,8 @@ void showMdiChild(TWindow* w) {
         d.sub->show();
     }
     if (auto* area = d.sub->mdiArea()) area->setActiveSubWindow(d.sub);
+    // The new catalogue takes the keyboard: arrow keys move in it at once.
+    d.widget->window()->activateWindow();
     d.widget->setFocus();
 }
 

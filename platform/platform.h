@@ -127,6 +127,13 @@ class TWindow {
 
     QWidget* widget() const;  // the screen element, nullptr before MakeWindow
 
+    // What a screen reader is told of a window that shows rows of text: their number,
+    // the texts of row k (one per column, Windows-1252) and the current row (-1: none).
+    // The column names are the texts of the window's labels.
+    virtual long accessibleRowCount() const { return 0; }
+    virtual std::vector<Text> accessibleRow(long) const { return {}; }
+    virtual long accessibleCurrentRow() const { return -1; }
+
     struct Impl;
 
   protected:
@@ -257,6 +264,10 @@ class TApplication {
 extern TApplication* Application;
 
 int GetSystemMetrics(int index);
+
+// The name of the program's desktop entry (without ".desktop"), so that the desktop
+// puts its windows with its menu entry and icon.
+void SetDesktopFileName(std::string_view id);
 
 // For tests: the next MakeWindow of a child window fails, as when its screen element
 // cannot be made.

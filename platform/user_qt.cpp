@@ -71,22 +71,7 @@ class QtUser : public User {
 
     bool fileDialog(TWindow* owner, FileDialogKind kind, std::string& path) override {
         QFileDialog fd(parentWidget(owner));
-        fd.setOption(QFileDialog::DontUseNativeDialog);
-        const bool save = kind == FileDialogKind::Save;
-        fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        // Whether an existing file may be replaced is the program's own question (it
-        // refuses); Qt's would contradict it. A name typed without an ending gets ".lit".
-        fd.setOption(QFileDialog::DontConfirmOverwrite);
-        fd.setDefaultSuffix(QStringLiteral("lit"));
-        fd.setWindowTitle(QString::fromUtf8(save ? "Speichern unter" : "Öffnen"));
-        const QString initial = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-        if (initial.contains(u'*') || initial.contains(u'?')) {
-            fd.setNameFilter(initial);
-        } else {
-            fd.setNameFilter(QStringLiteral("*.lit"));
-            if (!initial.isEmpty()) fd.selectFile(initial);
-        }
+        configureFileDialog(fd, kind, path);
         const bool chosen = fd.exec() == QDialog::Accepted && !fd.selectedFiles().isEmpty();
         reactivate(parentWidget(owner));
         if (!chosen) return false;
@@ -98,6 +83,28 @@ class QtUser : public User {
 User* current = nullptr;
 
 }  // namespace
+
+void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string& path) {
+    fd.setOption(QFileDialog::DontUseNativeDialog);
+    const bool save = kind == FileDialogKind::Save;
+    fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Whether an existing file may be replaced is the program's own question (it
+    // refuses); Qt's would contradict it. A name typed without an ending gets ".lit".
+    fd.setOption(QFileDialog::DontConfirmOverwrite);
+    fd.setDefaultSuffix(QStringLiteral("lit"));
+    fd.setWindowTitle(QString::fromUtf8(save ? "Speichern unter" : "Öffnen"));
+    const QString initial = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    if (initial.contains(u'*') || initial.contains(u'?')) {
+        fd.setNameFilter(initial);
+    } else {
+        fd.setNameFilter(QStringLiteral("*.lit"));
+        if (!initial.isEmpty()) fd.selectFile(initial);
+    }
+    // Catalogues copied from old DOS and Windows disks have upper-case names
+    // (ALT.LIT): the pattern matches without regard to case.
+    fd.setFilter(fd.filter() & ~QDir::CaseSensitive);
+}
 
 User& user() {
     static QtUser qt;

@@ -12,11 +12,11 @@ namespace platform {
 
 View::View(TWindow* w, QWidget* parent) : QAbstractScrollArea(parent) {
     owner = w;
+    installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    // The list shows in the desktop's colours: the base colour behind it.
+    viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    QPalette p = viewport()->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    viewport()->setPalette(p);
     const unsigned style = w->Attr.Style;
     setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                     : Qt::ScrollBarAlwaysOff);
@@ -77,7 +77,9 @@ void View::paintEvent(QPaintEvent* e) {
     PaintInfo ps;
     ps.rcPaint = Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
     ps.fErase = true;
-    QtDC dc(painter, font());
+    // A text row is one vertical scroll unit high; the font is made to fit it whole.
+    const int rowHeight = owner->Scroller ? owner->Scroller->YUnit - QtDC::textInset : 0;
+    QtDC dc(painter, fittedFont(font(), rowHeight), palette());
     owner->Paint(dc, ps);
 }
 
@@ -167,6 +169,7 @@ void makeChildren(TWindow* w) {
         auto* label = new QLabel(toQt(child->caption()), v->viewport());
         const TScroller* s = w->Scroller;
         label->setGeometry(c.x - (s ? static_cast<int>(s->XPos * s->XUnit) : 0), c.y, c.w, c.h);
+        label->setFont(fittedFont(label->font(), c.h));  // whole glyphs in its height
         label->setAutoFillBackground(true);  // rows scrolled beneath stay hidden
         label->show();
         c.widget = label;

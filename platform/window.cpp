@@ -99,6 +99,8 @@ void TWindow::InvalidateRect(bool) {
     } else if (d->widget) {
         d->widget->update();
     }
+    // Whatever moved the current row asks for a repaint afterwards.
+    accessibleUpdate(this);
 }
 
 int TWindow::GetScrollPos(int bar) const {

@@ -5,6 +5,14 @@
 
 namespace ui {
 
+tlitapp::tlitapp() : TApplication("Zez") {
+    platform::SetDesktopFileName(desktopId);
+}
+
+void tlitapp::oeffnen(const std::string& Datei) {
+    if (auto* frame = dynamic_cast<tlitwindow*>(MainWindow)) frame->dateioeffnen(Datei);
+}
+
 void tlitapp::InitMainWindow() {
     MainWindow = new tlitwindow("Quillora", platform::LoadMenu("menu_1"));
     model::flag = new model::flagrec;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 
 namespace ui {
@@ -8,10 +10,16 @@ namespace ui {
 // catalogue state of the run.
 class tlitapp : public platform::TApplication {
   public:
-    tlitapp() : TApplication("Zez") {}
+    tlitapp();
     void InitMainWindow() override;
     void InitInstance() override;
     void Done() override;
+    // Opens the catalogue named on the command line as "Datei → Öffnen" does once the
+    // file is chosen.
+    void oeffnen(const std::string& Datei);
 };
+
+// The name of the program's desktop entry and AppStream component.
+constexpr const char desktopId[] = "org.quillora.Quillora";
 
 }  // namespace ui

@@ -86,13 +86,17 @@ void tlitwindow::mdifilenew() {
 }
 
 void tlitwindow::mdifileopen() {
+    std::string Datei = "*.lit";
+    TFileDialog datei(this, FileDialogKind::Open, Datei);
+    if (datei.Execute() != ids::id_Ok) return;
+    dateioeffnen(Datei);
+}
+
+void tlitwindow::dateioeffnen(const std::string& Datei) {
     tDateiUebergaberec rec;
     rec.Passwortzgr = new model::Titelarray{};
-    rec.Datei = "*.lit";
+    rec.Datei = Datei;
     auto stop = [&rec] { passwortFreigeben(rec.Passwortzgr); };
-
-    TFileDialog datei(this, FileDialogKind::Open, rec.Datei);
-    if (datei.Execute() != ids::id_Ok) return stop();
 
     // Taken before anything is read, and given up again on every way out but a window.
     auto sperre = std::make_unique<storage::CatalogueLock>();

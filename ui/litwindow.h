@@ -1,6 +1,7 @@
 #pragma once
 // The MDI frame and the information dialog.
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -22,6 +23,9 @@ class tlitwindow : public platform::TMDIWindow {
 
     void mdifilenew();
     void mdifileopen();
+    // Open after the file has been chosen (in the file dialog or on the command line):
+    // password, loading, the overdue question and the window.
+    void dateioeffnen(const std::string& Datei);
     void info();
     void beenden();
 

@@ -50,6 +50,11 @@ class tShowWindow : public platform::TWindow {
     void sortieren();
     void lstsortieren();
 
+    // The rows as a screen reader reads them.
+    long accessibleRowCount() const override;
+    std::vector<platform::Text> accessibleRow(long k) const override;
+    long accessibleCurrentRow() const override;
+
     model::plitrec litrec = nullptr;
     std::string filename;
     model::pTitelArray pPasswort = nullptr;

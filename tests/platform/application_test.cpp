@@ -226,7 +226,9 @@ TEST_F(Frame, PaintMovesTheOriginByTheScrollPosition) {
     const QPoint inverted = qobject_cast<QAbstractScrollArea*>(r->widget())
                                 ->viewport()
                                 ->mapTo(r->widget(), QPoint(48, 38));
-    EXPECT_EQ(before.pixelColor(inverted * before.devicePixelRatio()), QColor(Qt::black));
+    // Inverted in the desktop's colours: the highlight behind it.
+    EXPECT_EQ(before.pixelColor(inverted * before.devicePixelRatio()),
+              r->widget()->palette().color(QPalette::Highlight));
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+// What a screen reader sees of a window that shows rows: a list whose items are the
+// rows, each named by its texts (one per column) and described with the column
+// names; the current row is selected and, while the list has the keyboard, focused.
+// Moving the current row tells the screen reader, which then reads the new row.
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <map>
+
+#include "platform/impl.h"
+#include "platform/view.h"
+
+namespace platform {
+
+namespace {
+
+class RowAccessible;
+
+class ViewAccessible : public QAccessibleWidget {
+  public:
+    explicit ViewAccessible(View* v) : QAccessibleWidget(v, QAccessible::List) {}
+    ~ViewAccessible() override {
+        for (const auto& [row, id] : rows_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    TWindow* owner() const { return static_cast<View*>(widget())->owner; }
+    View* view() const { return static_cast<View*>(widget()); }
+
+    int childCount() const override {
+        TWindow* w = owner();
+        return w ? static_cast<int>(std::min<long>(w->accessibleRowCount(), INT_MAX)) : 0;
+    }
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* focusChild() const override {
+        TWindow* w = owner();
+        if (w == nullptr || !view()->hasFocus()) return nullptr;
+        const long current = w->accessibleCurrentRow();
+        return current >= 0 ? child(static_cast<int>(current)) : nullptr;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return view()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+
+    // The column names: the window's labels, left to right.
+    QStringList columns() const {
+        std::vector<QLabel*> labels;
+        for (QLabel* l : view()->viewport()->findChildren<QLabel*>()) labels.push_back(l);
+        std::sort(labels.begin(), labels.end(),
+                  [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QStringList names;
+        for (QLabel* l : labels) names << l->text().trimmed();
+        return names;
+    }
+    // Row k in the viewport's coordinates; empty when it is scrolled out of sight.
+    QRect rowRect(int k) const {
+        const TScroller* s = owner() ? owner()->Scroller : nullptr;
+        if (s == nullptr) return {};
+        const int unit = s->YUnit;
+        // The rows begin below the header band, which is one row high.
+        const long top = (k + 1 - s->YPos) * unit;
+        QRect r(0, static_cast<int>(top), view()->viewport()->width(), unit);
+        return top < unit ? QRect() : r;
+    }
+
+  private:
+    mutable std::map<int, QAccessible::Id> rows_;
+};
+
+class RowAccessible : public QAccessibleInterface {
+  public:
+    RowAccessible(ViewAccessible* list, int row) : list_(list), row_(row) {}
+
+    bool isValid() const override {
+        return list_->owner() != nullptr && row_ < list_->childCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_->window(); }
+    QAccessibleInterface* parent() const override { return list_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text t) const override {
+        TWindow* w = list_->owner();
+        if (w == nullptr) return {};
+        QStringList cells;
+        for (const Text& c : w->accessibleRow(row_)) cells << toQt(c);
+        if (t == QAccessible::Name) return cells.join(QStringLiteral(", "));
+        if (t == QAccessible::Description) {
+            const QStringList names = list_->columns();
+            QStringList parts;
+            for (int i = 0; i < cells.size(); ++i)
+                parts << (i < names.size() ? names[i] + QStringLiteral(": ") : QString()) +
+                             cells[i];
+            return parts.join(QStringLiteral("; "));
+        }
+        return {};
+    }
+    QRect rect() const override {
+        const QRect r = list_->rowRect(row_);
+        if (r.isEmpty()) return {};
+        QWidget* vp = list_->view()->viewport();
+        return QRect(vp->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.selectable = true;
+        s.focusable = true;
+        TWindow* w = list_->owner();
+        if (w != nullptr && w->accessibleCurrentRow() == row_) {
+            s.selected = true;
+            s.active = true;
+            s.focused = list_->view()->hasFocus();
+        }
+        if (list_->rowRect(row_).isEmpty()) s.offscreen = true;
+        return s;
+    }
+
+  private:
+    ViewAccessible* list_;
+    int row_;
+};
+
+QAccessibleInterface* ViewAccessible::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    auto it = rows_.find(index);
+    if (it != rows_.end()) return QAccessible::accessibleInterface(it->second);
+    auto* row = new RowAccessible(const_cast<ViewAccessible*>(this), index);
+    rows_[index] = QAccessible::registerAccessibleInterface(row);
+    return row;
+}
+
+int ViewAccessible::indexOfChild(const QAccessibleInterface* c) const {
+    for (const auto& [row, id] : rows_)
+        if (QAccessible::accessibleInterface(id) == c) return row;
+    return -1;
+}
+
+QAccessibleInterface* ViewAccessible::childAt(int x, int y) const {
+    const QPoint p = view()->viewport()->mapFromGlobal(QPoint(x, y));
+    const TScroller* s = owner() ? owner()->Scroller : nullptr;
+    if (s == nullptr || s->YUnit <= 0 || p.y() < s->YUnit) return nullptr;
+    return child(static_cast<int>(s->YPos + p.y() / s->YUnit - 1));
+}
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::View"))
+        if (auto* v = qobject_cast<View*>(object)) return new ViewAccessible(v);
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibility() {
+    static bool installed = false;
+    if (!installed) QAccessible::installFactory(factory);
+    installed = true;
+}
+
+void accessibleUpdate(TWindow* w) {
+    auto* v = qobject_cast<View*>(w ? w->widget() : nullptr);
+    if (v == nullptr || !QAccessible::isActive()) return;
+    const long current = w->accessibleCurrentRow();
+    if (current == v->announcedRow) return;
+    v->announcedRow = current;
+    if (current < 0 || current > INT_MAX) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(v);
+    if (list == nullptr) return;
+    QAccessibleInterface* row = list->child(static_cast<int>(current));
+    if (row == nullptr) return;
+    QAccessibleEvent selection(row, QAccessible::Selection);
+    QAccessible::updateAccessibility(&selection);
+    if (v->hasFocus()) {
+        QAccessibleEvent focus(row, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+}  // namespace platform
