@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "model/cp1252.h"
+#include "resources/book_icon.h"
 #include "platform/impl.h"
 
 namespace platform {
@@ -50,21 +51,17 @@ void report(TWindow* owner, std::string_view utf8) {
     MessageBox(owner, model::utf8ToCp1252(utf8).value_or(std::string(utf8)), "",
                MB_OK | MB_ICONHAND);
 }
-// The program's icon: a closed book, drawn rather than shipped as a file.
+// The program's icon: a closed book, drawn from the shapes the icon files come from.
 QIcon bookIcon() {
-    QPixmap pm(64, 64);
+    QPixmap pm(resources::bookIconSize, resources::bookIconSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF2, 0xEC, 0xD8));  // the pages
-    p.drawRoundedRect(QRectF(14, 8, 42, 50), 3, 3);
-    p.setBrush(QColor(0x2E, 0x5C, 0x8A));  // the cover
-    p.drawRoundedRect(QRectF(8, 4, 42, 52), 4, 4);
-    p.setBrush(QColor(0x1F, 0x40, 0x63));  // the spine
-    p.drawRect(QRectF(8, 4, 8, 52));
-    p.setBrush(QColor(0xE8, 0xC5, 0x6A));  // a label on the cover
-    p.drawRect(QRectF(22, 16, 22, 10));
+    for (const resources::IconShape& s : resources::bookIcon) {
+        p.setBrush(QColor(QRgb(s.rgb)));
+        p.drawRoundedRect(QRectF(s.x, s.y, s.w, s.h), s.radius, s.radius);
+    }
     p.end();
     return QIcon(pm);
 }
