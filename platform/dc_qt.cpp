@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/impl.h"
 
@@ -13,16 +14,25 @@ QRect toQRect(const Rect& r) {
 }
 }  // namespace
 
+TextExtent textExtent(const QFont& font) {
+    const QFontMetrics fm(font);
+    // The font's ascent and descent leave out the fringe of the tallest and deepest
+    // glyphs the code page has; their ink is measured instead.
+    const QRect tall = fm.tightBoundingRect(QString::fromUtf8("ÄÖÜÅÉÎÔÛÑÇ|"));
+    const QRect deep = fm.tightBoundingRect(QString::fromUtf8("gjpqyÇ|"));
+    return {std::max(fm.ascent(), -tall.top() + 1), std::max(fm.descent(), deep.bottom() + 2)};
+}
+
 QFont fittedFont(const QFont& font, int height) {
     QFont f = font;
-    if (height <= 0 || QFontMetrics(f).height() <= height) return f;
+    if (height <= 0 || textExtent(f).height() <= height) return f;
     int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
-    while (px > 6 && QFontMetrics(f).height() > height) f.setPixelSize(--px);
+    while (px > 6 && textExtent(f).height() > height) f.setPixelSize(--px);
     return f;
 }
 
 QtDC::QtDC(QPainter& painter, const QFont& font, const QPalette& palette)
-    : p_(painter), palette_(palette) {
+    : p_(painter), palette_(palette), extent_(textExtent(font)) {
     p_.setFont(font);
     p_.setPen(QPen(palette_.color(QPalette::Text), 0));
 }
@@ -46,8 +56,8 @@ void QtDC::ExtTextOut(int x, int y, unsigned options, const Rect* clip, std::str
     const QFontMetrics fm(p_.font());
     Drawn t;
     t.text = toQt(text);
-    t.at = QPoint(x, y + textInset + fm.ascent());
-    t.bounds = QRect(x, y, fm.horizontalAdvance(t.text), textInset + fm.height());
+    t.at = QPoint(x, y + textInset + extent_.above);
+    t.bounds = QRect(x, y, fm.horizontalAdvance(t.text), textInset + extent_.height());
     if ((options & ETO_CLIPPED) && clip != nullptr) {
         t.clip = toQRect(*clip);
         t.bounds &= t.clip;

@@ -17,6 +17,13 @@ class QPainter;
 
 namespace platform {
 
+// How far the ink of a font's glyphs reaches above and below the baseline, in pixels.
+struct TextExtent {
+    int above = 0, below = 0;
+    int height() const { return above + below; }
+};
+TextExtent textExtent(const QFont& font);
+
 class QtDC : public DC {
   public:
     QtDC(QPainter& painter, const QFont& font, const QPalette& palette);
@@ -48,14 +55,15 @@ class QtDC : public DC {
 
     QPainter& p_;
     QPalette palette_;
+    TextExtent extent_;
     QPoint pos_;
     bool transparent_ = false;
     std::vector<Line> lines_;
     std::vector<Drawn> texts_;
 };
 
-// The font, at most as tall as the given height in pixels: the default font, or the
-// same family made smaller where the desktop's font would not fit whole.
+// The font, its glyphs at most as tall as the given height in pixels: the font
+// itself, or the same family made smaller where it would not fit whole.
 QFont fittedFont(const QFont& font, int height);
 
 }  // namespace platform

@@ -1,0 +1,297 @@
+// The catalogue window as a desktop shows it: whole glyphs in every row, the desktop's
+// colours, what a screen reader reads; and the command line.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+#include <vector>
+
+#include "tests/ui/program.h"
+#include "ui/commandline.h"
+
+using namespace ids;
+using namespace platform;
+using model::flag;
+
+namespace uitest {
+namespace {
+
+// ---- what the rows look like -------------------------------------------------------
+
+// The window as it shows now, and its rows: which pixels of a row's title cell carry
+// ink (differ from the cell's background).
+class Screen {
+  public:
+    explicit Screen(ui::tShowWindow& w) : w_(w) {
+        auto* view = qobject_cast<QAbstractScrollArea*>(w.widget());
+        view->viewport()->repaint();
+        image_ = w.widget()->grab().toImage();
+        origin_ = view->viewport()->mapTo(view, QPoint(0, 0));
+    }
+    QColor at(int x, int y) const { return image_.pixelColor(origin_ + QPoint(x, y)); }
+    // The background of visible row r (0: the first one below the header band).
+    QColor background(int r) const { return at(w_.Bildschirmdrittel_1 - 4, top(r) + 10); }
+    static int top(int r) { return 20 + 20 * r; }
+    // Per pixel row of visible row r (0..19 from its top): whether the title cell has ink.
+    // Ink is a pixel at least half-way from the background to the text's colour.
+    std::vector<std::vector<bool>> ink(int r) const {
+        const QColor bg = background(r);
+        auto distance = [&bg](const QColor& c) {
+            return std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                   std::abs(c.blue() - bg.blue());
+        };
+        int full = 1;
+        for (int dy = 0; dy < 20; ++dy)
+            for (int x = 2; x < w_.Bildschirmdrittel_1 - 1; ++x)
+                full = std::max(full, distance(at(x, top(r) + dy)));
+        std::vector<std::vector<bool>> mask(20);
+        for (int dy = 0; dy < 20; ++dy)
+            for (int x = 2; x < w_.Bildschirmdrittel_1 - 1; ++x)
+                mask[dy].push_back(2 * distance(at(x, top(r) + dy)) >= full);
+        return mask;
+    }
+    static bool any(const std::vector<bool>& row) {
+        return std::find(row.begin(), row.end(), true) != row.end();
+    }
+    // Whether a pixel of exactly this colour is in the title cell of visible row r.
+    bool shows(int r, const QColor& c) const {
+        for (int dy = 1; dy < 20; ++dy)
+            for (int x = 2; x < w_.Bildschirmdrittel_1 - 1; ++x)
+                if (at(x, top(r) + dy) == c) return true;
+        return false;
+    }
+
+  private:
+    ui::tShowWindow& w_;
+    QImage image_;
+    QPoint origin_;
+};
+
+const char umlauts[] = "\xC4\xD6\xDC gjpq";  // "ÄÖÜ gjpq" in Windows-1252
+
+struct GlyphCase {
+    const char* name;
+    long scrolled;   // rows scrolled off the top
+    bool current;    // the first visible row is the current record
+    int fontPixels;  // the application's font; 0: the default
+};
+
+class Glyphs : public Program, public ::testing::WithParamInterface<GlyphCase> {
+  protected:
+    void TearDown() override {
+        Program::TearDown();
+        QApplication::setFont(saved);
+    }
+    QFont saved = QApplication::font();
+};
+
+TEST_P(Glyphs, CapitalUmlautsAndDescendersAreWholeInTheFirstVisibleRow) {
+    const GlyphCase& k = GetParam();
+    if (k.fontPixels > 0) {
+        QFont f = QApplication::font();
+        f.setPixelSize(k.fontPixels);
+        QApplication::setFont(f);
+    }
+    // Rows 0, 1 and 3 show the umlauts; row 2 a capital A for the cap height.
+    oeffnen(katalog("u.lit", "",
+                    {buch(umlauts, "N"), buch(umlauts, "N"), buch("A", "N"), buch(umlauts, "N"),
+                     buch(umlauts, "N"), buch(umlauts, "N")}),
+            "");
+    ASSERT_NE(fenster(), nullptr);
+    fenster()->Scroller->ScrollTo(0, k.scrolled);
+    model::plitrec erste = model::anfang;
+    for (long i = 0; i < k.scrolled; ++i) erste = erste->next;
+    flag->pAktiver_Datensatz = k.current ? erste : model::ende;
+
+    const Screen screen(*fenster());
+    const auto first = screen.ink(0);
+    const auto lower = screen.ink(3 - static_cast<int>(k.scrolled) + 1);  // an umlaut row
+    const auto capital = screen.ink(2 - static_cast<int>(k.scrolled));
+    int capTop = 0;
+    while (capTop < 20 && !Screen::any(capital[capTop])) ++capTop;
+    ASSERT_LT(capTop, 20) << "no capital A drawn";
+
+    // Nothing of a glyph sits on a row's top pixel, where the header band's rule runs
+    // above the first visible row.
+    EXPECT_FALSE(Screen::any(lower[0])) << "glyph ink on the top pixel of a row";
+    // The first visible row shows the same glyphs as a row further down...
+    for (int dy = 1; dy < 20; ++dy) EXPECT_EQ(first[dy], lower[dy]) << "pixel row " << dy;
+    // ...with the dots above the capitals' height.
+    bool dots = false;
+    for (int dy = 1; dy < capTop; ++dy) dots = dots || Screen::any(first[dy]);
+    EXPECT_TRUE(dots) << "no ink above the cap height " << capTop;
+
+    // The header labels show their text whole: the font fits their height.
+    for (QLabel* l : fenster()->widget()->findChildren<QLabel*>())
+        EXPECT_LE(QFontMetrics(l->font()).height(), l->height()) << l->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Glyphs,
+                         ::testing::Values(GlyphCase{"AtTheTop", 0, false, 0},
+                                           GlyphCase{"ScrolledByOne", 1, false, 0},
+                                           GlyphCase{"CurrentAtTheTop", 0, true, 0},
+                                           GlyphCase{"CurrentScrolled", 1, true, 0},
+                                           GlyphCase{"LargeDesktopFont", 0, false, 22},
+                                           GlyphCase{"LargeDesktopFontCurrent", 1, true, 22}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(Program, TheListPaintsInTheDesktopsColoursWithTheCurrentRowInverted) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x22, 0x26));
+    dark.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE0));
+    dark.setColor(QPalette::Highlight, QColor(0x3D, 0x6F, 0xB8));
+    dark.setColor(QPalette::HighlightedText, QColor(0xFF, 0xF4, 0xC0));
+    QApplication::setPalette(dark);
+    oeffnen(katalog("d.lit", "",
+                    {buch("\xDC"
+                          "ber Ill",
+                          "M\xFCller"),
+                     buch("\xC4rger Ill", "J\xE4ger"), buch("\xD6l Ill", "\xD6zdemir")}),
+            "");
+    ASSERT_NE(fenster(), nullptr);
+    flag->pAktiver_Datensatz = model::anfang->next;  // the second row
+    const Screen screen(*fenster());
+    QApplication::setPalette(saved);
+
+    for (int r : {0, 2}) {
+        EXPECT_EQ(screen.background(r), dark.color(QPalette::Base)) << "row " << r;
+        EXPECT_TRUE(screen.shows(r, dark.color(QPalette::Text))) << "row " << r;
+    }
+    EXPECT_EQ(screen.background(1), dark.color(QPalette::Highlight));
+    EXPECT_TRUE(screen.shows(1, dark.color(QPalette::HighlightedText)));
+    EXPECT_FALSE(screen.shows(1, dark.color(QPalette::Text)));
+}
+
+// ---- what a screen reader reads -------------------------------------------------------
+
+TEST_F(Program, AScreenReaderReadsTheRowsAndTheCurrentOne) {
+    oeffnen(katalog("a.lit", "",
+                    {buch("Der Prozess", "Kafka", "Fischer"),
+                     buch("Mannheim", "M\xFCller", "Reclam"), buch("Faust", "Goethe", "Insel")}),
+            "");
+    ASSERT_NE(fenster(), nullptr);
+    QWidget* view = fenster()->widget();
+    QApplication::setActiveWindow(frame().widget());
+    view->setFocus();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    QAccessibleInterface* zweite = list->child(1);
+    ASSERT_NE(zweite, nullptr);
+    EXPECT_EQ(zweite->role(), QAccessible::ListItem);
+    EXPECT_EQ(zweite->text(QAccessible::Name), QString::fromUtf8("Mannheim, Müller, Reclam"));
+    EXPECT_EQ(zweite->text(QAccessible::Description),
+              QString::fromUtf8("Titel: Mannheim; Name: Müller; Verlag: Reclam"));
+    EXPECT_EQ(list->indexOfChild(zweite), 1);
+    EXPECT_TRUE(list->child(0)->state().selected);
+    EXPECT_FALSE(zweite->state().selected);
+
+    // Down moves the current record, and the tree with it.
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_TRUE(zweite->state().selected);
+    EXPECT_EQ(list->focusChild(), zweite);
+    EXPECT_FALSE(list->child(0)->state().selected);
+}
+
+// ---- the command line --------------------------------------------------------------------
+
+struct ArgsCase {
+    const char* name;
+    std::vector<std::string> args;  // after the program's name
+    ui::CommandLine::Action action;
+    std::string file;  // relative to the current folder; "" for none
+};
+
+class Args : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(Args, AreReadAsHelpVersionOrTheCatalogueToOpen) {
+    const ArgsCase& k = GetParam();
+    std::vector<std::string> strings{"quillora"};
+    strings.insert(strings.end(), k.args.begin(), k.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const ui::CommandLine cl = ui::parseCommandLine(static_cast<int>(strings.size()), argv.data());
+    EXPECT_EQ(cl.action, k.action) << cl.error;
+    const std::string expected =
+        k.file.empty()
+            ? ""
+            : (k.file[0] == '/' ? k.file : (std::filesystem::current_path() / k.file).string());
+    EXPECT_EQ(cl.file, expected);
+    if (k.action == ui::CommandLine::Error) {
+        EXPECT_FALSE(cl.error.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Args,
+    ::testing::Values(
+        ArgsCase{"Nothing", {}, ui::CommandLine::Run, ""},
+        ArgsCase{"AbsoluteFile",
+                 {"/home/leser/B\xC3\xBC"
+                  "cher.lit"},
+                 ui::CommandLine::Run,
+                 "/home/leser/B\xC3\xBC"
+                 "cher.lit"},
+        ArgsCase{
+            "RelativeFileBecomesAbsolute", {"alt/ALT.LIT"}, ui::CommandLine::Run, "alt/ALT.LIT"},
+        ArgsCase{"NotUtf8KeepsItsBytes",
+                 {"/tmp/B\xFC"
+                  "cher.lit"},
+                 ui::CommandLine::Run,
+                 "/tmp/B\xFC"
+                 "cher.lit"},
+        ArgsCase{"SeveralFilesOpenTheFirst", {"/a.lit", "/b.lit"}, ui::CommandLine::Run, "/a.lit"},
+        ArgsCase{"DashDashBeforeADashName", {"--", "-x.lit"}, ui::CommandLine::Run, "-x.lit"},
+        ArgsCase{"Help", {"--help"}, ui::CommandLine::Help, ""},
+        ArgsCase{"ShortHelpWinsOverAFile", {"a.lit", "-h"}, ui::CommandLine::Help, ""},
+        ArgsCase{"Version", {"--version"}, ui::CommandLine::Version, ""},
+        ArgsCase{"UnknownOption", {"--bunt"}, ui::CommandLine::Error, ""}),
+    [](const ::testing::TestParamInfo<ArgsCase>& i) { return std::string(i.param.name); });
+
+TEST(HelpText, IsGermanAndSaysThatOnlyTheFirstFileOpens) {
+    const std::string help = ui::helpText;
+    EXPECT_NE(help.find("Aufruf: quillora [OPTION] [DATEI]"), std::string::npos);
+    EXPECT_NE(help.find("nur\ndie erste geöffnet"), std::string::npos);
+    EXPECT_EQ(std::string(ui::versionText), "Quillora, Version 1.0\n");
+}
+
+TEST_F(Program, AFileFromTheCommandLineOpensAsOpenDoes) {
+    const std::string pfad =
+        katalog("ALT.LIT", "geheim", {buch("Der Prozess", "Kafka", "", "31.12.99")});
+    person.expectDialog("Zugangsprüfung")
+        .type(id_Passwort, "geheim")
+        .press(id_Ok)
+        .expectMessage("Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
+                       "Achtung", MB_YESNO)
+        .answer(IDYES);
+    app->oeffnen(pfad);
+    ASSERT_NE(fenster(), nullptr);
+    EXPECT_EQ(fenster()->caption(), pfad);
+    EXPECT_TRUE(flag->suche_ein);
+    EXPECT_TRUE(flag->filesavedas);
+    EXPECT_FALSE(an(cm_MDIFileOpen));
+    EXPECT_TRUE(an(cm_alle_anzeigen));
+}
+
+TEST_F(Program, AMissingFileFromTheCommandLineLeavesTheEmptyFrame) {
+    person.expectMessage("File not found", "FEHLER", MB_OK);
+    app->oeffnen(dir.file("fehlt.lit"));
+    EXPECT_EQ(fenster(), nullptr);
+    EXPECT_TRUE(an(cm_MDIFileOpen));
+    EXPECT_FALSE(an(cm_save));
+}
+
+}  // namespace
+}  // namespace uitest
