@@ -11,10 +11,13 @@
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "tests/ui/program.h"
 #include "ui/commandline.h"
+#include "ui/litapp.h"
 
 using namespace ids;
 using namespace platform;
@@ -291,6 +294,27 @@ TEST_F(Program, AMissingFileFromTheCommandLineLeavesTheEmptyFrame) {
     EXPECT_EQ(fenster(), nullptr);
     EXPECT_TRUE(an(cm_MDIFileOpen));
     EXPECT_FALSE(an(cm_save));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// The desktop puts a window with its menu entry by the desktop file name; the
+// installed entry and AppStream file must carry the same name.
+TEST_F(Program, TheWindowsBelongToTheInstalledDesktopEntry) {
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), ui::desktopId);
+    const std::filesystem::path desktop = std::filesystem::path(QUILLORA_SOURCE_DIR) / "desktop";
+    std::ifstream entry(desktop / (std::string(ui::desktopId) + ".desktop"));
+    ASSERT_TRUE(entry) << "no desktop entry named " << ui::desktopId;
+    const std::string text((std::istreambuf_iterator<char>(entry)), {});
+    EXPECT_NE(text.find("\nIcon=" + std::string(ui::desktopId) + "\n"), std::string::npos);
+    EXPECT_NE(text.find("\nExec=quillora %f\n"), std::string::npos);
+    std::ifstream meta(desktop / (std::string(ui::desktopId) + ".metainfo.xml"));
+    const std::string xml((std::istreambuf_iterator<char>(meta)), {});
+    EXPECT_NE(xml.find("<id>" + std::string(ui::desktopId) + "</id>"), std::string::npos);
 }
 
 }  // namespace
