@@ -5,18 +5,18 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QPainter>
-#include <QPixmap>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
 #include <QTranslator>
 #include <utility>
 
 #include "model/cp1252.h"
-#include "resources/book_icon.h"
 #include "platform/impl.h"
+#include "resources/book_icon.h"
 
 namespace platform {
 
@@ -131,7 +131,6 @@ void TApplication::InitInstance() {
     // The keyboard belongs to the frame from the start, so that its menu keys and
     // accelerators work before any click, also where no window manager hands new
     // windows the focus.
-    w->raise();
     w->activateWindow();
 }
 

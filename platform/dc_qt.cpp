@@ -15,19 +15,39 @@ QRect toQRect(const Rect& r) {
 }  // namespace
 
 TextExtent textExtent(const QFont& font) {
+    // Measured once per font: every paint asks again.
+    static QString measured;
+    static TextExtent last;
+    const QString key = font.key();
+    if (key == measured) return last;
     const QFontMetrics fm(font);
     // The font's ascent and descent leave out the fringe of the tallest and deepest
     // glyphs the code page has; their ink is measured instead.
     const QRect tall = fm.tightBoundingRect(QString::fromUtf8("ÄÖÜÅÉÎÔÛÑÇ|"));
     const QRect deep = fm.tightBoundingRect(QString::fromUtf8("gjpqyÇ|"));
-    return {std::max(fm.ascent(), -tall.top() + 1), std::max(fm.descent(), deep.bottom() + 2)};
+    last = {std::max(fm.ascent(), -tall.top() + 1), std::max(fm.descent(), deep.bottom() + 2)};
+    measured = key;
+    return last;
 }
 
 QFont fittedFont(const QFont& font, int height) {
+    // Asked on every paint with the same font: the answer is kept as a pixel size.
+    static QString asked;
+    static int askedHeight = -1, fittedPixels = 0;
     QFont f = font;
-    if (height <= 0 || textExtent(f).height() <= height) return f;
-    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
-    while (px > 6 && textExtent(f).height() > height) f.setPixelSize(--px);
+    const QString key = font.key();
+    if (height == askedHeight && key == asked) {
+        if (fittedPixels > 0) f.setPixelSize(fittedPixels);
+        return f;
+    }
+    fittedPixels = 0;
+    if (height > 0 && textExtent(f).height() > height) {
+        int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+        while (px > 6 && textExtent(f).height() > height) f.setPixelSize(--px);
+        fittedPixels = px;
+    }
+    asked = key;
+    askedHeight = height;
     return f;
 }
 
