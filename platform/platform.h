@@ -130,9 +130,9 @@ class TWindow {
     // What a screen reader is told of a window that shows rows of text: their number,
     // the texts of row k (one per column, Windows-1252) and the current row (-1: none).
     // The column names are the texts of the window's labels.
-    virtual long accessibleRowCount() const { return 0; }
-    virtual std::vector<Text> accessibleRow(long) const { return {}; }
-    virtual long accessibleCurrentRow() const { return -1; }
+    virtual long accessibleRowCount() { return 0; }
+    virtual std::vector<Text> accessibleRow(long) { return {}; }
+    virtual long accessibleCurrentRow() { return -1; }
 
     struct Impl;
 

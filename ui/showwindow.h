@@ -51,9 +51,9 @@ class tShowWindow : public platform::TWindow {
     void lstsortieren();
 
     // The rows as a screen reader reads them.
-    long accessibleRowCount() const override;
-    std::vector<platform::Text> accessibleRow(long k) const override;
-    long accessibleCurrentRow() const override;
+    long accessibleRowCount() override;
+    std::vector<platform::Text> accessibleRow(long k) override;
+    long accessibleCurrentRow() override;
 
     model::plitrec litrec = nullptr;
     std::string filename;

@@ -6,51 +6,24 @@
 namespace ui {
 
 using model::flag;
-using model::plitrec;
-using model::psuchrec;
 
-namespace {
-
-// Calls f with each record of the shown list, in the order the rows show them, until
-// f says stop.
-template <typename F>
-void jederZeile(F f) {
-    if (flag->suche_ein) {
-        for (psuchrec h = model::sanfang; h != nullptr; h = h->next)
-            if (!f(h->pElement)) return;
-    } else {
-        for (plitrec p = flag->sortabwaerts ? model::anfang : model::ende; p != nullptr;
-             p = flag->sortabwaerts ? p->next : p->prev)
-            if (!f(p)) return;
-    }
-}
-
-}  // namespace
-
-long tShowWindow::accessibleRowCount() const {
+long tShowWindow::accessibleRowCount() {
     if (flag == nullptr || !flag->Fileopen) return 0;
-    long n = 0;
-    jederZeile([&n](plitrec) { return ++n, true; });
-    return n;
+    return static_cast<long>(zeilen().size());
 }
 
-std::vector<platform::Text> tShowWindow::accessibleRow(long k) const {
-    if (flag == nullptr || !flag->Fileopen) return {};
-    plitrec satz = zeile(k);
-    if (satz == nullptr) return {};
+std::vector<platform::Text> tShowWindow::accessibleRow(long k) {
+    if (flag == nullptr || !flag->Fileopen || k < 0) return {};
+    const std::vector<model::plitrec>& z = zeilen();
+    if (static_cast<std::size_t>(k) >= z.size()) return {};
+    const model::plitrec satz = z[static_cast<std::size_t>(k)];
     return {std::string(model::text(satz->Titel)), std::string(model::text(satz->Name)),
             std::string(model::text(satz->Verlag))};
 }
 
-long tShowWindow::accessibleCurrentRow() const {
+long tShowWindow::accessibleCurrentRow() {
     if (flag == nullptr || !flag->Fileopen || flag->pAktiver_Datensatz == nullptr) return -1;
-    long k = 0, gefunden = -1;
-    jederZeile([&](plitrec p) {
-        if (p == flag->pAktiver_Datensatz) gefunden = k;
-        ++k;
-        return gefunden < 0;
-    });
-    return gefunden;
+    return zeileVon(flag->pAktiver_Datensatz);
 }
 
 }  // namespace ui

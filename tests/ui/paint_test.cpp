@@ -147,11 +147,15 @@ TEST_F(Malen, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
 
     fenster()->wmlbuttondown(Message{0, 10, 25});
     ASSERT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
-    // The real screen shows it inverted in the first row below the header band.
+    // The real screen shows it inverted (in the desktop's highlight colour) in the first
+    // row below the header band, and the list's background below it.
     const QImage bild = view->viewport()->grab().toImage();
     const int x = std::min(view->viewport()->width(), b1) - 3;  // right of the title's text
-    EXPECT_EQ(bild.pixelColor(QPoint(x, 30) * bild.devicePixelRatio()), QColor(Qt::black));
-    EXPECT_EQ(bild.pixelColor(QPoint(x, 50) * bild.devicePixelRatio()), QColor(Qt::white));
+    const QPalette farben = view->viewport()->palette();
+    EXPECT_EQ(bild.pixelColor(QPoint(x, 30) * bild.devicePixelRatio()),
+              farben.color(QPalette::Highlight));
+    EXPECT_EQ(bild.pixelColor(QPoint(x, 50) * bild.devicePixelRatio()),
+              farben.color(QPalette::Base));
 
     fenster()->WMkeydown(Message{ids::VK_UP, 0, 0});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99998");
