@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "model/cp1252.h"
+#include "memo/memo_location.h"
 #include "model/litrec.h"
 
 namespace memo {
@@ -14,9 +14,10 @@ storage::RecordFile fMemo;
 
 namespace {
 
-// The directory of the catalogue as a path of this platform.
+// The directory of the catalogue as a path of this platform, found beside the
+// catalogue where the stored one is a DOS path or missing.
 std::string verzeichnis() {
-    return model::cp1252ToUtf8(model::text(model::memodir));
+    return memoFolder();
 }
 
 bool gibtEs(const std::string& pfad) {
@@ -43,13 +44,15 @@ std::string memoPfad(std::uint16_t nummer) {
     const std::string dir = verzeichnis();
     // An empty directory would put memo files into the root of the file system.
     if (dir.empty()) return {};
-    return dir + '/' + std::to_string(nummer) + lit;
+    return memoFileIn(dir, nummer);
 }
 
 Code Memodir_anlegen() {
     const std::string dir = verzeichnis();
     if (dir.empty()) return storage::pathNotFound;
-    return storage::makeDirectory(dir);
+    const Code code = storage::makeDirectory(dir);
+    forgetMemoFolder();
+    return code;
 }
 
 Code Memo_anlegen(std::uint16_t& maxmemozahl) {

@@ -37,8 +37,9 @@ inline constexpr char lit[5] = ".lit";
 extern storage::RecordFile fMemo;
 
 // The path of memo file nummer: the memo directory (its Windows-1252 bytes as
-// UTF-8), '/', the number in decimal, ".lit". Empty while the catalogue has no
-// memo directory.
+// UTF-8, found as memoFolder() finds it), '/', the number in decimal, ".lit", or
+// the existing file whose extension is spelt in capitals. Empty while the catalogue
+// has no memo directory.
 std::string memoPfad(std::uint16_t nummer);
 
 // Creates the memo directory (one level; its parent must exist). An existing

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 namespace tool {
 
@@ -42,14 +43,13 @@ std::string passwordFromStdin() {
     return readLine(STDIN_FILENO);
 }
 
-std::optional<std::string> passwordFromTerminal() {
+std::optional<std::string> passwordFromTerminal(const char* prompt) {
     ttyFd = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
     if (ttyFd < 0 || ::tcgetattr(ttyFd, &saved) != 0) {
         if (ttyFd >= 0) ::close(ttyFd);
         return std::nullopt;
     }
-    const char prompt[] = "Passwort: ";
-    (void)!::write(ttyFd, prompt, sizeof prompt - 1);
+    (void)!::write(ttyFd, prompt, std::strlen(prompt));
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, restoreAndDie);
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);

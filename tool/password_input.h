@@ -10,6 +10,6 @@ namespace tool {
 // The first line of standard input without its line end (LF or CR LF).
 std::string passwordFromStdin();
 // Asks on the terminal with the echo off; nothing when there is no terminal.
-std::optional<std::string> passwordFromTerminal();
+std::optional<std::string> passwordFromTerminal(const char* prompt = "Passwort: ");
 
 }  // namespace tool

@@ -1,6 +1,7 @@
 #include "ui/litdlg.h"
 
 #include "resources/ids.h"
+#include "search/datumsform.h"
 #include "search/sortieren.h"
 #include "ui/text.h"
 
@@ -22,10 +23,6 @@ constexpr int zeichenISBN = 13;
 constexpr int zeichenAbgdatum = 8;
 constexpr int zeichenSignatur = 17;
 constexpr int zeichenDiskriptor = 30;
-
-bool ziffer(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Whether the record is linked into the record list. Decided by looking, not by its
 // title: a record of a file may be linked although its title is empty.
@@ -68,8 +65,7 @@ void tlitdlg::SetupWindow() {
 bool tlitdlg::check_datum(model::Abgdatumarray datum) {
     if (datum[0] == '\0') return true;
     // Positions 8 and 9 are not looked at: the edit takes 8 characters.
-    const bool gut = ziffer(datum[0]) && ziffer(datum[1]) && datum[2] == '.' && ziffer(datum[3]) &&
-                     ziffer(datum[4]) && datum[5] == '.' && ziffer(datum[6]) && ziffer(datum[7]);
+    const bool gut = search::hatDatumsform(model::text(datum));
     if (!gut)
         platform::MessageBox(this, "Das Datum vom Format : 00.00.00 sein", "Fehler",
                              platform::MB_OK);

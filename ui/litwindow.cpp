@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "memo/memo_location.h"
 #include "model/cp1252.h"
 #include "resources/ids.h"
 #include "search/suchen.h"
@@ -73,6 +74,7 @@ void tlitwindow::mdifilenew() {
     rec.Datei = "Noname.lit";
     rec.MenueHandle = menu();
     model::memodir.fill('\0');
+    memo::setCatalogueFile({});
     flag->sortkriterium = 1;
     flag->sortabwaerts = true;
     flag->datensatzzahl = 0;
@@ -125,6 +127,8 @@ void tlitwindow::dateioeffnen(const std::string& Datei) {
         model::releaseRecords();
         return stop();
     }
+    // Its memo folder is looked for beside it.
+    memo::setCatalogueFile(rec.Datei);
 
     const SystemDate heute = GetSystemDate();
     model::Namearray name{};

@@ -205,12 +205,30 @@ TEST_F(Tool, RefusesAMaskThatATypedCharacterCouldHave) {
     EXPECT_NE(r.err.find("QUILLORA_PASSWORD_MASK"), std::string::npos);
 }
 
-TEST_F(Tool, HelpExplainsCommandsOptionsAndStatuses) {
-    const Result r = run({"", {"--help"}, "", "", 0, "", ""});
-    EXPECT_EQ(r.exit, 0);
-    for (const char* part : {"export DATEI", "info DATEI", "--password-stdin", "RFC 4180", "LF",
-                             "Memo-Nr", "Passwort stimmt nicht!", "Rückgabewerte", "  3  "})
-        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+TEST_F(Tool, HelpOfEachCommandNamesItsOptionsAndStatuses) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<const char*> parts;
+    } const cases[] = {
+        {{"--help"},
+         {"export DATEI", "info DATEI", "import CSV NEUEDATEI", "overdue DATEI",
+          "salvage DATEI NEUEDATEI", "--password-stdin", "Rückgabewerte", "  3  ", "  4  "}},
+        {{"export", "--help"},
+         {"RFC 4180", "Memo-Nr", "--separator", "--bom", "--crlf", "--with-memos", "--output",
+          "Passwort stimmt nicht!", "Rückgabewerte"}},
+        {{"info", "-h"}, {"Memo-Verzeichnis", "--password-stdin", "Rückgabewerte"}},
+        {{"import", "--help"},
+         {"--memo-dir", "TT.MM.JJ", "51", "Windows-1252", "zweimal", "Rückgabewerte", "  4  "}},
+        {{"overdue", "--help"}, {"--date", "--csv", "Rückgabewerte", "  1  Kein Buch"}},
+        {{"salvage", "--help"}, {"NEUEDATEI", "nie geschrieben", "Rückgabewerte"}},
+    };
+    for (const auto& c : cases) {
+        const Result r = run({"", c.args, "", "", 0, "", ""});
+        EXPECT_EQ(r.exit, 0) << c.args[0];
+        EXPECT_EQ(r.err, "");
+        for (const char* part : c.parts)
+            EXPECT_NE(r.out.find(part), std::string::npos) << c.args[0] << ": " << part;
+    }
 }
 
 }  // namespace

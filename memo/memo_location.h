@@ -1,0 +1,44 @@
+#pragma once
+// Where the memo files of the open catalogue really are. The stored memo folder is
+// kept as the catalogue file has it, but a catalogue that comes from an old DOS or
+// Windows disk names it as a DOS path (C:\LIT\MEMOS) and its memo files in upper
+// case (12.LIT). Such a folder is looked for beside the catalogue file, and memo
+// files are found by number whatever the letter case of their extension.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace memo {
+
+// The catalogue file the memos belong to (a path of this platform); empty while the
+// catalogue has no file yet (a new one), so that its memo folder is taken as it
+// stands. Set when a catalogue is opened.
+void setCatalogueFile(const std::string& path);
+const std::string& catalogueFile();
+
+// True when the stored folder is written the DOS way: a drive letter or a backslash.
+bool isDosPath(std::string_view stored);
+
+// The folder in which to look for memo files, for a stored memo folder (UTF-8) and
+// the catalogue file it belongs to:
+// - empty when nothing is stored;
+// - a relative folder is taken relative to the catalogue's own folder;
+// - when that folder does not exist, or the stored one is a DOS path, a folder beside
+//   the catalogue whose name is the stored path's last component in any letter case
+//   (MEMOS, memos, Memos), the exact spelling first;
+// - when none is found, the stored folder as before: a DOS path as it stands, any
+//   other relative to the catalogue.
+std::string resolveMemoFolder(std::string_view stored, const std::string& catalogue);
+
+// resolveMemoFolder for the open catalogue's memodir, remembered while neither the
+// memo folder nor the catalogue changes and the folder exists.
+std::string memoFolder();
+// Forgets what memoFolder() found, after the folder has been created.
+void forgetMemoFolder();
+
+// The memo file of a number in a folder: folder/N.lit, or the existing file whose
+// extension is spelt in another letter case (N.LIT, N.Lit), the exact one first.
+std::string memoFileIn(const std::string& folder, std::uint16_t nummer);
+
+}  // namespace memo

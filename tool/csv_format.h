@@ -1,0 +1,40 @@
+#pragma once
+// The catalogue as CSV, the way export writes it and import reads it: UTF-8, one
+// header line, then one line per record, fields quoted as RFC 4180 says.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/litrec.h"
+
+namespace tool {
+
+struct CsvFormat {
+    char separator = ',';  // ',' or ';' (for spreadsheets set to German)
+    bool bom = false;      // a UTF-8 byte order mark first
+    bool crlf = false;     // lines end with CR LF instead of LF
+    bool withMemos = false;  // a last column Memo with each entry's memo text
+};
+
+// The column names, in their order; Memo-Nr and Memo follow the twelve fields.
+constexpr std::array<std::string_view, 12> fieldColumns = {
+    "Titel",        "Name",         "Vorname",      "Verlag",       "Diskriptor 1", "Diskriptor 2",
+    "Diskriptor 3", "Diskriptor 4", "Diskriptor 5", "ISBN",         "Abgabedatum",  "Signatur"};
+constexpr std::string_view memoNrColumn = "Memo-Nr";
+constexpr std::string_view memoColumn = "Memo";
+
+// The texts of a record's twelve fields in column order (Windows-1252 bytes).
+std::array<std::string_view, 12> fieldTexts(const model::tlitrec& r);
+
+// Appends the byte order mark (when asked for) and the header line.
+void appendHeader(std::string& out, const CsvFormat& f);
+// Appends one record's line; memo is its memo text (UTF-8), used with withMemos.
+void appendRow(std::string& out, const model::tlitrec& r, const CsvFormat& f,
+               std::string_view memo = {});
+// Appends one field (UTF-8), quoted when it holds the separator, a quote, CR or LF,
+// with its quotes doubled.
+void appendField(std::string& out, std::string_view utf8, char separator);
+
+}  // namespace tool

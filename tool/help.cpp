@@ -1,0 +1,240 @@
+#include "tool/help.h"
+
+namespace tool {
+
+namespace {
+
+// Parts that several texts share.
+#define PASSWORT_STDIN                                                                  \
+    "  --password-stdin   Nimmt das Passwort aus der ersten Zeile der Standardeingabe\n" \
+    "                     (ohne das Zeilenende). Ohne diese Option wird am Terminal\n"  \
+    "                     ohne Echo danach gefragt.\n"
+#define HILFE "  -h, --help         Zeigt diese Hilfe.\n"
+#define CSV_FORMAT                                                                     \
+    "  --separator ZEICHEN  Trennt die Felder mit ZEICHEN: ',' (so ohne die Option)\n" \
+    "                     oder ';' (für Tabellenkalkulationen mit deutscher\n"        \
+    "                     Einstellung).\n"                                             \
+    "  --bom              Schreibt zuerst eine UTF-8-Byte-Order-Mark, an der\n"        \
+    "                     Tabellenkalkulationen UTF-8 und damit die Umlaute erkennen.\n" \
+    "  --crlf             Beendet jede Zeile mit CR LF statt mit LF.\n"                \
+    "  --with-memos       Hängt die Spalte Memo an: der Text des Memos, seine Zeilen\n" \
+    "                     durch LF getrennt, ohne Zeilenumbruch am Ende. Leer, wenn\n"  \
+    "                     der Eintrag kein Memo hat; fehlt seine Memodatei, bleibt\n"   \
+    "                     sie leer, und eine Warnung auf der Standardfehlerausgabe\n"   \
+    "                     nennt den Eintrag.\n"                                         \
+    "  --output DATEI     Schreibt in DATEI statt auf die Standardausgabe, ganz oder\n"  \
+    "                     gar nicht: eine misslungene Ausgabe hinterlässt keine halbe\n" \
+    "                     Datei, eine vorhandene DATEI bleibt dann, wie sie war.\n"
+#define PASSWORT_VERGLEICH                                                              \
+    "Das Passwort wird wie im Programm verglichen: Groß- und Kleinschreibung zählen,\n" \
+    "das leere Passwort ist ein Passwort wie jedes andere.\n"
+#define MASKE                                                                          \
+    "Umgebung:\n"                                                                      \
+    "  QUILLORA_PASSWORD_MASK  Maske der Passwortverschlüsselung, zwei Hexadezimal-\n" \
+    "                          ziffern (01 bis 1F, 7F, 81, 8D, 8F, 90 oder 9D);\n"     \
+    "                          ohne sie gilt 7F, wie im Programm.\n"
+#define STATUS_1                                                                       \
+    "  1  Falscher Aufruf, kein Terminal für die Passwortfrage oder eine ungültige\n"  \
+    "     QUILLORA_PASSWORD_MASK.\n"
+#define STATUS_2_LESEN                                                                 \
+    "  2  Die Datei ließ sich nicht lesen; die Fehlermeldung steht auf der\n"          \
+    "     Standardfehlerausgabe, auf der Standardausgabe erscheint nichts.\n"
+#define STATUS_3                                                                       \
+    "  3  Das Passwort stimmt nicht (\"Passwort stimmt nicht!\"); auf der\n"           \
+    "     Standardausgabe erscheint nichts.\n"
+#define SPALTEN                                                                        \
+    "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,\n"              \
+    "  Diskriptor 4,Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr\n"
+
+const char allgemein[] =
+    "Aufruf: quillora-tool BEFEHL [OPTIONEN] DATEI...\n"
+    "        quillora-tool BEFEHL --help\n"
+    "\n"
+    "Liest und schreibt Quillora-Katalogdateien (.lit) genau so wie das Programm:\n"
+    "erst den Passwortsatz, dann das Passwort, dann die Datensätze.\n"
+    "\n"
+    "Befehle:\n"
+    "  export DATEI             Schreibt den Katalog als CSV (UTF-8, RFC 4180).\n"
+    "  info DATEI               Zeigt die Zahl der Datensätze, den Memo-Zähler, die\n"
+    "                           Sortierung und das Memo-Verzeichnis.\n"
+    "  import CSV NEUEDATEI     Legt aus einer CSV-Datei im Format des Exports einen\n"
+    "                           neuen Katalog an.\n"
+    "  overdue DATEI            Listet die Bücher, deren Abgabedatum erreicht ist.\n"
+    "  salvage DATEI NEUEDATEI  Rettet alle ganzen Datensätze einer beschädigten\n"
+    "                           Datei in eine neue.\n"
+    "\n"
+    "\"quillora-tool BEFEHL --help\" beschreibt einen Befehl mit allen Optionen.\n"
+    "\n"
+    "Optionen für alle Befehle außer salvage:\n" PASSWORT_STDIN HILFE
+    "\n" PASSWORT_VERGLEICH
+    "\n"
+    "Ein Memo-Verzeichnis, das als DOS-Pfad gespeichert ist (C:\\KATALOG\\MEMOS) oder\n"
+    "nicht besteht, wird wie im Programm neben der Katalogdatei gesucht, unter dem\n"
+    "letzten Teil des Pfades in beliebiger Groß- und Kleinschreibung; Memodateien\n"
+    "werden auch als 12.LIT gefunden. Ein relatives Memo-Verzeichnis gilt relativ zum\n"
+    "Ordner der Katalogdatei.\n"
+    "\n" MASKE
+    "\n"
+    "Rückgabewerte:\n"
+    "  0  Erfolg; bei overdue: überfällige Bücher gefunden.\n"
+    "  1  Falscher Aufruf, kein Terminal für die Passwortfrage oder eine ungültige\n"
+    "     QUILLORA_PASSWORD_MASK; bei overdue auch: kein Buch überfällig.\n"
+    "  2  Eine Datei ließ sich nicht lesen oder schreiben; die Fehlermeldung steht\n"
+    "     auf der Standardfehlerausgabe.\n"
+    "  3  Das Passwort stimmt nicht (\"Passwort stimmt nicht!\"); bei import: die\n"
+    "     beiden Eingaben stimmen nicht überein, oder das Passwort ist nicht erlaubt.\n"
+    "  4  import: Zeilen der CSV-Datei sind fehlerhaft; nichts wurde geschrieben.\n";
+
+const char exportHilfe[] =
+    "Aufruf: quillora-tool export [OPTIONEN] DATEI\n"
+    "\n"
+    "Schreibt den Katalog DATEI als CSV in UTF-8 auf die Standardausgabe. Die erste\n"
+    "Zeile lautet (in einer Zeile)\n"
+    "  " SPALTEN
+    "danach folgt eine Zeile je Datensatz in der Reihenfolge der Datei. Memo-Nr ist\n"
+    "die Nummer der Memodatei (0: kein Memo). Ein Feld mit dem Trennzeichen, einem\n"
+    "Anführungszeichen oder einem Zeilenumbruch steht in Anführungszeichen, ein\n"
+    "Anführungszeichen darin wird verdoppelt (RFC 4180). Jede Zeile endet mit LF.\n"
+    "Die Zeilen gehen hinaus, während sie entstehen.\n"
+    "\n"
+    "Optionen:\n" CSV_FORMAT PASSWORT_STDIN HILFE
+    "\n" PASSWORT_VERGLEICH
+    "\n" MASKE
+    "\n"
+    "Rückgabewerte:\n"
+    "  0  Erfolg.\n" STATUS_1
+    "  2  Die Datei ließ sich nicht lesen oder die Ausgabe nicht schreiben; die\n"
+    "     Fehlermeldung steht auf der Standardfehlerausgabe. Ein Lesefehler lässt\n"
+    "     die Ausgabe leer.\n" STATUS_3;
+
+const char infoHilfe[] =
+    "Aufruf: quillora-tool info [OPTIONEN] DATEI\n"
+    "\n"
+    "Zeigt die Zahl der Datensätze, den Memo-Zähler, die Sortierung (Schlüssel und\n"
+    "Richtung) und das Memo-Verzeichnis des Katalogs DATEI, so wie es gespeichert ist.\n"
+    "\n"
+    "Optionen:\n" PASSWORT_STDIN HILFE
+    "\n" PASSWORT_VERGLEICH
+    "\n" MASKE
+    "\n"
+    "Rückgabewerte:\n"
+    "  0  Erfolg.\n" STATUS_1 STATUS_2_LESEN STATUS_3;
+
+const char importHilfe[] =
+    "Aufruf: quillora-tool import [OPTIONEN] CSV NEUEDATEI\n"
+    "\n"
+    "Legt aus der CSV-Datei CSV den neuen Katalog NEUEDATEI an. CSV hat die\n"
+    "Kopfzeile des Exports\n"
+    "  " SPALTEN
+    "wobei Memo-Nr fehlen darf und eine Spalte Memo folgen darf; Trennzeichen ist\n"
+    "das Komma oder das Semikolon, mit oder ohne UTF-8-Byte-Order-Mark, Zeilenenden\n"
+    "LF oder CR LF. Die Datensätze behalten die Reihenfolge der Zeilen; sortiert\n"
+    "wird nach Titel, aufsteigend.\n"
+    "\n"
+    "Jede Zeile wird geprüft, bevor etwas geschrieben wird: jedes Feld muss in sein\n"
+    "Feld der Katalogdatei passen (Titel, Name, Verlag 51 Zeichen; Vorname und\n"
+    "Diskriptoren 31; ISBN 14; Abgabedatum 9; Signatur 18), Titel und Name müssen\n"
+    "angegeben sein, und jedes Zeichen muss eines sein, das Windows-1252 kennt.\n"
+    "Jede fehlerhafte Zeile wird mit Zeilennummer und Spalte genannt; dann wird\n"
+    "nichts geschrieben. Ein Abgabedatum, das nicht die Form TT.MM.JJ hat, wird mit\n"
+    "einer Warnung übernommen: die Suche nach überfälligen Büchern liest es nicht als\n"
+    "dieses Datum.\n"
+    "\n"
+    "Memo-Nr wird übernommen, wie sie steht, und der Memo-Zähler auf die größte\n"
+    "gesetzt; der neue Katalog hat dann kein Memo-Verzeichnis. Mit --memo-dir\n"
+    "bekommen stattdessen die Zeilen mit Memo-Text die neuen Nummern 1, 2, ..., ihre\n"
+    "Memodateien werden in das Verzeichnis geschrieben, und es wird das\n"
+    "Memo-Verzeichnis des Katalogs.\n"
+    "\n"
+    "Nach dem Passwort für den neuen Katalog wird am Terminal zweimal gefragt.\n"
+    "\n"
+    "Optionen:\n"
+    "  --memo-dir VERZ     Schreibt die Memos der Spalte Memo nach VERZ. VERZ wird\n"
+    "                     angelegt, wenn es fehlt (sein übergeordnetes Verzeichnis\n"
+    "                     muss bestehen), und darf noch keine Memodateien enthalten.\n"
+    "                     Im Katalog steht es relativ zum Ordner von NEUEDATEI, wenn\n"
+    "                     es relativ angegeben ist, sonst als absoluter Pfad; höchstens\n"
+    "                     51 Zeichen.\n"
+    "  --password-stdin   Nimmt das Passwort aus der ersten Zeile der Standardeingabe\n"
+    "                     (ohne das Zeilenende), nur einmal.\n" HILFE
+    "\n"
+    "Das Passwort hat höchstens 50 Zeichen, die man tippen kann (keine\n"
+    "Steuerzeichen) und die Windows-1252 kennt; das leere Passwort ist erlaubt.\n"
+    "\n" MASKE
+    "\n"
+    "Rückgabewerte:\n"
+    "  0  Der Katalog wurde geschrieben.\n" STATUS_1
+    "  2  CSV ließ sich nicht lesen, NEUEDATEI besteht schon (wie bei \"Speichern\n"
+    "     unter\"), VERZ ist nicht zu gebrauchen, oder das Schreiben misslang; dann\n"
+    "     bleibt nichts Neues zurück.\n"
+    "  3  Die beiden Passworteingaben stimmen nicht überein, oder das Passwort ist\n"
+    "     nicht erlaubt.\n"
+    "  4  Zeilen der CSV-Datei sind fehlerhaft; sie stehen auf der\n"
+    "     Standardfehlerausgabe, und nichts wurde geschrieben.\n";
+
+const char overdueHilfe[] =
+    "Aufruf: quillora-tool overdue [OPTIONEN] DATEI\n"
+    "\n"
+    "Listet die Bücher des Katalogs DATEI, deren Abgabedatum erreicht ist, so wie die\n"
+    "Suche des Programms nach dem Öffnen sie findet (in derselben Reihenfolge), eins\n"
+    "je Zeile: Titel | Name | Vorname | Abgabedatum | Signatur. Ein Zeilenumbruch\n"
+    "oder Tabulator in einem Feld wird dabei zum Leerzeichen. Für eine tägliche\n"
+    "Erinnerung per Mail etwa:\n"
+    "  quillora-tool overdue --password-stdin katalog.lit < pw && mail ...\n"
+    "\n"
+    "Optionen:\n"
+    "  --date TT.MM.JJJJ  Der Tag, für den gesucht wird; ohne die Option heute.\n"
+    "  --csv              Schreibt die Treffer im Format von export (mit Kopfzeile);\n"
+    "                     dazu gelten auch --separator, --bom, --crlf, --with-memos\n"
+    "                     und --output wie bei export.\n" PASSWORT_STDIN HILFE
+    "\n" PASSWORT_VERGLEICH
+    "\n" MASKE
+    "\n"
+    "Rückgabewerte:\n"
+    "  0  Es gibt überfällige Bücher; sie stehen auf der Standardausgabe.\n"
+    "  1  Kein Buch ist überfällig (mit --csv steht nur die Kopfzeile da), oder ein\n"
+    "     falscher Aufruf, kein Terminal für die Passwortfrage oder eine ungültige\n"
+    "     QUILLORA_PASSWORD_MASK (dann mit einer Meldung auf der\n"
+    "     Standardfehlerausgabe).\n" STATUS_2_LESEN STATUS_3;
+
+const char salvageHilfe[] =
+    "Aufruf: quillora-tool salvage DATEI NEUEDATEI\n"
+    "\n"
+    "Liest die beschädigte Katalogdatei DATEI Satz für Satz und schreibt jeden\n"
+    "ganzen Datensatz, der sich lesen lässt, nach NEUEDATEI, in derselben\n"
+    "Reihenfolge und mit demselben Passwortsatz (Passwort, Memo-Verzeichnis,\n"
+    "Memo-Zähler, Sortierung); nur die Zahl der Datensätze darin wird die der\n"
+    "geretteten. Ein am Ende abgerissener Datensatz, eine falsche Zahl im Passwortsatz\n"
+    "und Sätze, die sich nicht lesen lassen (Lesefehler), werden gemeldet: wie viele\n"
+    "Datensätze behalten wurden und was wo verworfen wurde.\n"
+    "\n"
+    "DATEI wird nur gelesen, nie geschrieben. Nach einem Passwort wird nicht gefragt;\n"
+    "NEUEDATEI öffnet sich mit dem alten Passwort. Lässt sich der Passwortsatz selbst\n"
+    "nicht lesen, bekommt NEUEDATEI das leere Passwort, kein Memo-Verzeichnis und\n"
+    "die Sortierung eines neuen Katalogs. NEUEDATEI darf noch nicht bestehen.\n"
+    "\n"
+    "Optionen:\n" HILFE
+    "\n"
+    "Rückgabewerte:\n"
+    "  0  NEUEDATEI wurde geschrieben; der Bericht steht auf der Standardausgabe.\n"
+    "  1  Falscher Aufruf.\n"
+    "  2  DATEI ließ sich nicht öffnen oder hält nicht einmal den Passwortsatz ganz,\n"
+    "     NEUEDATEI besteht schon, oder das Schreiben misslang; die Fehlermeldung\n"
+    "     steht auf der Standardfehlerausgabe.\n";
+
+}  // namespace
+
+const char* generalHelp() {
+    return allgemein;
+}
+
+const char* commandHelp(std::string_view command) {
+    if (command == "export") return exportHilfe;
+    if (command == "info") return infoHilfe;
+    if (command == "import") return importHilfe;
+    if (command == "overdue") return overdueHilfe;
+    if (command == "salvage") return salvageHilfe;
+    return nullptr;
+}
+
+}  // namespace tool

@@ -1,0 +1,72 @@
+#include "tool/memo_text.h"
+
+namespace tool {
+
+namespace {
+
+// Calls f with every line of a text of lines separated by LF or CR LF.
+template <typename F>
+void forEachLine(std::string_view text, F f) {
+    for (;;) {
+        const auto lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        f(line);
+        if (lf == std::string_view::npos) return;
+        text.remove_prefix(lf + 1);
+    }
+}
+
+}  // namespace
+
+MemoText readMemo(std::uint16_t nummer) {
+    if (nummer == 0) return {};
+    const memo::Code offen = memo::Memo_oeffnen(nummer);
+    if (offen != storage::ok) return {{}, offen};
+    // The records as the editor shows them: each up to its NUL, its CR LF included.
+    std::string raw;
+    memo::MemoZeile zeile;
+    memo::Code code;
+    do {
+        code = memo::lesen(zeile);
+        if (code == storage::ok || code == memo::ende) raw += memo::text(zeile);
+    } while (code == storage::ok);
+    memo::Memo_schliessen(nummer);
+    if (code != memo::ende) return {{}, code};
+
+    MemoText m;
+    m.text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        m.text += raw[i];
+    }
+    if (m.text.ends_with('\n')) m.text.pop_back();
+    return m;
+}
+
+memo::Code writeMemo(std::uint16_t nummer, std::string_view text) {
+    memo::Code code = memo::Memo_aendern(nummer);
+    if (code != storage::ok) {
+        memo::Memo_schliessen(nummer);
+        return code;
+    }
+    memo::MemoZeile puffer;
+    forEachLine(text, [&](std::string_view line) {
+        std::size_t von = 0;
+        do {
+            memo::setZeile(puffer, line.substr(von, memo::maxZeilentext));
+            if (code == storage::ok) code = memo::schreiben(puffer);
+            von += memo::maxZeilentext;
+        } while (von < line.size());
+    });
+    const memo::Code closed = memo::Memo_schliessen(nummer);
+    return code != storage::ok ? code : closed;
+}
+
+bool hasLongLine(std::string_view text) {
+    bool lang = false;
+    forEachLine(text, [&](std::string_view line) { lang |= line.size() > memo::maxZeilentext; });
+    return lang;
+}
+
+}  // namespace tool

@@ -1,0 +1,48 @@
+#include "tool/reports.h"
+
+#include "model/cp1252.h"
+
+namespace tool {
+
+namespace {
+
+template <std::size_t N>
+std::string decoded(const std::array<char, N>& field) {
+    return model::cp1252ToUtf8(model::text(field));
+}
+
+std::size_t recordCount() {
+    std::size_t n = 0;
+    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) ++n;
+    return n;
+}
+
+template <std::size_t N>
+std::string onOneLine(const std::array<char, N>& field) {
+    std::string s = decoded(field);
+    for (char& c : s)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return s;
+}
+
+}  // namespace
+
+std::string infoText() {
+    const model::flagrec& s = *model::flag;
+    std::string key = s.sortkriterium == 1 ? "Titel"
+                      : s.sortkriterium == 2
+                          ? "Autor"
+                          : "unbekannt (" + std::to_string(s.sortkriterium) + ")";
+    const std::string dir = decoded(model::memodir);
+    return "Datensätze: " + std::to_string(recordCount()) + "\n" +
+           "Memo-Zähler: " + std::to_string(s.MaxMemoZahl) + "\n" + "Sortiert nach: " + key + "\n" +
+           "Sortierrichtung: " + (s.sortabwaerts ? "absteigend" : "aufsteigend") + "\n" +
+           "Memo-Verzeichnis: " + (dir.empty() ? "(keins)" : dir) + "\n";
+}
+
+std::string overdueLine(const model::tlitrec& r) {
+    return onOneLine(r.Titel) + " | " + onOneLine(r.Name) + " | " + onOneLine(r.Vorname) + " | " +
+           onOneLine(r.Abgdatum) + " | " + onOneLine(r.signatur) + "\n";
+}
+
+}  // namespace tool

@@ -1,0 +1,17 @@
+#pragma once
+// The open catalogue as text for a person: the summary of info and the lines of the
+// overdue list. UTF-8, decoded from the Windows-1252 bytes of the records.
+
+#include <string>
+
+#include "model/litrec.h"
+
+namespace tool {
+
+// Record count, memo counter, sort key and direction, and memo directory.
+std::string infoText();
+// One overdue entry on one line: title, surname, first name, return date, shelf
+// mark, separated by " | "; a line break or tab inside a field becomes a blank.
+std::string overdueLine(const model::tlitrec& r);
+
+}  // namespace tool
