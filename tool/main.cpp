@@ -430,56 +430,9 @@ int runSalvage(const Args& a) {
         return fail(fileError, Fehlerauswertung(s.code));
     }
 
-    model::Titelarray passwort{};
-    model::flagrec& state = *model::flag;
-    std::optional<std::uint16_t> storedCount;
-    if (s.passwordRecord) {
-        // The password record as the program reads it, and written again as it
-        // saves it: same password, memo folder, memo counter and sort.
-        storage::PasswordRecord pw = storage::passwordRecord(*s.passwordRecord);
-        passwort = pw.Passwort;
-        storage::wipe(pw.Passwort);
-        model::memodir = pw.memodir;
-        state.MaxMemoZahl = pw.MaxMemoZahl;
-        state.sortkriterium = pw.sortkriterium;
-        state.sortabwaerts = pw.sortabwaerts;
-        storedCount = pw.datensatzzahl;
-    } else {
-        // As a new catalogue, with a memo counter past every memo number kept.
-        storage::passwort_verschluesseln(&passwort);
-        model::memodir.fill('\0');
-        state.sortkriterium = 1;
-        state.sortabwaerts = true;
-        state.MaxMemoZahl = 0;
-        for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
-            state.MaxMemoZahl = std::max(state.MaxMemoZahl, p->nummer);
-    }
-    const storage::Code code = storage::Datei_Speichern_unter(newFile, passwort);
-    storage::wipe(passwort);
+    const storage::Code code = tool::saveSalvaged(s, newFile);
     if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
-
-    std::string report = std::to_string(s.kept) + " von " + std::to_string(s.wholeRecords) +
-                         " ganzen Datensätzen nach " + newFile + " gerettet.\n";
-    for (const tool::Dropped& d : s.dropped) {
-        const std::string bytes = "Byte " + std::to_string(d.offset) + " bis " +
-                                  std::to_string(d.offset + d.bytes - 1);
-        if (d.record == 0)
-            report += "Verworfen: der Passwortsatz (" + bytes + "): " + d.why + ". " + newFile +
-                      " hat das leere Passwort, kein Memo-Verzeichnis und die Sortierung eines "
-                      "neuen Katalogs.\n";
-        else if (d.bytes < storage::recordSize)
-            report += "Verworfen: " + std::to_string(d.bytes) + " Bytes ab Byte " +
-                      std::to_string(d.offset) + ", ein " + d.why + ".\n";
-        else
-            report += "Verworfen: Datensatz " + std::to_string(d.record) + " (" + bytes +
-                      "): " + d.why + ".\n";
-    }
-    if (s.dropped.empty()) report += "Nichts verworfen.\n";
-    if (storedCount && *storedCount != s.wholeRecords)
-        report += "Der Passwortsatz nannte " + std::to_string(*storedCount) +
-                  " Datensätze, die Datei hält " + std::to_string(s.wholeRecords) + " ganze; " +
-                  newFile + " nennt " + std::to_string(s.kept) + ".\n";
-    std::fputs(report.c_str(), stdout);
+    std::fputs(tool::salvageReport(s, newFile).c_str(), stdout);
     return success;
 }
 

@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 #include "model/litrec.h"
+#include "storage/catalogue_file.h"
+#include "storage/password.h"
 #include "storage/speicherrec.h"
 
 namespace tool {
@@ -105,6 +108,59 @@ Salvaged salvageRecords(const std::string& file, const ReadAt& readAt) {
         s.dropped.push_back({s.wholeRecords + 1, size - tail, tail,
                              "angefangener Datensatz am Ende der Datei"});
     return s;
+}
+
+storage::Code saveSalvaged(const Salvaged& s, const std::string& newFile) {
+    model::Titelarray passwort{};
+    if (model::flag == nullptr) model::flag = new model::flagrec;
+    model::flagrec& state = *model::flag;
+    if (s.passwordRecord) {
+        storage::PasswordRecord pw = storage::passwordRecord(*s.passwordRecord);
+        passwort = pw.Passwort;
+        storage::wipe(pw.Passwort);
+        model::memodir = pw.memodir;
+        state.MaxMemoZahl = pw.MaxMemoZahl;
+        state.sortkriterium = pw.sortkriterium;
+        state.sortabwaerts = pw.sortabwaerts;
+    } else {
+        storage::passwort_verschluesseln(&passwort);
+        model::memodir.fill('\0');
+        state.sortkriterium = 1;
+        state.sortabwaerts = true;
+        state.MaxMemoZahl = 0;
+        for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
+            state.MaxMemoZahl = std::max(state.MaxMemoZahl, p->nummer);
+    }
+    return storage::Datei_Speichern_unter(newFile, passwort);
+}
+
+std::string salvageReport(const Salvaged& s, const std::string& newFile) {
+    using std::to_string;
+    std::string report = to_string(s.kept) + " von " + to_string(s.wholeRecords) +
+                         " ganzen Datensätzen nach " + newFile + " gerettet.\n";
+    for (const Dropped& d : s.dropped) {
+        const std::string bytes =
+            "Byte " + to_string(d.offset) + " bis " + to_string(d.offset + d.bytes - 1);
+        if (d.record == 0)
+            report += "Verworfen: der Passwortsatz (" + bytes + "): " + d.why + ". " + newFile +
+                      " hat das leere Passwort, kein Memo-Verzeichnis und die Sortierung eines "
+                      "neuen Katalogs.\n";
+        else if (d.bytes < recordSize)
+            report += "Verworfen: " + to_string(d.bytes) + " Bytes ab Byte " + to_string(d.offset) +
+                      ", ein " + d.why + ".\n";
+        else
+            report += "Verworfen: Datensatz " + to_string(d.record) + " (" + bytes + "): " + d.why +
+                      ".\n";
+    }
+    if (s.dropped.empty()) report += "Nichts verworfen.\n";
+    if (s.passwordRecord) {
+        const std::uint16_t stored = storage::passwordRecord(*s.passwordRecord).datensatzzahl;
+        if (stored != s.wholeRecords)
+            report += "Der Passwortsatz nannte " + to_string(stored) + " Datensätze, die Datei hält " +
+                      to_string(s.wholeRecords) + " ganze; " + newFile + " nennt " +
+                      to_string(s.kept) + ".\n";
+    }
+    return report;
 }
 
 }  // namespace tool

@@ -40,4 +40,15 @@ struct Salvaged {
 // torn off at the end.
 Salvaged salvageRecords(const std::string& file, const ReadAt& readAt = ::pread);
 
+// Writes the salvaged records to a new file, which must not exist yet, with the
+// password record as the program reads and saves it: the same password, memo
+// folder, memo counter and sort, and the count of the records kept. Without a
+// readable password record the file gets what a new catalogue has: the empty
+// password, no memo folder, sorting by title, and a memo counter past every memo
+// number kept.
+storage::Code saveSalvaged(const Salvaged& s, const std::string& newFile);
+
+// What was kept and what was dropped where, for the user (UTF-8, German).
+std::string salvageReport(const Salvaged& s, const std::string& newFile);
+
 }  // namespace tool

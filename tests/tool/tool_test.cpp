@@ -1,31 +1,14 @@
 // quillora-tool run as a program on catalogue files written for each test: what it
 // prints, where, and its exit status.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <QProcess>
-#include <string>
-#include <vector>
-
-#include "tests/storage/fixture.h"
+#include "tests/tool/run.h"
 
 namespace {
 
 using fixture::passwordRecord;
 using fixture::record;
-
-// A password as the file stores it: each byte and the ending NUL XORed with the mask.
-std::string scrambled(std::string_view plain, char mask = '\x7f') {
-    std::string s;
-    for (char c : plain) s += static_cast<char>(c ^ mask);
-    return s + mask;
-}
-
-struct Result {
-    int exit;
-    std::string out, err;
-};
+using tooltest::Result;
+using tooltest::scrambled;
 
 struct Call {
     const char* what;
@@ -56,7 +39,27 @@ const std::string infoText =
 
 const std::string header = csv.substr(0, csv.find('\n') + 1);
 
-class Tool : public ::testing::Test {
+// The same catalogue for a spreadsheet set to German: a comma needs no quotes now,
+// and a line break inside a field stays what it is.
+const std::string csvGerman =
+    "\xef\xbb\xbfTitel;Name;Vorname;Verlag;Diskriptor 1;Diskriptor 2;Diskriptor 3;Diskriptor 4;"
+    "Diskriptor 5;ISBN;Abgabedatum;Signatur;Memo-Nr\r\n"
+    "Faust, Teil 1;\"Goe\"\"the\";\"J.\nW.\";\"Re\rclam\";Drama;\xe2\x82\xac;d3;d4;"
+    "\xc3\xa4\xc3\xb6\xc3\xbc;3-15;24.12.99;G 1;513\r\n"
+    "Plain;;;;;;;;;;;;0\r\n";
+
+// With the memo column: memo 513 is not there (its folder is a DOS path with nothing
+// beside the catalogue), so the column stays empty and the entry is named.
+const std::string csvWithMemos =
+    header.substr(0, header.size() - 1) + ",Memo\n" +
+    "\"Faust, Teil 1\",\"Goe\"\"the\",\"J.\nW.\",\"Re\rclam\",Drama,\xe2\x82\xac,d3,d4,"
+    "\xc3\xa4\xc3\xb6\xc3\xbc,3-15,24.12.99,G 1,513,\n"
+    "Plain,,,,,,,,,,,,0,\n";
+const std::string missingMemo =
+    "Warnung: Eintrag \xe2\x80\x9e" "Faust, Teil 1\xe2\x80\x9c (Goe\"the), Memo 513 "
+    "(C:\\MEMO/513.lit): Path not found; die Spalte Memo bleibt leer.\n";
+
+class Tool : public tooltest::Tool {
   protected:
     void SetUp() override {
         const std::string katalog = passwordRecord({.passwort = scrambled("geheim"),
@@ -76,27 +79,7 @@ class Tool : public ::testing::Test {
                            passwordRecord({.passwort = scrambled("geheim", '\x01')}));
     }
 
-    Result run(const Call& r) {
-        QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QUILLORA_PASSWORD_MASK");
-        if (!r.mask.empty()) env.insert("QUILLORA_PASSWORD_MASK", QString::fromStdString(r.mask));
-        p.setProcessEnvironment(env);
-        // Without a controlling terminal, so that a password prompt cannot wait
-        // for a person.
-        p.setChildProcessModifier([] { ::setsid(); });
-        QStringList args;
-        for (const std::string& a : r.args) args << QString::fromStdString(a);
-        p.start(QUILLORA_TOOL, args);
-        p.write(r.input.data(), static_cast<qint64>(r.input.size()));
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-    }
-
-    fixture::TempDir dir;
+    Result run(const Call& r) { return tool(r.args, r.input, r.mask); }
 };
 
 class ToolRun : public Tool, public ::testing::WithParamInterface<Call> {};
@@ -115,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ToolRun,
     ::testing::Values(
         Call{"ExportQuotesAndDecodes", exportK, "geheim\n", "", 0, csv, ""},
+        Call{"ExportForGermanSpreadsheets",
+             {"--password-stdin", "export", "--separator", ";", "--bom", "--crlf", "k.lit"},
+             "geheim\n",
+             "",
+             0,
+             csvGerman,
+             ""},
+        Call{"ExportWithMemosNamesAMissingOne",
+             {"--password-stdin", "export", "--with-memos", "k.lit"},
+             "geheim\n",
+             "",
+             0,
+             csvWithMemos,
+             missingMemo},
         Call{"Info", {"info", "k.lit", "--password-stdin"}, "geheim\n", "", 0, infoText, ""},
         Call{"PasswordLineEndsWithCrLf", exportK, "geheim\r\nrest\n", "", 0, csv, ""},
         Call{"PasswordWithoutLineEnd", exportK, "geheim", "", 0, csv, ""},
@@ -189,17 +186,58 @@ TEST_F(Tool, UsageErrorsExitWith1AndPrintNothing) {
         {"export", "k.lit", "l.lit"},
         {"--bogus", "export", "k.lit"},
         {"export", "k.lit"},  // no terminal to ask on
+        {"export", "--separator", "|", "k.lit"},
+        {"export", "--output", "", "k.lit"},
+        {"info", "--bom", "k.lit"},
+        {"salvage", "--password-stdin", "k.lit", "neu.lit"},
+        {"import", "a.csv"},
+        {"overdue", "--bom", "k.lit"},  // only with --csv
+        {"overdue", "--date", "31.02.2000", "k.lit"},
     };
     for (const auto& args : calls) {
-        const Result r = run({"", args, "geheim\n", "", 0, "", ""});
+        const Result r = tool(args, "geheim\n");
         EXPECT_EQ(r.exit, 1) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind("quillora-tool: ", 0), 0u) << r.err;
     }
 }
 
+// --output writes the file whole or not at all.
+TEST_F(Tool, OutputIsWrittenWholeOrNotAtAll) {
+    const std::vector<std::string> args = {"--password-stdin", "export", "--output", "aus.csv"};
+    auto with = [&](const char* file) {
+        std::vector<std::string> a = args;
+        a.push_back(file);
+        return a;
+    };
+    const Result made = tool(with("k.lit"), "geheim\n");
+    EXPECT_EQ(made.exit, 0) << made.err;
+    EXPECT_EQ(made.out, "");
+    EXPECT_EQ(read("aus.csv"), csv);
+
+    write("aus.csv", "alt");
+    // The disk takes no more than 100 bytes of any file: the header alone is longer.
+    const Result full = tool(with("k.lit"), "geheim\n", "", 100);
+    EXPECT_EQ(full.exit, 2);
+    EXPECT_EQ(full.err, "Ausgabe aus.csv: Disk write error\n");
+    // A file that cannot be read whole writes nothing either.
+    const Result torn = tool(with("kurz.lit"), "geheim\n");
+    EXPECT_EQ(torn.exit, 2);
+    const Result wrongPassword = tool(with("k.lit"), "falsch\n");
+    EXPECT_EQ(wrongPassword.exit, 3);
+    EXPECT_EQ(read("aus.csv"), "alt");
+
+    const Result noFolder = tool({"--password-stdin", "export", "--output", "nix/aus.csv", "k.lit"},
+                                 "geheim\n");
+    EXPECT_EQ(noFolder.exit, 2);
+    EXPECT_EQ(noFolder.err, "Ausgabe nix/aus.csv: Path not found\n");
+    // Nothing is left behind: no temporary file beside the output.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"aus.csv", "k.lit", "kurz.lit", "leer.lit",
+                                                   "maske.lit", "null.lit", "umlaut.lit"}));
+}
+
 TEST_F(Tool, RefusesAMaskThatATypedCharacterCouldHave) {
-    const Result r = run({"", exportK, "geheim\n", "41", 0, "", ""});
+    const Result r = tool(exportK, "geheim\n", "41");
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("QUILLORA_PASSWORD_MASK"), std::string::npos);
@@ -223,7 +261,7 @@ TEST_F(Tool, HelpOfEachCommandNamesItsOptionsAndStatuses) {
         {{"salvage", "--help"}, {"NEUEDATEI", "nie geschrieben", "Rückgabewerte"}},
     };
     for (const auto& c : cases) {
-        const Result r = run({"", c.args, "", "", 0, "", ""});
+        const Result r = tool(c.args);
         EXPECT_EQ(r.exit, 0) << c.args[0];
         EXPECT_EQ(r.err, "");
         for (const char* part : c.parts)

@@ -1,0 +1,363 @@
+// quillora-tool import: a new catalogue from CSV, checked row by row before anything
+// is written, and the round trip export → import → export.
+
+#include <functional>
+#include <map>
+
+#include "tests/tool/run.h"
+
+namespace {
+
+using tooltest::Result;
+
+const std::string header =
+    "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
+    "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr";
+
+// A memo file as the editor writes it: each line, CR, LF, NUL, zeros to 151 bytes.
+std::string memoFile(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) {
+        std::string r = l + "\r\n";
+        r.resize(151, '\0');
+        bytes += r;
+    }
+    return bytes;
+}
+
+// One data row of the export's columns: title T, name N, Memo-Nr 0, the rest empty,
+// except for the columns given.
+std::string row(const std::map<int, std::string>& fields) {
+    std::vector<std::string> f = {"T", "N", "", "", "", "", "", "", "", "", "", "", "0"};
+    for (const auto& [i, text] : fields) f[static_cast<std::size_t>(i)] = text;
+    std::string line;
+    for (std::size_t i = 0; i < f.size(); ++i) line += (i ? "," : "") + f[i];
+    return line + "\n";
+}
+
+class Import : public tooltest::Tool {
+  protected:
+    Result import(const std::string& csv, std::vector<std::string> extra = {},
+                  const std::string& password = "geheim\n", rlim_t fileSizeLimit = 0) {
+        write("in.csv", csv);
+        std::vector<std::string> args = {"import", "--password-stdin"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"in.csv", "neu.lit"});
+        return tool(args, password, {}, fileSizeLimit);
+    }
+    Result exported(const std::string& file, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"export", "--password-stdin"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(file);
+        return tool(args, "geheim\n");
+    }
+};
+
+// ---- the round trip ----------------------------------------------------------------------
+
+struct Format {
+    const char* name;
+    std::vector<std::string> options;
+    bool withMemos;
+};
+void PrintTo(const Format& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class RoundTrip : public Import, public ::testing::WithParamInterface<Format> {
+  protected:
+    // Everything the program can write that needs care in CSV: fields filled to the
+    // last character, umlauts and the euro sign (Windows-1252), quotes, both
+    // separators, CR LF, LF and tabs inside fields, blanks at both ends; a memo with
+    // such lines and an empty one, and one with a full 148-character line.
+    void SetUp() override {
+        fixture::Fields voll;
+        voll.Titel = "\xC4rger im Caf\xE9 \x80 ";
+        voll.Titel.resize(51, 'x');
+        voll.Name = "Goe\"the; Sohn";
+        voll.Vorname = "Johann\r\nWolfgang";
+        voll.Verlag = "Reclam,\tStuttgart";
+        voll.diskriptor[0] = "Drama";
+        voll.diskriptor[1] = "\"Faust\"";
+        voll.diskriptor[2] = " Leerzeichen ";
+        voll.diskriptor[3] = "a\nb";
+        voll.diskriptor[4] = std::string(31, '\xFC');
+        voll.ISBN = "3-15-000001-XY";
+        voll.Abgdatum = "24.12.99";
+        voll.signatur = "G;1,\"2\" \xDF";
+        voll.signatur.resize(18, 's');
+        voll.nummer = 1;
+        fixture::Fields ohne;
+        ohne.Titel = "Ohne Memo";
+        ohne.Name = "Niemand";
+        fixture::Fields zweites;
+        zweites.Titel = "Zweites";
+        zweites.Name = "B";
+        zweites.Abgdatum = "5.3.96";
+        zweites.nummer = 2;
+        katalog("k.lit",
+                {.passwort = tooltest::scrambled("geheim"), .MaxMemoZahl = "2", .memodir = "memos"},
+                {voll, ohne, zweites});
+        std::filesystem::create_directory(dir.path() / "memos");
+        write("memos/1.lit", memo1);
+        write("memos/2.lit", memo2);
+    }
+    const std::string memo1 = memoFile(
+        {"Erste Zeile", "zweite; mit \"Zitat\", Komma", "", "\xDCmlaut \x80", "Tab\there"});
+    const std::string memo2 = memoFile({std::string(148, 'm')});
+};
+
+TEST_P(RoundTrip, ExportOfTheImportIsTheExport) {
+    const Result first = exported("k.lit", GetParam().options);
+    ASSERT_EQ(first.exit, 0) << first.err;
+    ASSERT_EQ(first.err, "");
+
+    std::vector<std::string> memoDir;
+    if (GetParam().withMemos) memoDir = {"--memo-dir", "neu-memos"};
+    const Result imported = import(first.out, memoDir);
+    ASSERT_EQ(imported.exit, 0) << imported.err;
+
+    const Result again = exported("neu.lit", GetParam().options);
+    EXPECT_EQ(again.exit, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
+    // The records are the program's own bytes again, and so are the memo files.
+    EXPECT_EQ(read("neu.lit").substr(394), read("k.lit").substr(394));
+    if (GetParam().withMemos) {
+        EXPECT_EQ(read("neu-memos/1.lit"), memo1);
+        EXPECT_EQ(read("neu-memos/2.lit"), memo2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RoundTrip,
+    ::testing::Values(Format{"Comma", {}, false},
+                      Format{"SemicolonBomCrLf", {"--separator", ";", "--bom", "--crlf"}, false},
+                      Format{"CommaWithMemos", {"--with-memos"}, true},
+                      Format{"CrLfWithMemos", {"--crlf", "--with-memos"}, true},
+                      Format{"SemicolonBomCrLfWithMemos",
+                             {"--separator", ";", "--bom", "--crlf", "--with-memos"},
+                             true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- rows that are refused ---------------------------------------------------------------
+
+struct BadRow {
+    const char* name;
+    std::string csv;
+    std::string message;  // the first line on standard error
+};
+void PrintTo(const BadRow& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class Refused : public Import, public ::testing::WithParamInterface<BadRow> {};
+
+TEST_P(Refused, NamesTheRowAndColumnAndWritesNothing) {
+    const Result r = import(GetParam().csv);
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), GetParam().message);
+    EXPECT_TRUE(r.err.ends_with("\nNichts geschrieben: 1 Fehler.\n")) << r.err;
+    EXPECT_FALSE(exists("neu.lit"));
+}
+
+const std::string h = header + "\n";
+std::string tooLong(const char* column, int n, int most) {
+    return std::string("Zeile 2, Spalte ") + column + ": " + std::to_string(n) +
+           " Zeichen; das Feld hält höchstens " + std::to_string(most) + ".";
+}
+std::string umlauts(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\xC3\xA4";
+    return s;
+}
+const std::string leer = ": Das Feld ist leer; Titel und Name müssen angegeben sein.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Refused,
+    ::testing::Values(
+        BadRow{"TitleTooLong", h + row({{0, std::string(52, 't')}}), tooLong("Titel", 52, 51)},
+        BadRow{"NameOfUmlautsTooLong", h + row({{1, umlauts(52)}}), tooLong("Name", 52, 51)},
+        BadRow{"FirstNameTooLong", h + row({{2, std::string(32, 'v')}}), tooLong("Vorname", 32, 31)},
+        BadRow{"PublisherTooLong", h + row({{3, std::string(52, 'p')}}), tooLong("Verlag", 52, 51)},
+        BadRow{"KeywordTooLong", h + row({{8, std::string(32, 'k')}}),
+               tooLong("Diskriptor 5", 32, 31)},
+        BadRow{"IsbnTooLong", h + row({{9, std::string(15, '1')}}), tooLong("ISBN", 15, 14)},
+        BadRow{"ReturnDateTooLong", h + row({{10, "05.03.1996"}}), tooLong("Abgabedatum", 10, 9)},
+        BadRow{"ShelfMarkTooLong", h + row({{11, std::string(19, 's')}}),
+               tooLong("Signatur", 19, 18)},
+        BadRow{"TitleMissing", h + row({{0, ""}}), "Zeile 2, Spalte Titel" + leer},
+        BadRow{"NameMissing", h + row({{1, ""}}), "Zeile 2, Spalte Name" + leer},
+        BadRow{"NotInWindows1252", h + row({{3, "\xC5\x81\xC3\xB3" "d\xC5\xBA"}}),
+               "Zeile 2, Spalte Verlag: Das Zeichen \xE2\x80\x9E\xC5\x81\xE2\x80\x9C (U+0141) "
+               "gibt es in Windows-1252 nicht."},
+        BadRow{"NotUtf8", h + row({{0, "\xE4rger"}}),
+               "Zeile 2, Spalte Titel: Der Text ist kein gültiges UTF-8; die Datei muss in "
+               "UTF-8 gespeichert sein."},
+        BadRow{"Nul", h + row({{11, std::string("a\0b", 3)}}),
+               "Zeile 2, Spalte Signatur: Ein NUL-Zeichen kann kein Feld halten."},
+        BadRow{"TooFewFields", h + "T,N\n", "Zeile 2: 2 Felder statt 13."},
+        BadRow{"TextAfterTheClosingQuote", h + "\"T\"x,N,,,,,,,,,,,0\n",
+               "Zeile 2, Spalte Titel: Nach dem schließenden Anführungszeichen folgt weiterer "
+               "Text."},
+        BadRow{"QuoteNeverClosed", h + "T,\"N,,,,,,,,,,,0\n",
+               "Zeile 2, Spalte Name: Das Anführungszeichen wird bis zum Ende der Datei nicht "
+               "geschlossen."},
+        BadRow{"MemoNumberNotANumber", h + row({{12, "x"}}),
+               "Zeile 2, Spalte Memo-Nr: \xE2\x80\x9Ex\xE2\x80\x9C ist keine Zahl von 0 bis 65535."},
+        BadRow{"MemoNumberTooLarge", h + row({{12, "65536"}}),
+               "Zeile 2, Spalte Memo-Nr: \xE2\x80\x9E" "65536\xE2\x80\x9C ist keine Zahl von 0 bis "
+               "65535."},
+        BadRow{"NotTheExportHeader", "Title,Author\nT,N\n",
+               "Zeile 1: Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird "
+               "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
+               "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr,Memo (Memo-Nr und Memo dürfen "
+               "fehlen; Trennzeichen Komma oder Semikolon)."},
+        BadRow{"EmptyFile", "",
+               "Zeile 1: Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird "
+               "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
+               "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr,Memo (Memo-Nr und Memo dürfen "
+               "fehlen; Trennzeichen Komma oder Semikolon)."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Import, NamesEveryBadRowByTheLineItStartsOn) {
+    // The first row runs over two lines, so the rows after it start a line later.
+    const std::string csv = h + row({{2, "\"zwei\nZeilen\""}}) + row({{0, ""}}) + row({}) +
+                            row({{1, ""}, {9, std::string(15, '1')}});
+    const Result r = import(csv);
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_EQ(r.err, "Zeile 4, Spalte Titel" + leer + "\n" +
+                         "Zeile 6, Spalte Name" + leer + "\n" +
+                         "Zeile 6, Spalte ISBN: 15 Zeichen; das Feld hält höchstens 14.\n"
+                         "Nichts geschrieben: 3 Fehler.\n");
+    EXPECT_FALSE(exists("neu.lit"));
+}
+
+// ---- what is taken ----------------------------------------------------------------------
+
+TEST_F(Import, ReadsWhatSpreadsheetsSaveAndWarnsOfADateTheSearchCannotRead) {
+    // A byte order mark, semicolons, CR LF, a quoted header, no Memo-Nr column and an
+    // empty line at the end.
+    const std::string csv =
+        "\xEF\xBB\xBF\"Titel\";Name;Vorname;Verlag;Diskriptor 1;Diskriptor 2;Diskriptor 3;"
+        "Diskriptor 4;Diskriptor 5;ISBN;Abgabedatum;Signatur\r\n"
+        "\"Zeit; Raum\";M\xC3\xBCller;;;;;;;;;5.3.96;\r\n"
+        "Faust;Goethe;;;;;;;;;31.12.99;G 1\r\n"
+        "\r\n";
+    const Result r = import(csv);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "2 Datensätze nach neu.lit geschrieben.\n");
+    EXPECT_EQ(r.err,
+              "Warnung: Zeile 2, Spalte Abgabedatum: \xE2\x80\x9E" "5.3.96\xE2\x80\x9C hat nicht die "
+              "Form TT.MM.JJ und wird so übernommen; die Suche nach überfälligen Büchern liest es "
+              "nicht als dieses Datum.\n");
+    const Result info = tool({"info", "--password-stdin", "neu.lit"}, "geheim\n");
+    EXPECT_EQ(info.out,
+              "Datensätze: 2\nMemo-Zähler: 0\nSortiert nach: Titel\nSortierrichtung: aufsteigend\n"
+              "Memo-Verzeichnis: (keins)\n");
+    EXPECT_EQ(exported("neu.lit").out, h +
+                                           "Zeit; Raum,M\xC3\xBCller,,,,,,,,,5.3.96,,0\n"
+                                           "Faust,Goethe,,,,,,,,,31.12.99,G 1,0\n");
+}
+
+TEST_F(Import, KeepsMemoNumbersAndSetsTheCounterToTheLargest) {
+    const Result r = import(h + row({{12, "7"}}) + row({}) + row({{12, "12"}}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const Result info = tool({"info", "--password-stdin", "neu.lit"}, "geheim\n");
+    EXPECT_NE(info.out.find("Memo-Zähler: 12\n"), std::string::npos) << info.out;
+    EXPECT_EQ(exported("neu.lit").out, h + row({{12, "7"}}) + row({}) + row({{12, "12"}}));
+}
+
+TEST_F(Import, MemoDirNumbersTheMemosAndBecomesTheMemoFolder) {
+    std::filesystem::create_directory(dir.path() / "sub");
+    write("in.csv", h.substr(0, h.size() - 1) + ",Memo\n" + "Eins,A,,,,,,,,,,,7,a\n" +
+                        "Zwei,B,,,,,,,,,,,0,\n" + "Drei,C,,,,,,,,,,,9,\"b\nc\"\n");
+    const Result r = tool({"import", "--password-stdin", "--memo-dir", "sub/memos", "in.csv",
+                           "sub/neu.lit"},
+                          "geheim\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "3 Datensätze nach sub/neu.lit geschrieben, 2 Memos nach sub/memos.\n");
+    EXPECT_EQ(entries("sub/memos"), (std::vector<std::string>{"1.lit", "2.lit"}));
+    EXPECT_EQ(read("sub/memos/2.lit"), memoFile({"b", "c"}));
+
+    // The folder is stored relative to the catalogue, and found from anywhere.
+    const Result info = tool({"info", "--password-stdin", "sub/neu.lit"}, "geheim\n");
+    EXPECT_NE(info.out.find("Memo-Zähler: 2\nSortiert nach: Titel\nSortierrichtung: aufsteigend\n"
+                            "Memo-Verzeichnis: memos\n"),
+              std::string::npos)
+        << info.out;
+    EXPECT_EQ(exported("sub/neu.lit", {"--with-memos"}).out,
+              h.substr(0, h.size() - 1) + ",Memo\n" + "Eins,A,,,,,,,,,,,1,a\n" +
+                  "Zwei,B,,,,,,,,,,,0,\n" + "Drei,C,,,,,,,,,,,2,\"b\nc\"\n");
+}
+
+// ---- what is not written over -----------------------------------------------------------
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> options;
+    std::function<void(const fixture::TempDir&)> before;
+    std::string password;
+    rlim_t fileSizeLimit;
+    int exit;
+    std::string err;  // its first line
+};
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RefusedWrite : public Import, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedWrite, LeavesNothingNewBehind) {
+    const Refusal& c = GetParam();
+    if (c.before) c.before(dir);
+    const std::vector<std::string> before = entries();
+    const Result r = import(h.substr(0, h.size() - 1) + ",Memo\n" + "Eins,A,,,,,,,,,,,0,a\n",
+                            c.options, c.password, c.fileSizeLimit);
+    EXPECT_EQ(r.exit, c.exit);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err) << r.err;
+    std::vector<std::string> after = entries();
+    std::erase(after, "in.csv");
+    std::vector<std::string> expected = before;
+    std::erase(expected, "in.csv");
+    EXPECT_EQ(after, expected);
+}
+
+const std::vector<std::string> memos = {"--memo-dir", "memos"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedWrite,
+    ::testing::Values(
+        Refusal{"NewFileExists", {}, [](const fixture::TempDir& t) { fixture::writeFile(t.file("neu.lit"), "x"); },
+                "geheim\n", 0, 2, "neu.lit: File vorhanden !"},
+        Refusal{"MemoDirHoldsMemoFiles", memos,
+                [](const fixture::TempDir& t) {
+                    std::filesystem::create_directory(t.path() / "memos");
+                    fixture::writeFile(t.file("memos/3.LIT"), "");
+                },
+                "geheim\n", 0, 2, "Das Memo-Verzeichnis memos enthält schon Memodateien (3.LIT)."},
+        Refusal{"MemoDirIsAFile", memos,
+                [](const fixture::TempDir& t) { fixture::writeFile(t.file("memos"), ""); }, "geheim\n",
+                0, 2, "memos ist kein Verzeichnis."},
+        Refusal{"MemoDirParentMissing", {"--memo-dir", "nix/memos"}, nullptr, "geheim\n", 0, 2,
+                "nix/memos: Path not found"},
+        Refusal{"PasswordTooLong", memos, nullptr, std::string(51, 'p') + "\n", 0, 3,
+                "Das Passwort ist nicht erlaubt: höchstens 50 Zeichen, die Windows-1252 kennt, "
+                "und keine Steuerzeichen."},
+        Refusal{"PasswordWithAControlCharacter", memos, nullptr, "ge\theim\n", 0, 3,
+                "Das Passwort ist nicht erlaubt: höchstens 50 Zeichen, die Windows-1252 kennt, "
+                "und keine Steuerzeichen."},
+        // The memo file fits, the catalogue does not: the memos and their new folder go.
+        Refusal{"FailedSaveTakesItsMemosBack", memos, nullptr, "geheim\n", 400, 2,
+                "neu.lit: Disk write error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Import, MemoDirWantsAMemoColumn) {
+    const Result r = import(h + row({}), memos);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err.rfind("quillora-tool: --memo-dir braucht eine Spalte Memo", 0), 0u) << r.err;
+    EXPECT_FALSE(exists("neu.lit"));
+    EXPECT_FALSE(exists("memos"));
+}
+
+}  // namespace
