@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/memo/fixture.h"
@@ -61,6 +62,28 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
     EXPECT_TRUE(flag->filesaved);
     EXPECT_EQ(model::anfang->nummer, 1);
     EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::zeile("Notiz"));
+}
+
+// A catalogue from a DOS disk names its memo folder C:\KATALOG\MEMOS; the folder
+// lies beside it with its memo files in capitals.
+TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
+    fixture::Fields buchMitMemo = buch("Faust", "Goethe");
+    buchMitMemo.nummer = 1;
+    const std::string pfad = katalog("k.lit", "", {buchMitMemo},
+                                     {.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"});
+    std::filesystem::create_directory(dir.path() / "MEMOS");
+    fixture::writeFile(dir.file("MEMOS/1.LIT"), memotest::zeilen({"Alt", "Text"}));
+    oeffnen(pfad, "");
+    ASSERT_NE(fenster(), nullptr);
+
+    person.expectDialog(kEingabe)
+        .press(id_memo)
+        .expectDialog(kMemo)
+        .inspect([](TDialog& d) { EXPECT_EQ(feld(d, id_memoeingabe), "Alt\r\nText\r\n"); })
+        .press(id_Cancel)
+        .press(id_Cancel);
+    befehl(cm_datensatz_aendern);
+    EXPECT_EQ(model::text(model::memodir), "C:\\KATALOG\\MEMOS");
 }
 
 }  // namespace

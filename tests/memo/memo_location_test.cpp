@@ -1,0 +1,159 @@
+// Finding the memo folder of a catalogue from an old DOS or Windows disk, and memo
+// files whose names are in capitals.
+
+#include "memo/memo_location.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "memo/memofile.h"
+#include "tests/memo/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using memotest::zeile;
+using memotest::zeilen;
+
+// A catalogue in kat/ of a temporary folder; the working directory is elsewhere.
+class MemoLocation : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(dir.path() / "kat");
+        fs::create_directory(dir.path() / "anderswo");
+        katalog = dir.file("kat/k.lit");
+        fixture::writeFile(katalog, "");
+        alt = fs::current_path();
+        fs::current_path(dir.path() / "anderswo");
+    }
+    void TearDown() override {
+        fs::current_path(alt);
+        memo::Memo_schliessen();
+        memo::setCatalogueFile({});
+        memo::forgetMemoFolder();
+        model::memodir.fill('\0');
+    }
+    std::string kat(const std::string& name = {}) const {
+        return name.empty() ? dir.file("kat") : dir.file("kat/" + name);
+    }
+    void folder(const std::string& name) const { fs::create_directory(kat(name)); }
+
+    fixture::TempDir dir;
+    std::string katalog;
+    fs::path alt;
+};
+
+struct Case {
+    const char* name;
+    std::string stored;                  // as the catalogue file has it ("@" for the temp folder)
+    std::vector<std::string> folders;    // made beside the catalogue ("file:" a file)
+    std::string found;                   // relative to the catalogue's folder, or "=" + as is
+};
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MemoFolder : public MemoLocation, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(MemoFolder, IsLookedForBesideTheCatalogue) {
+    const Case& c = GetParam();
+    for (const std::string& f : c.folders) {
+        if (f.starts_with("file:"))
+            fixture::writeFile(kat(f.substr(5)), "");
+        else
+            folder(f);
+    }
+    auto temp = [&](std::string s) {
+        if (const auto at = s.find('@'); at != std::string::npos)
+            s.replace(at, 1, dir.path().string());
+        return s;
+    };
+    const std::string expected = c.found.starts_with("=") ? temp(c.found.substr(1)) : kat(c.found);
+    EXPECT_EQ(memo::resolveMemoFolder(temp(c.stored), katalog), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoFolder,
+    ::testing::Values(
+        Case{"DosPathFindsItsFolderInCapitals", "C:\\KATALOG\\MEMOS", {"MEMOS"}, "MEMOS"},
+        Case{"DosPathFindsItsFolderInSmallLetters", "C:\\KATALOG\\MEMOS", {"memos"}, "memos"},
+        Case{"DosPathWithATrailingBackslash", "C:\\LIT\\Memos\\", {"MEMOS"}, "MEMOS"},
+        Case{"ExactSpellingComesFirst", "C:\\LIT\\Memos", {"MEMOS", "Memos"}, "Memos"},
+        Case{"DriveWithoutBackslash", "c:memos", {"Memos"}, "Memos"},
+        Case{"BackslashesWithoutDrive", "LIT\\MEMOS", {"memos"}, "memos"},
+        Case{"DosPathWithNothingBesideStaysAsStored", "C:\\KATALOG\\MEMOS", {}, "=C:\\KATALOG\\MEMOS"},
+        Case{"AFileOfThatNameIsNoFolder", "C:\\KATALOG\\MEMOS", {"file:MEMOS"},
+             "=C:\\KATALOG\\MEMOS"},
+        Case{"RelativeIsTakenBesideTheCatalogue", "memos", {"memos"}, "memos"},
+        Case{"RelativeMissingStaysBesideTheCatalogue", "memos", {}, "memos"},
+        Case{"RelativeMissingFindsItsLastPartInAnyCase", "alt/memos", {"MEMOS"}, "MEMOS"},
+        Case{"AbsoluteThatExistsIsUsed", "@/anderswo", {"anderswo"}, "=@/anderswo"},
+        Case{"AbsoluteThatExistsWinsOverOneBeside", "@/anderswo", {"ANDERSWO"}, "=@/anderswo"},
+        Case{"AbsoluteMissingFindsItsLastPart", "/nicht/da/Memos", {"memos"}, "memos"},
+        Case{"AbsoluteMissingWithNothingBesideStays", "/nicht/da/memos", {}, "=/nicht/da/memos"},
+        Case{"NothingStoredIsNoFolder", "", {"memos"}, "="}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MemoLocation, WithoutACatalogueFileTheStoredFolderStandsAsItIs) {
+    folder("memos");
+    EXPECT_EQ(memo::resolveMemoFolder("memos", ""), "memos");
+    EXPECT_EQ(memo::resolveMemoFolder("C:\\KATALOG\\MEMOS", ""), "C:\\KATALOG\\MEMOS");
+}
+
+TEST_F(MemoLocation, MemoFilesAreFoundInAnyLetterCase) {
+    folder("MEMOS");
+    for (const char* name : {"1.LIT", "2.lit", "3.Lit", "4.lit", "4.LIT"})
+        fixture::writeFile(kat("MEMOS/") + name, "");
+    const struct {
+        std::uint16_t nummer;
+        const char* name;
+    } cases[] = {{1, "1.LIT"}, {2, "2.lit"}, {3, "3.Lit"}, {4, "4.lit"}, {5, "5.lit"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(memo::memoFileIn(kat("MEMOS"), c.nummer), kat("MEMOS/") + c.name) << c.nummer;
+}
+
+// The memo operations of program and tool go through what is found, and the stored
+// folder stays as it was, so the file still works where it came from.
+TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
+    folder("MEMOS");
+    fixture::writeFile(kat("MEMOS/1.LIT"), zeilen({"Alt", "Text"}));
+    fixture::writeFile(kat("MEMOS/2.LIT"), zeile("Zwei"));
+    model::setText(model::memodir, "C:\\KATALOG\\MEMOS");
+    memo::setCatalogueFile(katalog);
+
+    ASSERT_EQ(memo::Memo_oeffnen(1), 0);
+    memo::MemoZeile z;
+    EXPECT_EQ(memo::lesen(z), 0);
+    EXPECT_EQ(memo::text(z), "Alt\r\n");
+    memo::Memo_schliessen(1);
+
+    // Changing memo 1 writes 1.LIT, not a second file beside it.
+    ASSERT_EQ(memo::Memo_aendern(1), 0);
+    memo::setZeile(z, "Neu");
+    ASSERT_EQ(memo::schreiben(z), 0);
+    ASSERT_EQ(memo::Memo_schliessen(1), 0);
+    EXPECT_EQ(fixture::readFile(kat("MEMOS/1.LIT")), zeile("Neu"));
+
+    // A new memo skips the number whose file is there in capitals.
+    std::uint16_t zaehler = 1;
+    ASSERT_EQ(memo::Memo_anlegen(zaehler), 0);
+    EXPECT_EQ(zaehler, 3);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(kat("MEMOS"))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1.LIT", "2.LIT", "3.lit"}));
+    EXPECT_EQ(model::text(model::memodir), "C:\\KATALOG\\MEMOS");
+}
+
+TEST_F(MemoLocation, AMemoFolderMadeForARelativeNameLiesBesideTheCatalogue) {
+    model::setText(model::memodir, "memos");
+    memo::setCatalogueFile(katalog);
+    EXPECT_EQ(memo::memoPfad(1), kat("memos/1.lit"));
+    ASSERT_EQ(memo::Memodir_anlegen(), 0);
+    EXPECT_TRUE(fs::is_directory(kat("memos")));
+    EXPECT_FALSE(fs::exists(dir.file("anderswo/memos")));
+}
+
+}  // namespace

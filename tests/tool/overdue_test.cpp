@@ -1,0 +1,94 @@
+// quillora-tool overdue: the program's overdue search on a given day, one line per
+// hit, and an exit status a daily job can act on.
+
+#include "tests/tool/run.h"
+
+namespace {
+
+using tooltest::Result;
+
+fixture::Fields buch(std::string titel, std::string datum, std::string signatur = {}) {
+    fixture::Fields f;
+    f.Titel = std::move(titel);
+    f.Name = "Autor";
+    f.Vorname = "Anna";
+    f.Abgdatum = std::move(datum);
+    f.signatur = std::move(signatur);
+    return f;
+}
+
+class Overdue : public tooltest::Tool {
+  protected:
+    void SetUp() override {
+        const fixture::PasswordFields pw{.passwort = tooltest::scrambled("geheim")};
+        katalog("k.lit", pw,
+                {buch("Silvester", "31.12.99", "S 1"), buch("Neujahr", "01.01.00"),
+                 buch("Ohne Datum", ""), buch("Sommer", "15.06.26"), buch("Zweiter", "02.01.00")});
+        katalog("spaeter.lit", pw, {buch("Ohne Datum", ""), buch("Sommer", "15.06.26")});
+        katalog("alt.lit", pw, {buch("Alt", "01.01.90")});
+    }
+    Result overdue(std::vector<std::string> args) {
+        args.insert(args.begin(), {"overdue", "--password-stdin"});
+        return tool(args, "geheim\n");
+    }
+};
+
+const std::string silvester = "Silvester | Autor | Anna | 31.12.99 | S 1\n";
+const std::string neujahr = "Neujahr | Autor | Anna | 01.01.00 | \n";
+const std::string sommer = "Sommer | Autor | Anna | 15.06.26 | \n";
+const std::string zweiter = "Zweiter | Autor | Anna | 02.01.00 | \n";
+
+TEST_F(Overdue, FindsWhatTheProgramFindsOnThatDayAcrossTheCentury) {
+    // A two-digit year lies between 80 years before and 19 years after the day's
+    // year: in 1999 and 2000 the 26 of "15.06.26" is 1926, in 2026 it is 2026. The
+    // hits come last record first, as the program shows them.
+    struct Case {
+        const char* date;
+        std::string out;
+    } const cases[] = {
+        {"30.12.1999", sommer},
+        {"31.12.1999", sommer + silvester},
+        {"01.01.2000", sommer + neujahr + silvester},
+        {"14.06.2026", zweiter + neujahr + silvester},
+        {"15.06.2026", zweiter + sommer + neujahr + silvester},
+    };
+    for (const auto& c : cases) {
+        const Result r = overdue({"--date", c.date, "k.lit"});
+        EXPECT_EQ(r.exit, 0) << c.date << r.err;
+        EXPECT_EQ(r.out, c.out) << c.date;
+        EXPECT_EQ(r.err, "") << c.date;
+    }
+}
+
+TEST_F(Overdue, NothingDueExitsWith1) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--date", "01.01.2020", "spaeter.lit"},
+          std::vector<std::string>{"--csv", "--date", "01.01.2020", "spaeter.lit"}}) {
+        const Result r = overdue(args);
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, args[0] == "--csv" ? "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,"
+                                              "Diskriptor 3,Diskriptor 4,Diskriptor 5,ISBN,"
+                                              "Abgabedatum,Signatur,Memo-Nr\n"
+                                            : "");
+    }
+}
+
+TEST_F(Overdue, CsvGivesTheExportsFormat) {
+    const Result r = overdue({"--csv", "--separator", ";", "--date", "01.01.2000", "k.lit"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Titel;Name;Vorname;Verlag;Diskriptor 1;Diskriptor 2;Diskriptor 3;Diskriptor 4;"
+              "Diskriptor 5;ISBN;Abgabedatum;Signatur;Memo-Nr\n"
+              "Sommer;Autor;Anna;;;;;;;;15.06.26;;0\n"
+              "Neujahr;Autor;Anna;;;;;;;;01.01.00;;0\n"
+              "Silvester;Autor;Anna;;;;;;;;31.12.99;S 1;0\n");
+}
+
+TEST_F(Overdue, TodayByDefault) {
+    const Result r = overdue({"alt.lit"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "Alt | Autor | Anna | 01.01.90 | \n");
+}
+
+}  // namespace
