@@ -12,6 +12,50 @@ std::array<std::string_view, 12> fieldTexts(const model::tlitrec& r) {
             text(r.ISBN),          text(r.Abgdatum),      text(r.signatur)};
 }
 
+namespace {
+
+// The UTF-8 of every Windows-1252 byte, taken once from the model's conversion, so
+// that a row is built without a string per field.
+const std::array<std::string, 256>& utf8OfByte() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            t[static_cast<std::size_t>(b)] = model::cp1252ToUtf8(std::string_view(&c, 1));
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool needsQuotes(std::string_view text, char separator) {
+    for (char c : text)
+        if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+// appendField for a field of Windows-1252 bytes.
+void appendCp1252Field(std::string& out, std::string_view bytes, char separator) {
+    const bool quoted = needsQuotes(bytes, separator);
+    if (quoted) out += '"';
+    const auto& utf8 = utf8OfByte();
+    std::size_t run = 0;  // start of the bytes that go out as they are
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80 && b != '"') continue;
+        out.append(bytes.data() + run, i - run);
+        if (b == '"')
+            out += "\"\"";
+        else
+            out += utf8[b];
+        run = i + 1;
+    }
+    out.append(bytes.data() + run, bytes.size() - run);
+    if (quoted) out += '"';
+}
+
+}  // namespace
+
 void appendField(std::string& out, std::string_view utf8, char separator) {
     const char special[] = {separator, '"', '\r', '\n', '\0'};
     if (utf8.find_first_of(special) == std::string_view::npos) {
@@ -43,7 +87,7 @@ void appendHeader(std::string& out, const CsvFormat& f) {
 void appendRow(std::string& out, const model::tlitrec& r, const CsvFormat& f,
                std::string_view memo) {
     for (std::string_view t : fieldTexts(r)) {
-        appendField(out, model::cp1252ToUtf8(t), f.separator);
+        appendCp1252Field(out, t, f.separator);
         out += f.separator;
     }
     out += std::to_string(r.nummer);
