@@ -409,9 +409,12 @@ int runImport(const Args& a) {
     if (code != storage::ok) return undo(newFile + ": " + Fehlerauswertung(code));
     storage::wipe(passwort);
 
-    std::string done = std::to_string(plan.records) + " Datensätze nach " + newFile + " geschrieben";
+    std::string done = std::to_string(plan.records) +
+                       (plan.records == 1 ? " Datensatz" : " Datensätze") + " nach " + newFile +
+                       " geschrieben";
     if (numberMemos)
-        done += ", " + std::to_string(plan.memos.size()) + " Memos nach " + *a.memoDir;
+        done += ", " + std::to_string(plan.memos.size()) +
+                (plan.memos.size() == 1 ? " Memo" : " Memos") + " nach " + *a.memoDir;
     std::printf("%s.\n", done.c_str());
     return success;
 }
