@@ -89,8 +89,9 @@ const std::string& catalogueFile() {
 }
 
 bool isDosPath(std::string_view stored) {
-    const bool drive = stored.size() >= 2 && stored[1] == ':' &&
-                       ((stored[0] >= 'A' && stored[0] <= 'Z') || (stored[0] >= 'a' && stored[0] <= 'z'));
+    const bool drive =
+        stored.size() >= 2 && stored[1] == ':' &&
+        ((stored[0] >= 'A' && stored[0] <= 'Z') || (stored[0] >= 'a' && stored[0] <= 'z'));
     return drive || stored.find('\\') != std::string_view::npos;
 }
 

@@ -12,16 +12,16 @@
 namespace tool {
 
 struct CsvFormat {
-    char separator = ',';  // ',' or ';' (for spreadsheets set to German)
-    bool bom = false;      // a UTF-8 byte order mark first
-    bool crlf = false;     // lines end with CR LF instead of LF
+    char separator = ',';    // ',' or ';' (for spreadsheets set to German)
+    bool bom = false;        // a UTF-8 byte order mark first
+    bool crlf = false;       // lines end with CR LF instead of LF
     bool withMemos = false;  // a last column Memo with each entry's memo text
 };
 
 // The column names, in their order; Memo-Nr and Memo follow the twelve fields.
 constexpr std::array<std::string_view, 12> fieldColumns = {
-    "Titel",        "Name",         "Vorname",      "Verlag",       "Diskriptor 1", "Diskriptor 2",
-    "Diskriptor 3", "Diskriptor 4", "Diskriptor 5", "ISBN",         "Abgabedatum",  "Signatur"};
+    "Titel",        "Name",         "Vorname",      "Verlag", "Diskriptor 1", "Diskriptor 2",
+    "Diskriptor 3", "Diskriptor 4", "Diskriptor 5", "ISBN",   "Abgabedatum",  "Signatur"};
 constexpr std::string_view memoNrColumn = "Memo-Nr";
 constexpr std::string_view memoColumn = "Memo";
 

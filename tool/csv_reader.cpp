@@ -2,8 +2,7 @@
 
 namespace tool {
 
-CsvReader::CsvReader(std::string_view data, char separator)
-    : data_(data), separator_(separator) {}
+CsvReader::CsvReader(std::string_view data, char separator) : data_(data), separator_(separator) {}
 
 std::string_view withoutBom(std::string_view data) {
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
@@ -36,8 +35,8 @@ bool CsvReader::next(CsvRow& row) {
     };
 
     bool atFieldStart = true;
-    bool quoted = false;       // inside quotes
-    bool afterQuote = false;   // the field's closing quote has been read
+    bool quoted = false;      // inside quotes
+    bool afterQuote = false;  // the field's closing quote has been read
     while (pos_ < data_.size()) {
         const char c = data_[pos_];
         if (quoted) {

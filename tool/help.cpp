@@ -5,45 +5,45 @@ namespace tool {
 namespace {
 
 // Parts that several texts share.
-#define PASSWORT_STDIN                                                                  \
+#define PASSWORT_STDIN                                                                   \
     "  --password-stdin   Nimmt das Passwort aus der ersten Zeile der Standardeingabe\n" \
-    "                     (ohne das Zeilenende). Ohne diese Option wird am Terminal\n"  \
+    "                     (ohne das Zeilenende). Ohne diese Option wird am Terminal\n"   \
     "                     ohne Echo danach gefragt.\n"
 #define HILFE "  -h, --help         Zeigt diese Hilfe.\n"
-#define CSV_FORMAT                                                                     \
-    "  --separator ZEICHEN  Trennt die Felder mit ZEICHEN: ',' (so ohne die Option)\n" \
-    "                     oder ';' (für Tabellenkalkulationen mit deutscher\n"        \
-    "                     Einstellung).\n"                                             \
-    "  --bom              Schreibt zuerst eine UTF-8-Byte-Order-Mark, an der\n"        \
-    "                     Tabellenkalkulationen UTF-8 und damit die Umlaute erkennen.\n" \
-    "  --crlf             Beendet jede Zeile mit CR LF statt mit LF.\n"                \
-    "  --with-memos       Hängt die Spalte Memo an: der Text des Memos, seine Zeilen\n" \
-    "                     durch LF getrennt, ohne Zeilenumbruch am Ende. Leer, wenn\n"  \
-    "                     der Eintrag kein Memo hat; fehlt seine Memodatei, bleibt\n"   \
-    "                     sie leer, und eine Warnung auf der Standardfehlerausgabe\n"   \
-    "                     nennt den Eintrag.\n"                                         \
-    "  --output DATEI     Schreibt in DATEI statt auf die Standardausgabe, ganz oder\n"  \
+#define CSV_FORMAT                                                                        \
+    "  --separator ZEICHEN  Trennt die Felder mit ZEICHEN: ',' (so ohne die Option)\n"    \
+    "                     oder ';' (für Tabellenkalkulationen mit deutscher\n"           \
+    "                     Einstellung).\n"                                                \
+    "  --bom              Schreibt zuerst eine UTF-8-Byte-Order-Mark, an der\n"           \
+    "                     Tabellenkalkulationen UTF-8 und damit die Umlaute erkennen.\n"  \
+    "  --crlf             Beendet jede Zeile mit CR LF statt mit LF.\n"                   \
+    "  --with-memos       Hängt die Spalte Memo an: der Text des Memos, seine Zeilen\n"  \
+    "                     durch LF getrennt, ohne Zeilenumbruch am Ende. Leer, wenn\n"    \
+    "                     der Eintrag kein Memo hat; fehlt seine Memodatei, bleibt\n"     \
+    "                     sie leer, und eine Warnung auf der Standardfehlerausgabe\n"     \
+    "                     nennt den Eintrag.\n"                                           \
+    "  --output DATEI     Schreibt in DATEI statt auf die Standardausgabe, ganz oder\n"   \
     "                     gar nicht: eine misslungene Ausgabe hinterlässt keine halbe\n" \
     "                     Datei, eine vorhandene DATEI bleibt dann, wie sie war.\n"
-#define PASSWORT_VERGLEICH                                                              \
+#define PASSWORT_VERGLEICH                                                                \
     "Das Passwort wird wie im Programm verglichen: Groß- und Kleinschreibung zählen,\n" \
     "das leere Passwort ist ein Passwort wie jedes andere.\n"
-#define MASKE                                                                          \
-    "Umgebung:\n"                                                                      \
+#define MASKE                                                                           \
+    "Umgebung:\n"                                                                       \
     "  QUILLORA_PASSWORD_MASK  Maske der Passwortverschlüsselung, zwei Hexadezimal-\n" \
-    "                          ziffern (01 bis 1F, 7F, 81, 8D, 8F, 90 oder 9D);\n"     \
+    "                          ziffern (01 bis 1F, 7F, 81, 8D, 8F, 90 oder 9D);\n"      \
     "                          ohne sie gilt 7F, wie im Programm.\n"
-#define STATUS_1                                                                       \
-    "  1  Falscher Aufruf, kein Terminal für die Passwortfrage oder eine ungültige\n"  \
+#define STATUS_1                                                                        \
+    "  1  Falscher Aufruf, kein Terminal für die Passwortfrage oder eine ungültige\n" \
     "     QUILLORA_PASSWORD_MASK.\n"
-#define STATUS_2_LESEN                                                                 \
-    "  2  Die Datei ließ sich nicht lesen; die Fehlermeldung steht auf der\n"          \
+#define STATUS_2_LESEN                                                         \
+    "  2  Die Datei ließ sich nicht lesen; die Fehlermeldung steht auf der\n" \
     "     Standardfehlerausgabe, auf der Standardausgabe erscheint nichts.\n"
-#define STATUS_3                                                                       \
-    "  3  Das Passwort stimmt nicht (\"Passwort stimmt nicht!\"); auf der\n"           \
+#define STATUS_3                                                             \
+    "  3  Das Passwort stimmt nicht (\"Passwort stimmt nicht!\"); auf der\n" \
     "     Standardausgabe erscheint nichts.\n"
-#define SPALTEN                                                                        \
-    "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,\n"              \
+#define SPALTEN                                                           \
+    "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,\n" \
     "  Diskriptor 4,Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr\n"
 
 const char allgemein[] =
@@ -65,8 +65,7 @@ const char allgemein[] =
     "\n"
     "\"quillora-tool BEFEHL --help\" beschreibt einen Befehl mit allen Optionen.\n"
     "\n"
-    "Optionen für alle Befehle außer salvage:\n" PASSWORT_STDIN HILFE
-    "\n" PASSWORT_VERGLEICH
+    "Optionen für alle Befehle außer salvage:\n" PASSWORT_STDIN HILFE "\n" PASSWORT_VERGLEICH
     "\n"
     "Ein Memo-Verzeichnis, das als DOS-Pfad gespeichert ist (C:\\KATALOG\\MEMOS) oder\n"
     "nicht besteht, wird wie im Programm neben der Katalogdatei gesucht, unter dem\n"
@@ -97,9 +96,7 @@ const char exportHilfe[] =
     "Anführungszeichen darin wird verdoppelt (RFC 4180). Jede Zeile endet mit LF.\n"
     "Die Zeilen gehen hinaus, während sie entstehen.\n"
     "\n"
-    "Optionen:\n" CSV_FORMAT PASSWORT_STDIN HILFE
-    "\n" PASSWORT_VERGLEICH
-    "\n" MASKE
+    "Optionen:\n" CSV_FORMAT PASSWORT_STDIN HILFE "\n" PASSWORT_VERGLEICH "\n" MASKE
     "\n"
     "Rückgabewerte:\n"
     "  0  Erfolg.\n" STATUS_1
@@ -113,9 +110,7 @@ const char infoHilfe[] =
     "Zeigt die Zahl der Datensätze, den Memo-Zähler, die Sortierung (Schlüssel und\n"
     "Richtung) und das Memo-Verzeichnis des Katalogs DATEI, wie es gespeichert ist.\n"
     "\n"
-    "Optionen:\n" PASSWORT_STDIN HILFE
-    "\n" PASSWORT_VERGLEICH
-    "\n" MASKE
+    "Optionen:\n" PASSWORT_STDIN HILFE "\n" PASSWORT_VERGLEICH "\n" MASKE
     "\n"
     "Rückgabewerte:\n"
     "  0  Erfolg.\n" STATUS_1 STATUS_2_LESEN STATUS_3;
@@ -187,8 +182,7 @@ const char overdueHilfe[] =
     "  --csv              Schreibt die Treffer im Format von export (mit Kopfzeile);\n"
     "                     dazu gelten auch --separator, --bom, --crlf, --with-memos\n"
     "                     und --output wie bei export.\n" PASSWORT_STDIN HILFE
-    "\n" PASSWORT_VERGLEICH
-    "\n" MASKE
+    "\n" PASSWORT_VERGLEICH "\n" MASKE
     "\n"
     "Rückgabewerte:\n"
     "  0  Es gibt überfällige Bücher; sie stehen auf der Standardausgabe.\n"

@@ -20,8 +20,8 @@ namespace {
 
 // The most characters each column's field holds in the file.
 constexpr std::array<int, 12> capacity = {
-    model::maxTitel,      model::maxName,       model::maxVorname,    model::maxVerlag,
-    model::maxDiskriptor, model::maxDiskriptor, model::maxDiskriptor, model::maxDiskriptor,
+    model::maxTitel,      model::maxName,       model::maxVorname,     model::maxVerlag,
+    model::maxDiskriptor, model::maxDiskriptor, model::maxDiskriptor,  model::maxDiskriptor,
     model::maxDiskriptor, model::maxISBN,       model::maxAbgabeDatum, model::maxSignatur};
 constexpr std::size_t titel = 0, name = 1, abgdatum = 10;
 
@@ -111,11 +111,11 @@ ImportPlan planImport(std::string_view csv, bool numberMemos) {
     if (!cols) {
         std::string h;
         for (std::string_view c : fieldColumns) h.append(c).append(",");
-        plan.errors.push_back(where(1, {}) +
-                              "Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird " +
-                              h + std::string(memoNrColumn) + "," + std::string(memoColumn) +
-                              " (Memo-Nr und Memo dürfen fehlen; Trennzeichen Komma oder "
-                              "Semikolon).");
+        plan.errors.push_back(
+            where(1, {}) + "Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird " +
+            h + std::string(memoNrColumn) + "," + std::string(memoColumn) +
+            " (Memo-Nr und Memo dürfen fehlen; Trennzeichen Komma oder "
+            "Semikolon).");
         return plan;
     }
     plan.hasMemoColumn = cols->memo.has_value();

@@ -184,9 +184,9 @@ int runOverdue(const Args& a) {
     if (a.date) {
         day = QDate::fromString(QString::fromStdString(*a.date), "dd.MM.yyyy");
         if (!day.isValid())
-            return usageError("--date erwartet ein Datum TT.MM.JJJJ, etwa 05.03.1996, nicht „" +
-                                  *a.date + "“.",
-                              "overdue");
+            return usageError(
+                "--date erwartet ein Datum TT.MM.JJJJ, etwa 05.03.1996, nicht „" + *a.date + "“.",
+                "overdue");
     }
     if (const int s = openCatalogue(a.files[0], a.passwordStdin); s != success) return s;
 
@@ -235,7 +235,8 @@ bool isMemoFileName(std::string_view n) {
     std::string_view stem = n.substr(0, n.size() - 4), ext = n.substr(n.size() - 4);
     if (stem.find_first_not_of("0123456789") != std::string_view::npos) return false;
     for (std::size_t i = 0; i < 4; ++i) {
-        const char c = ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
+        const char c =
+            ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
         if (c != memo::lit[i]) return false;
     }
     return true;
@@ -480,8 +481,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption output("output", {}, "DATEI");
     const QCommandLineOption memoDir("memo-dir", {}, "VERZ");
     const QCommandLineOption date("date", {}, "TT.MM.JJJJ");
-    for (const auto* o :
-         {&help, &passwordStdin, &separator, &bom, &crlf, &withMemos, &csv, &output, &memoDir, &date})
+    for (const auto* o : {&help, &passwordStdin, &separator, &bom, &crlf, &withMemos, &csv, &output,
+                          &memoDir, &date})
         parser.addOption(*o);
     if (!parser.parse(args)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -525,8 +526,7 @@ int main(int argc, char** argv) {
     a.csv = parser.isSet(csv);
     if (parser.isSet(separator)) {
         const QString s = parser.value(separator);
-        if (s != "," && s != ";")
-            return usageError("--separator ist ',' oder ';'.", name);
+        if (s != "," && s != ";") return usageError("--separator ist ',' oder ';'.", name);
         a.format.separator = s == "," ? ',' : ';';
     }
     if (name == "overdue" && !a.csv)
@@ -537,7 +537,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(output)) a.output = rawArgument(argc, argv, parser.value(output));
     if (parser.isSet(memoDir)) a.memoDir = rawArgument(argc, argv, parser.value(memoDir));
     if (parser.isSet(date)) a.date = parser.value(date).toStdString();
-    if (a.output && a.output->empty()) return usageError("--output braucht einen Dateinamen.", name);
+    if (a.output && a.output->empty())
+        return usageError("--output braucht einen Dateinamen.", name);
 
     const storage::MaskSetting mask = storage::maskSetting();
     if (!mask.ok()) return fail(usage, "quillora-tool: " + mask.fehler);

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <new>
 
 #include "model/litrec.h"
@@ -64,8 +64,8 @@ Salvaged salvageRecords(const std::string& file, const ReadAt& readAt) {
     if (got == static_cast<ssize_t>(recordSize))
         s.passwordRecord = rec;
     else
-        s.dropped.push_back({0, 0, recordSize,
-                             got < 0 ? readFailure(errno) : "nur zum Teil lesbar"});
+        s.dropped.push_back(
+            {0, 0, recordSize, got < 0 ? readFailure(errno) : "nur zum Teil lesbar"});
 
     s.wholeRecords = size / recordSize - 1;
     std::vector<char> block(recordsPerBlock * recordSize);
@@ -84,8 +84,10 @@ Salvaged salvageRecords(const std::string& file, const ReadAt& readAt) {
         return s;
     };
     for (std::uint64_t first = 1; first <= s.wholeRecords; first += recordsPerBlock) {
-        const std::uint64_t n = std::min<std::uint64_t>(recordsPerBlock, s.wholeRecords + 1 - first);
-        const ssize_t r = readFully(readAt, f.fd(), block.data(), n * recordSize, first * recordSize);
+        const std::uint64_t n =
+            std::min<std::uint64_t>(recordsPerBlock, s.wholeRecords + 1 - first);
+        const ssize_t r =
+            readFully(readAt, f.fd(), block.data(), n * recordSize, first * recordSize);
         if (r == static_cast<ssize_t>(n * recordSize)) {
             for (std::uint64_t i = 0; i < n; ++i)
                 if (!keep(block.data() + i * recordSize)) return outOfMemory();
@@ -105,8 +107,8 @@ Salvaged salvageRecords(const std::string& file, const ReadAt& readAt) {
         }
     }
     if (const std::uint64_t tail = size % recordSize; tail != 0)
-        s.dropped.push_back({s.wholeRecords + 1, size - tail, tail,
-                             "angefangener Datensatz am Ende der Datei"});
+        s.dropped.push_back(
+            {s.wholeRecords + 1, size - tail, tail, "angefangener Datensatz am Ende der Datei"});
     return s;
 }
 
@@ -156,9 +158,9 @@ std::string salvageReport(const Salvaged& s, const std::string& newFile) {
     if (s.passwordRecord) {
         const std::uint16_t stored = storage::passwordRecord(*s.passwordRecord).datensatzzahl;
         if (stored != s.wholeRecords)
-            report += "Der Passwortsatz nannte " + to_string(stored) + " Datensätze, die Datei hält " +
-                      to_string(s.wholeRecords) + " ganze; " + newFile + " nennt " +
-                      to_string(s.kept) + ".\n";
+            report += "Der Passwortsatz nannte " + to_string(stored) +
+                      " Datensätze, die Datei hält " + to_string(s.wholeRecords) + " ganze; " +
+                      newFile + " nennt " + to_string(s.kept) + ".\n";
     }
     return report;
 }

@@ -47,9 +47,9 @@ class MemoLocation : public ::testing::Test {
 
 struct Case {
     const char* name;
-    std::string stored;                  // as the catalogue file has it ("@" for the temp folder)
-    std::vector<std::string> folders;    // made beside the catalogue ("file:" a file)
-    std::string found;                   // relative to the catalogue's folder, or "=" + as is
+    std::string stored;                // as the catalogue file has it ("@" for the temp folder)
+    std::vector<std::string> folders;  // made beside the catalogue ("file:" a file)
+    std::string found;                 // relative to the catalogue's folder, or "=" + as is
 };
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -83,8 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ExactSpellingComesFirst", "C:\\LIT\\Memos", {"MEMOS", "Memos"}, "Memos"},
         Case{"DriveWithoutBackslash", "c:memos", {"Memos"}, "Memos"},
         Case{"BackslashesWithoutDrive", "LIT\\MEMOS", {"memos"}, "memos"},
-        Case{"DosPathWithNothingBesideStaysAsStored", "C:\\KATALOG\\MEMOS", {}, "=C:\\KATALOG\\MEMOS"},
-        Case{"AFileOfThatNameIsNoFolder", "C:\\KATALOG\\MEMOS", {"file:MEMOS"},
+        Case{"DosPathWithNothingBesideStaysAsStored",
+             "C:\\KATALOG\\MEMOS",
+             {},
+             "=C:\\KATALOG\\MEMOS"},
+        Case{"AFileOfThatNameIsNoFolder",
+             "C:\\KATALOG\\MEMOS",
+             {"file:MEMOS"},
              "=C:\\KATALOG\\MEMOS"},
         Case{"RelativeIsTakenBesideTheCatalogue", "memos", {"memos"}, "memos"},
         Case{"RelativeMissingStaysBesideTheCatalogue", "memos", {}, "memos"},

@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadRow{"TitleTooLong", h + row({{0, std::string(52, 't')}}), tooLong("Titel", 52, 51)},
         BadRow{"NameOfUmlautsTooLong", h + row({{1, umlauts(52)}}), tooLong("Name", 52, 51)},
-        BadRow{"FirstNameTooLong", h + row({{2, std::string(32, 'v')}}), tooLong("Vorname", 32, 31)},
+        BadRow{"FirstNameTooLong", h + row({{2, std::string(32, 'v')}}),
+               tooLong("Vorname", 32, 31)},
         BadRow{"PublisherTooLong", h + row({{3, std::string(52, 'p')}}), tooLong("Verlag", 52, 51)},
         BadRow{"KeywordTooLong", h + row({{8, std::string(32, 'k')}}),
                tooLong("Diskriptor 5", 32, 31)},
@@ -188,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                tooLong("Signatur", 19, 18)},
         BadRow{"TitleMissing", h + row({{0, ""}}), "Zeile 2, Spalte Titel" + leer},
         BadRow{"NameMissing", h + row({{1, ""}}), "Zeile 2, Spalte Name" + leer},
-        BadRow{"NotInWindows1252", h + row({{3, "\xC5\x81\xC3\xB3" "d\xC5\xBA"}}),
+        BadRow{"NotInWindows1252",
+               h + row({{3,
+                         "\xC5\x81\xC3\xB3"
+                         "d\xC5\xBA"}}),
                "Zeile 2, Spalte Verlag: Das Zeichen \xE2\x80\x9E\xC5\x81\xE2\x80\x9C (U+0141) "
                "gibt es in Windows-1252 nicht."},
         BadRow{"NotUtf8", h + row({{0, "\xE4rger"}}),
@@ -203,10 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"QuoteNeverClosed", h + "T,\"N,,,,,,,,,,,0\n",
                "Zeile 2, Spalte Name: Das Anführungszeichen wird bis zum Ende der Datei nicht "
                "geschlossen."},
-        BadRow{"MemoNumberNotANumber", h + row({{12, "x"}}),
-               "Zeile 2, Spalte Memo-Nr: \xE2\x80\x9Ex\xE2\x80\x9C ist keine Zahl von 0 bis 65535."},
+        BadRow{
+            "MemoNumberNotANumber", h + row({{12, "x"}}),
+            "Zeile 2, Spalte Memo-Nr: \xE2\x80\x9Ex\xE2\x80\x9C ist keine Zahl von 0 bis 65535."},
         BadRow{"MemoNumberTooLarge", h + row({{12, "65536"}}),
-               "Zeile 2, Spalte Memo-Nr: \xE2\x80\x9E" "65536\xE2\x80\x9C ist keine Zahl von 0 bis "
+               "Zeile 2, Spalte Memo-Nr: \xE2\x80\x9E"
+               "65536\xE2\x80\x9C ist keine Zahl von 0 bis "
                "65535."},
         BadRow{"NotTheExportHeader", "Title,Author\nT,N\n",
                "Zeile 1: Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird "
@@ -226,8 +232,7 @@ TEST_F(Import, NamesEveryBadRowByTheLineItStartsOn) {
                             row({{1, ""}, {9, std::string(15, '1')}});
     const Result r = import(csv);
     EXPECT_EQ(r.exit, 4);
-    EXPECT_EQ(r.err, "Zeile 4, Spalte Titel" + leer + "\n" +
-                         "Zeile 6, Spalte Name" + leer + "\n" +
+    EXPECT_EQ(r.err, "Zeile 4, Spalte Titel" + leer + "\n" + "Zeile 6, Spalte Name" + leer + "\n" +
                          "Zeile 6, Spalte ISBN: 15 Zeichen; das Feld hält höchstens 14.\n"
                          "Nichts geschrieben: 3 Fehler.\n");
     EXPECT_FALSE(exists("neu.lit"));
@@ -248,15 +253,15 @@ TEST_F(Import, ReadsWhatSpreadsheetsSaveAndWarnsOfADateTheSearchCannotRead) {
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, "2 Datensätze nach neu.lit geschrieben.\n");
     EXPECT_EQ(r.err,
-              "Warnung: Zeile 2, Spalte Abgabedatum: \xE2\x80\x9E" "5.3.96\xE2\x80\x9C hat nicht die "
+              "Warnung: Zeile 2, Spalte Abgabedatum: \xE2\x80\x9E"
+              "5.3.96\xE2\x80\x9C hat nicht die "
               "Form TT.MM.JJ und wird so übernommen; die Suche nach überfälligen Büchern liest es "
               "nicht als dieses Datum.\n");
     const Result info = tool({"info", "--password-stdin", "neu.lit"}, "geheim\n");
     EXPECT_EQ(info.out,
               "Datensätze: 2\nMemo-Zähler: 0\nSortiert nach: Titel\nSortierrichtung: aufsteigend\n"
               "Memo-Verzeichnis: (keins)\n");
-    EXPECT_EQ(exported("neu.lit").out, h +
-                                           "Zeit; Raum,M\xC3\xBCller,,,,,,,,,5.3.96,,0\n"
+    EXPECT_EQ(exported("neu.lit").out, h + "Zeit; Raum,M\xC3\xBCller,,,,,,,,,5.3.96,,0\n"
                                            "Faust,Goethe,,,,,,,,,31.12.99,G 1,0\n");
 }
 
@@ -272,9 +277,9 @@ TEST_F(Import, MemoDirNumbersTheMemosAndBecomesTheMemoFolder) {
     std::filesystem::create_directory(dir.path() / "sub");
     write("in.csv", h.substr(0, h.size() - 1) + ",Memo\n" + "Eins,A,,,,,,,,,,,7,a\n" +
                         "Zwei,B,,,,,,,,,,,0,\n" + "Drei,C,,,,,,,,,,,9,\"b\nc\"\n");
-    const Result r = tool({"import", "--password-stdin", "--memo-dir", "sub/memos", "in.csv",
-                           "sub/neu.lit"},
-                          "geheim\n");
+    const Result r =
+        tool({"import", "--password-stdin", "--memo-dir", "sub/memos", "in.csv", "sub/neu.lit"},
+             "geheim\n");
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, "3 Datensätze nach sub/neu.lit geschrieben, 2 Memos nach sub/memos.\n");
     EXPECT_EQ(entries("sub/memos"), (std::vector<std::string>{"1.lit", "2.lit"}));
@@ -328,8 +333,13 @@ const std::vector<std::string> memos = {"--memo-dir", "memos"};
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedWrite,
     ::testing::Values(
-        Refusal{"NewFileExists", {}, [](const fixture::TempDir& t) { fixture::writeFile(t.file("neu.lit"), "x"); },
-                "geheim\n", 0, 2, "neu.lit: File vorhanden !"},
+        Refusal{"NewFileExists",
+                {},
+                [](const fixture::TempDir& t) { fixture::writeFile(t.file("neu.lit"), "x"); },
+                "geheim\n",
+                0,
+                2,
+                "neu.lit: File vorhanden !"},
         Refusal{"MemoDirHoldsMemoFiles", memos,
                 [](const fixture::TempDir& t) {
                     std::filesystem::create_directory(t.path() / "memos");
@@ -337,9 +347,14 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "geheim\n", 0, 2, "Das Memo-Verzeichnis memos enthält schon Memodateien (3.LIT)."},
         Refusal{"MemoDirIsAFile", memos,
-                [](const fixture::TempDir& t) { fixture::writeFile(t.file("memos"), ""); }, "geheim\n",
-                0, 2, "memos ist kein Verzeichnis."},
-        Refusal{"MemoDirParentMissing", {"--memo-dir", "nix/memos"}, nullptr, "geheim\n", 0, 2,
+                [](const fixture::TempDir& t) { fixture::writeFile(t.file("memos"), ""); },
+                "geheim\n", 0, 2, "memos ist kein Verzeichnis."},
+        Refusal{"MemoDirParentMissing",
+                {"--memo-dir", "nix/memos"},
+                nullptr,
+                "geheim\n",
+                0,
+                2,
                 "nix/memos: Path not found"},
         Refusal{"PasswordTooLong", memos, nullptr, std::string(51, 'p') + "\n", 0, 3,
                 "Das Passwort ist nicht erlaubt: höchstens 50 Zeichen, die Windows-1252 kennt, "

@@ -29,8 +29,8 @@ class Salvage : public tooltest::Tool {
 };
 
 TEST_F(Salvage, KeepsTheWholeRecordsOfATornFileUnderTheOldPassword) {
-    const std::string whole = passwordRecord(stored) + record("Eins", 1) + record("Zwei") +
-                              record("Drei", 4);
+    const std::string whole =
+        passwordRecord(stored) + record("Eins", 1) + record("Zwei") + record("Drei", 4);
     write("k.lit", whole + std::string(100, 'x'));
     const Result r = salvage("k.lit");
     EXPECT_EQ(r.exit, 0) << r.err;
@@ -111,8 +111,8 @@ TEST_F(SalvageReadErrors, OnlyTheRecordsThatDoNotReadAreLost) {
     ASSERT_EQ(s.code, 0);
     EXPECT_EQ(s.kept, 3u);
     ASSERT_EQ(tool::saveSalvaged(s, dir.file("neu.lit")), 0);
-    EXPECT_EQ(read("neu.lit"), passwordRecord(stored) + record("Eins") + record("Drei") +
-                                   record("Fünf"));
+    EXPECT_EQ(read("neu.lit"),
+              passwordRecord(stored) + record("Eins") + record("Drei") + record("Fünf"));
     EXPECT_EQ(tool::salvageReport(s, "neu.lit"),
               "3 von 5 ganzen Datensätzen nach neu.lit gerettet.\n"
               "Verworfen: Datensatz 2 (Byte 788 bis 1181): Lesefehler (Input/output error).\n"
@@ -126,9 +126,8 @@ TEST_F(SalvageReadErrors, AnUnreadablePasswordRecordGivesANewCatalogues) {
     ASSERT_EQ(s.code, 0);
     ASSERT_EQ(tool::saveSalvaged(s, dir.file("neu.lit")), 0);
     // The empty password, no memo folder, title order, a counter past every memo kept.
-    EXPECT_EQ(read("neu.lit"),
-              passwordRecord({.datensatzzahl = "2", .MaxMemoZahl = "7"}) + record("Eins", 7) +
-                  record("Zwei", 3));
+    EXPECT_EQ(read("neu.lit"), passwordRecord({.datensatzzahl = "2", .MaxMemoZahl = "7"}) +
+                                   record("Eins", 7) + record("Zwei", 3));
     EXPECT_EQ(tool::salvageReport(s, "neu.lit"),
               "2 von 2 ganzen Datensätzen nach neu.lit gerettet.\n"
               "Verworfen: der Passwortsatz (Byte 0 bis 393): Lesefehler (Input/output error). "

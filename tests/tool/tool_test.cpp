@@ -56,7 +56,8 @@ const std::string csvWithMemos =
     "\xc3\xa4\xc3\xb6\xc3\xbc,3-15,24.12.99,G 1,513,\n"
     "Plain,,,,,,,,,,,,0,\n";
 const std::string missingMemo =
-    "Warnung: Eintrag \xe2\x80\x9e" "Faust, Teil 1\xe2\x80\x9c (Goe\"the), Memo 513 "
+    "Warnung: Eintrag \xe2\x80\x9e"
+    "Faust, Teil 1\xe2\x80\x9c (Goe\"the), Memo 513 "
     "(C:\\MEMO/513.lit): Path not found; die Spalte Memo bleibt leer.\n";
 
 class Tool : public tooltest::Tool {
@@ -227,8 +228,8 @@ TEST_F(Tool, OutputIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(wrongPassword.exit, 3);
     EXPECT_EQ(read("aus.csv"), "alt");
 
-    const Result noFolder = tool({"--password-stdin", "export", "--output", "nix/aus.csv", "k.lit"},
-                                 "geheim\n");
+    const Result noFolder =
+        tool({"--password-stdin", "export", "--output", "nix/aus.csv", "k.lit"}, "geheim\n");
     EXPECT_EQ(noFolder.exit, 2);
     EXPECT_EQ(noFolder.err, "Ausgabe nix/aus.csv: Path not found\n");
     // Nothing is left behind: no temporary file beside the output.

@@ -69,8 +69,8 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
 TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
     fixture::Fields buchMitMemo = buch("Faust", "Goethe");
     buchMitMemo.nummer = 1;
-    const std::string pfad = katalog("k.lit", "", {buchMitMemo},
-                                     {.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"});
+    const std::string pfad =
+        katalog("k.lit", "", {buchMitMemo}, {.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"});
     std::filesystem::create_directory(dir.path() / "MEMOS");
     fixture::writeFile(dir.file("MEMOS/1.LIT"), memotest::zeilen({"Alt", "Text"}));
     oeffnen(pfad, "");
