@@ -237,6 +237,22 @@ TEST_F(Tool, OutputIsWrittenWholeOrNotAtAll) {
                                                    "maske.lit", "null.lit", "umlaut.lit"}));
 }
 
+// A catalogue from a DOS disk: its memo folder is stored as C:\KATALOG\MEMOS, and the
+// folder lies beside it with its memo files in capitals; the tool is run from elsewhere.
+TEST_F(Tool, FindsTheMemosOfACatalogueFromADosDiskBesideIt) {
+    std::filesystem::create_directories(dir.path() / "disk" / "MEMOS");
+    fixture::writeFile(dir.file("disk/k.lit"),
+                       passwordRecord({.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"}) +
+                           record("Faust", 1));
+    std::string memo = "Alt\r\n";
+    memo.resize(151, '\0');
+    fixture::writeFile(dir.file("disk/MEMOS/1.LIT"), memo);
+    const Result r = tool({"export", "--password-stdin", "--with-memos", "disk/k.lit"}, "\n");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, header.substr(0, header.size() - 1) + ",Memo\nFaust,,,,,,,,,,,,1,Alt\n");
+}
+
 TEST_F(Tool, RefusesAMaskThatATypedCharacterCouldHave) {
     const Result r = tool(exportK, "geheim\n", "41");
     EXPECT_EQ(r.exit, 1);
