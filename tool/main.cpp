@@ -135,9 +135,10 @@ template <typename Each>
 int writeCsv(const Args& a, Each each) {
     tool::Output out;
     const std::string target = a.output.value_or("");
-    if (!out.open(target))
-        return fail(fileError, "Ausgabe " + target + ": " +
-                                   Fehlerauswertung(storage::openCode(errno, target)));
+    if (!out.open(target)) {
+        const storage::Code code = storage::openCode(errno, target);
+        return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
+    }
     tool::appendHeader(out.buffer(), a.format);
     bool written = out.flushIfFull();
     each([&](const model::tlitrec& r) {

@@ -189,6 +189,7 @@ TEST_F(Tool, UsageErrorsExitWith1AndPrintNothing) {
         {"export", "k.lit"},  // no terminal to ask on
         {"export", "--separator", "|", "k.lit"},
         {"export", "--output", "", "k.lit"},
+        {"export", "--output", "./k.lit", "k.lit"},
         {"info", "--bom", "k.lit"},
         {"salvage", "--password-stdin", "k.lit", "neu.lit"},
         {"import", "a.csv"},
