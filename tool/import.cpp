@@ -181,7 +181,8 @@ ImportPlan planImport(std::string_view csv, bool numberMemos) {
         if (cols->memo && numberMemos && !row.fields[*cols->memo].empty()) {
             std::string why;
             if (std::optional<std::string> b = windows1252(row.fields[*cols->memo], why)) {
-                memoText = std::move(*b);
+                // A text of nothing but line breaks is no memo: it would read back empty.
+                memoText = storedMemoText(*b);
                 if (hasLongLine(memoText))
                     plan.warnings.push_back(where(row.line, memoColumn) +
                                             "Eine Zeile ist länger als " +

@@ -4,13 +4,15 @@ namespace tool {
 
 namespace {
 
-// Calls f with every line of a text of lines separated by LF or CR LF.
+// Calls f with every line of a text of lines separated by LF or CR LF. A CR at the
+// end of a line belongs to the line break: a memo record ends with CR LF itself, and a
+// line that ended in CR would not read back as it was written.
 template <typename F>
 void forEachLine(std::string_view text, F f) {
     for (;;) {
         const auto lf = text.find('\n');
         std::string_view line = text.substr(0, lf);
-        if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        while (line.ends_with('\r')) line.remove_suffix(1);
         f(line);
         if (lf == std::string_view::npos) return;
         text.remove_prefix(lf + 1);
@@ -61,6 +63,17 @@ memo::Code writeMemo(std::uint16_t nummer, std::string_view text) {
     });
     const memo::Code closed = memo::Memo_schliessen(nummer);
     return code != storage::ok ? code : closed;
+}
+
+std::string storedMemoText(std::string_view text) {
+    std::string stored;
+    bool first = true;
+    forEachLine(text, [&](std::string_view line) {
+        if (!first) stored += '\n';
+        stored += line;
+        first = false;
+    });
+    return stored;
 }
 
 bool hasLongLine(std::string_view text) {

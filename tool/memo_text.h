@@ -19,10 +19,14 @@ struct MemoText {
 // The memo of a number in the open catalogue's memo folder; number 0 has none.
 MemoText readMemo(std::uint16_t nummer);
 
-// Writes the memo of a number anew from a text of lines separated by LF (a CR before
-// an LF belongs to the line break). A line longer than a memo record holds goes on
+// Writes the memo of a number anew from a text of lines separated by LF (CRs at the
+// end of a line belong to the line break). A line longer than a memo record holds goes on
 // in the next record, as the memo editor stores it.
 memo::Code writeMemo(std::uint16_t nummer, std::string_view text);
+
+// The text as writeMemo stores it and readMemo gives it back: its lines joined by LF,
+// without the CRs at their ends. Empty means there is no memo to write.
+std::string storedMemoText(std::string_view text);
 
 // Whether writeMemo would have to break a line of the text.
 bool hasLongLine(std::string_view text);

@@ -35,6 +35,8 @@ std::string row(const std::map<int, std::string>& fields) {
     return line + "\n";
 }
 
+const std::vector<std::string> memos = {"--memo-dir", "memos"};
+
 class Import : public tooltest::Tool {
   protected:
     Result import(const std::string& csv, std::vector<std::string> extra = {},
@@ -296,6 +298,20 @@ TEST_F(Import, MemoDirNumbersTheMemosAndBecomesTheMemoFolder) {
                   "Zwei,B,,,,,,,,,,,0,\n" + "Drei,C,,,,,,,,,,,2,\"b\nc\"\n");
 }
 
+// A CSV edited on Windows may break memo lines with CR LF, or hold a memo of nothing
+// but a CR; what is stored must read back as it was written.
+TEST_F(Import, MemoLineBreaksWithCrAreLineBreaks) {
+    const std::string memoHeader = h.substr(0, h.size() - 1) + ",Memo\n";
+    const Result r = import(memoHeader + "Eins,A,,,,,,,,,,,0,\"a\r\nb\r\r\nc\r\"\n" +
+                                "Zwei,B,,,,,,,,,,,0,\"\r\"\n",
+                            memos);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(entries("memos"), std::vector<std::string>{"1.lit"});
+    EXPECT_EQ(read("memos/1.lit"), memoFile({"a", "b", "c"}));
+    EXPECT_EQ(exported("neu.lit", {"--with-memos"}).out,
+              memoHeader + "Eins,A,,,,,,,,,,,1,\"a\nb\nc\"\n" + "Zwei,B,,,,,,,,,,,0,\n");
+}
+
 // ---- what is not written over -----------------------------------------------------------
 
 struct Refusal {
@@ -327,8 +343,6 @@ TEST_P(RefusedWrite, LeavesNothingNewBehind) {
     std::erase(expected, "in.csv");
     EXPECT_EQ(after, expected);
 }
-
-const std::vector<std::string> memos = {"--memo-dir", "memos"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedWrite,
