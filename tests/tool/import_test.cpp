@@ -302,9 +302,9 @@ TEST_F(Import, MemoDirNumbersTheMemosAndBecomesTheMemoFolder) {
 // but a CR; what is stored must read back as it was written.
 TEST_F(Import, MemoLineBreaksWithCrAreLineBreaks) {
     const std::string memoHeader = h.substr(0, h.size() - 1) + ",Memo\n";
-    const Result r = import(memoHeader + "Eins,A,,,,,,,,,,,0,\"a\r\nb\r\r\nc\r\"\n" +
-                                "Zwei,B,,,,,,,,,,,0,\"\r\"\n",
-                            memos);
+    const Result r = import(
+        memoHeader + "Eins,A,,,,,,,,,,,0,\"a\r\nb\r\r\nc\r\"\n" + "Zwei,B,,,,,,,,,,,0,\"\r\"\n",
+        memos);
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(entries("memos"), std::vector<std::string>{"1.lit"});
     EXPECT_EQ(read("memos/1.lit"), memoFile({"a", "b", "c"}));

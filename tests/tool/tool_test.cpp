@@ -242,9 +242,9 @@ TEST_F(Tool, OutputIsWrittenWholeOrNotAtAll) {
 // folder lies beside it with its memo files in capitals; the tool is run from elsewhere.
 TEST_F(Tool, FindsTheMemosOfACatalogueFromADosDiskBesideIt) {
     std::filesystem::create_directories(dir.path() / "disk" / "MEMOS");
-    fixture::writeFile(dir.file("disk/k.lit"),
-                       passwordRecord({.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"}) +
-                           record("Faust", 1));
+    fixture::writeFile(
+        dir.file("disk/k.lit"),
+        passwordRecord({.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"}) + record("Faust", 1));
     std::string memo = "Alt\r\n";
     memo.resize(151, '\0');
     fixture::writeFile(dir.file("disk/MEMOS/1.LIT"), memo);
