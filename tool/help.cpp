@@ -108,7 +108,9 @@ const char infoHilfe[] =
     "Aufruf: quillora-tool info [OPTIONEN] DATEI\n"
     "\n"
     "Zeigt die Zahl der Datensätze, den Memo-Zähler, die Sortierung (Schlüssel und\n"
-    "Richtung) und das Memo-Verzeichnis des Katalogs DATEI, wie es gespeichert ist.\n"
+    "Richtung) und das Memo-Verzeichnis des Katalogs DATEI, wie es gespeichert ist,\n"
+    "und dahinter den Ordner, in dem die Memos gefunden werden, wenn es ein anderer\n"
+    "ist.\n"
     "\n"
     "Optionen:\n" PASSWORT_STDIN HILFE "\n" PASSWORT_VERGLEICH "\n" MASKE
     "\n"

@@ -1,5 +1,8 @@
 #include "tool/reports.h"
 
+#include <sys/stat.h>
+
+#include "memo/memo_location.h"
 #include "model/cp1252.h"
 
 namespace tool {
@@ -33,7 +36,12 @@ std::string infoText() {
                       : s.sortkriterium == 2
                           ? "Autor"
                           : "unbekannt (" + std::to_string(s.sortkriterium) + ")";
-    const std::string dir = decoded(model::memodir);
+    std::string dir = decoded(model::memodir);
+    // Where a catalogue from another machine really has its memos.
+    const std::string found = memo::memoFolder();
+    struct stat st {};
+    if (!dir.empty() && found != dir && ::stat(found.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        dir += " (gefunden: " + found + ")";
     return "Datensätze: " + std::to_string(recordCount()) + "\n" +
            "Memo-Zähler: " + std::to_string(s.MaxMemoZahl) + "\n" + "Sortiert nach: " + key + "\n" +
            "Sortierrichtung: " + (s.sortabwaerts ? "absteigend" : "aufsteigend") + "\n" +

@@ -8,7 +8,8 @@
 
 namespace tool {
 
-// Record count, memo counter, sort key and direction, and memo directory.
+// Record count, memo counter, sort key and direction, and memo directory (with the
+// folder where its memos were found, when that is another).
 std::string infoText();
 // One overdue entry on one line: title, surname, first name, return date, shelf
 // mark, separated by " | "; a line break or tab inside a field becomes a blank.

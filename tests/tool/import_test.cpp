@@ -290,7 +290,7 @@ TEST_F(Import, MemoDirNumbersTheMemosAndBecomesTheMemoFolder) {
     // The folder is stored relative to the catalogue, and found from anywhere.
     const Result info = tool({"info", "--password-stdin", "sub/neu.lit"}, "geheim\n");
     EXPECT_NE(info.out.find("Memo-Zähler: 2\nSortiert nach: Titel\nSortierrichtung: aufsteigend\n"
-                            "Memo-Verzeichnis: memos\n"),
+                            "Memo-Verzeichnis: memos (gefunden: sub/memos)\n"),
               std::string::npos)
         << info.out;
     EXPECT_EQ(exported("sub/neu.lit", {"--with-memos"}).out,

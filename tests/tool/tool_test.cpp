@@ -252,6 +252,10 @@ TEST_F(Tool, FindsTheMemosOfACatalogueFromADosDiskBesideIt) {
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, header.substr(0, header.size() - 1) + ",Memo\nFaust,,,,,,,,,,,,1,Alt\n");
+    const Result info = tool({"info", "--password-stdin", "disk/k.lit"}, "\n");
+    EXPECT_NE(info.out.find("Memo-Verzeichnis: C:\\KATALOG\\MEMOS (gefunden: disk/MEMOS)\n"),
+              std::string::npos)
+        << info.out;
 }
 
 TEST_F(Tool, RefusesAMaskThatATypedCharacterCouldHave) {
