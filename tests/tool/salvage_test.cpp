@@ -120,7 +120,7 @@ TEST_F(SalvageReadErrors, OnlyTheRecordsThatDoNotReadAreLost) {
               "Der Passwortsatz nannte 3 Datensätze, die Datei hält 5 ganze; neu.lit nennt 3.\n");
 }
 
-TEST_F(SalvageReadErrors, AnUnreadablePasswordRecordGivesANewCatalogues) {
+TEST_F(SalvageReadErrors, AnUnreadablePasswordRecordGivesTheSettingsOfANewCatalogue) {
     write("k.lit", passwordRecord(stored) + record("Eins", 7) + record("Zwei", 3));
     const tool::Salvaged s = tool::salvageRecords(dir.file("k.lit"), failingAt({0}));
     ASSERT_EQ(s.code, 0);
