@@ -7,6 +7,7 @@
 
 #include "memo/memo_location.h"
 #include "model/litrec.h"
+#include "storage/atomic_file.h"
 
 namespace memo {
 
@@ -28,14 +29,13 @@ bool gibtEs(const std::string& pfad) {
 // A memo is written into a temporary file beside it and put in its place when it is
 // closed, so that a write that fails leaves the previous memo whole.
 struct Schreiben {
-    std::string ziel;           // the memo file; empty while no memo is being written
-    std::string temp;           // the file being written
+    storage::AtomicFile datei;  // active while a memo is being written
     Code fehler = storage::ok;  // the first failed write
 } schreibend;
 
 void verwerfen() {
-    if (!schreibend.temp.empty()) ::unlink(schreibend.temp.c_str());
-    schreibend = {};
+    schreibend.datei.abandon();
+    schreibend.fehler = storage::ok;
 }
 
 }  // namespace
@@ -84,12 +84,8 @@ Code Memo_aendern(std::uint16_t nummer) {
     verwerfen();
     const std::string pfad = memoPfad(nummer);
     if (pfad.empty()) return storage::pathNotFound;
-    std::string temp;
-    const Code code = fMemo.createTemp(verzeichnis(), 0666, temp);
-    if (code != storage::ok) return code;
-    schreibend.ziel = pfad;
-    schreibend.temp = temp;
-    return storage::ok;
+    // Memos are not backed up; a new one is never put over a file that appeared.
+    return schreibend.datei.begin(fMemo, pfad, storage::AtomicFile::Kind::replaceOrNew);
 }
 
 Code lesen(MemoZeile& zeile) {
@@ -105,15 +101,9 @@ Code schreiben(const MemoZeile& zeile) {
 }
 
 Code Memo_schliessen(std::uint16_t /*nummer*/) {
-    if (schreibend.ziel.empty()) return fMemo.close();
-    Code code = schreibend.fehler;
-    if (code == storage::ok) code = fMemo.sync();
-    if (const Code zu = fMemo.close(); code == storage::ok) code = zu;
-    if (code == storage::ok) code = storage::renameOver(schreibend.temp, schreibend.ziel);
-    if (code == storage::ok) {
-        schreibend.temp.clear();  // it is the memo now
-        code = storage::syncDirectory(verzeichnis());
-    }
+    if (!schreibend.datei.active()) return fMemo.close();
+    const Code code =
+        schreibend.fehler != storage::ok ? schreibend.fehler : schreibend.datei.commit();
     verwerfen();
     return code;
 }

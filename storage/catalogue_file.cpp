@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "storage/atomic_file.h"
 #include "storage/password.h"
 #include "storage/speicherrec.h"
 
@@ -30,54 +31,11 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Where a save must write: the target of a symbolic link, so that the link stays.
-std::string saveTarget(const std::string& name) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : name;
-}
-
-enum class Commit { replace, onlyNew };
-
-// A second name for the file being replaced, so that it can be put back when the
-// directory cannot be synced after the rename. Empty when none could be made (a
-// file system without hard links); the save then goes on without that safety.
-std::string keepOld(const std::string& target, const std::string& dir) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = (dir.ends_with('/') ? dir : dir + "/") + ".quillora-" +
-                           std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".old";
-        if (::link(target.c_str(), name.c_str()) == 0) return name;
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
-
-Code save(const std::string& Datei, const model::Titelarray& passwort, Commit commit) {
-    const std::string target = commit == Commit::replace ? saveTarget(Datei) : Datei;
-    const std::string dir = parentDir(target);
-
-    struct stat old {};
-    const bool replacing = commit == Commit::replace && ::stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) return accessDenied;
-    // The rename would replace a file that may not be written; rewriting it in
-    // place never could, and a read-only catalogue must stay protected.
-    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return openCode(errno, target);
-
-    std::string temp;
-    Code code = f1.createTemp(dir, 0666, temp);
+Code save(const std::string& Datei, const model::Titelarray& passwort, AtomicFile::Kind kind) {
+    AtomicFile file;
+    // Only the catalogue's own file is backed up; Save As replaces nothing.
+    Code code = file.begin(f1, Datei, kind, kind == AtomicFile::Kind::replace);
     if (code != ok) return code;
-    if (replacing) {
-        // Best effort: a file system without modes or owners (FAT) refuses, and the
-        // save must not fail for that.
-        (void)::fchmod(f1.fd(), old.st_mode & 07777);
-        // Someone else's catalogue: its owner cannot be kept without privileges, but
-        // its group can (the saver is a member), so that the group keeps its access.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            if (::fchown(f1.fd(), old.st_uid, old.st_gid) != 0)
-                (void)::fchown(f1.fd(), static_cast<uid_t>(-1), old.st_gid);
-    }
 
     std::size_t n = 0;
     for (model::plitrec p = model::anfang; p != nullptr; p = p->next) ++n;
@@ -95,32 +53,11 @@ Code save(const std::string& Datei, const model::Titelarray& passwort, Commit co
     wipe(pw.Passwort);
     for (model::plitrec p = model::anfang; p != nullptr && code == ok; p = p->next)
         code = f1.write(toRecord(*p));
-    if (code == ok) code = f1.sync();
-    if (const Code closed = f1.close(); code == ok) code = closed;
     if (code != ok) {
-        ::unlink(temp.c_str());
+        file.abandon();
         return code;
     }
-
-    const std::string kept = replacing ? keepOld(target, dir) : std::string();
-    code = commit == Commit::replace ? renameOver(temp, target) : renameNew(temp, target);
-    if (code != ok) {
-        ::unlink(temp.c_str());
-        if (!kept.empty()) ::unlink(kept.c_str());
-        return code;
-    }
-    code = syncDirectory(dir);
-    if (code != ok) {
-        // The new file may not survive a crash; put the old state back so that the
-        // failure the user is told about is also what is on the disk.
-        if (!kept.empty())
-            ::rename(kept.c_str(), target.c_str());
-        else if (!replacing)
-            ::unlink(target.c_str());
-        return code;
-    }
-    if (!kept.empty()) ::unlink(kept.c_str());
-    return ok;
+    return file.commit();
 }
 
 }  // namespace
@@ -173,6 +110,9 @@ Code datei_oeffnen(const std::string& Datei) {
     if (!datei_vorhanden(Datei)) return fileNotFound;
     Code code = Datei_oeffnen_Bearbeiten(Datei);
     if (code != ok) return code;
+    // What a save killed in this folder left behind goes when the catalogue is next
+    // opened, not only when it is next saved.
+    removeDeadTemps(parentDir(saveTarget(Datei)));
     // Nothing may point into a list that is replaced, and nothing of it may leak.
     model::releaseHits();
     model::releaseRecords();
@@ -201,7 +141,7 @@ Code datei_oeffnen(const std::string& Datei) {
 }
 
 Code Speichern(const std::string& Datei, model::Titelarray Eingabepasswort) {
-    const Code code = save(Datei, Eingabepasswort, Commit::replace);
+    const Code code = save(Datei, Eingabepasswort, AtomicFile::Kind::replace);
     wipe(Eingabepasswort);
     return code;
 }
@@ -213,7 +153,7 @@ Code Datei_Speichern(const std::string& Datei, model::Titelarray Eingabepasswort
 
 Code Datei_Speichern_unter(const std::string& Datei, model::Titelarray Eingabepasswort) {
     if (datei_vorhanden(Datei)) return fileExists;
-    const Code code = save(Datei, Eingabepasswort, Commit::onlyNew);
+    const Code code = save(Datei, Eingabepasswort, AtomicFile::Kind::onlyNew);
     wipe(Eingabepasswort);
     return code;
 }

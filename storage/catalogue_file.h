@@ -29,14 +29,15 @@ Code Datei_oeffnen_Bearbeiten(const std::string& datei);
 Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort);
 
 // Replaces the record list with the records of the file, in file order, and sets
-// datensatzzahl to the number loaded. A failed read stops the loading; the records
+// datensatzzahl to the number loaded; temporary files of dead saves in the folder
+// are removed. A failed read stops the loading; the records
 // read before it stay in the list.
 Code datei_oeffnen(const std::string& Datei);
 
-// Writes the password record and every record of the list to Datei, atomically: a
-// temporary file in the same directory is written and synced, renamed over Datei,
-// and the directory synced. Any failure leaves the previous file as it was and
-// removes the temporary file. A replaced file keeps its permissions; a new one gets
+// Writes the password record and every record of the list to Datei, atomically (see
+// atomic_file.h): any failure leaves the previous file as it was and no temporary
+// file. A replaced file keeps its permissions and is kept as the backup Datei + "~",
+// which replaces the previous backup only when the save succeeds; a new file gets
 // 0666 less the umask. A symbolic link is kept and its target replaced.
 Code Speichern(const std::string& Datei, model::Titelarray Eingabepasswort);
 // Saves to the catalogue's own file, which must exist (2 otherwise).

@@ -1,12 +1,19 @@
 #include "storage/record_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <random>
+#include <string_view>
 
 namespace storage {
 
@@ -26,6 +33,20 @@ auto retry(F f) {
     do r = f();
     while (r < 0 && errno == EINTR);
     return r;
+}
+
+// The same for the renames and links that put a saved file in place; tests let a
+// few of them be interrupted first.
+template <typename F>
+int interruptible(F f) {
+    return retry([&] {
+        if (currentFaults.interrupts > 0) {
+            --currentFaults.interrupts;
+            errno = EINTR;
+            return -1;
+        }
+        return f();
+    });
 }
 
 }  // namespace
@@ -69,6 +90,36 @@ RecordFile::~RecordFile() {
     close();
 }
 
+namespace {
+
+// Large enough that a catalogue of a million records is read and written in a few
+// hundred calls, small enough not to matter beside it.
+constexpr std::size_t blockSize = 1 << 20;
+
+// Reading and writing at an offset kept here: no seek per record, and a short
+// transfer is continued where it stopped.
+ssize_t readAt(int fd, char* data, std::size_t n, std::uint64_t at) {
+    return retry([&] { return ::pread(fd, data, n, static_cast<off_t>(at)); });
+}
+
+}  // namespace
+
+void RecordFile::opened(int fd, std::uint64_t size) {
+    fd_ = fd;
+    pos_ = 0;
+    size_ = size;
+    bufLen_ = bufUsed_ = 0;
+    bufAt_ = 0;
+    writing_ = false;
+    failed_ = false;
+}
+
+void RecordFile::adopt(int fd) {
+    close();
+    struct stat st {};
+    opened(fd, ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
+}
+
 Code RecordFile::openWith(const std::string& path, int flags) {
     close();
     if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, path);
@@ -83,7 +134,7 @@ Code RecordFile::openWith(const std::string& path, int flags) {
         return accessDenied;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    fd_ = fd;
+    opened(fd, (flags & O_TRUNC) != 0 ? 0 : static_cast<std::uint64_t>(st.st_size));
     return ok;
 }
 
@@ -101,22 +152,49 @@ Code RecordFile::create(const std::string& path) {
 
 Code RecordFile::createTemp(const std::string& dir, mode_t mode, std::string& path) {
     close();
-    static std::mt19937_64 random{std::random_device{}()};
-    const std::string prefix = (dir.ends_with('/') ? dir : dir + "/") + ".quillora-";
     for (int attempt = 0;; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "%012llx.tmp",
-                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-        path = prefix + suffix;
+        path = tempName(dir);
         if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, path);
         const int fd = retry(
             [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
         if (fd >= 0) {
-            fd_ = fd;
+            opened(fd, 0);
             return ok;
         }
         if (errno != EEXIST || attempt == 100) return openCode(errno, path);
     }
+}
+
+Code RecordFile::createUnnamed(const std::string& dir, mode_t mode, int& unsupported) {
+    close();
+    unsupported = 0;
+    // The file is given its name through /proc; without /proc it could not be.
+    static const bool procThere = ::access("/proc/self/fd", X_OK) == 0;
+    const std::string probe = (dir.ends_with('/') ? dir : dir + "/") + "x";
+    if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, probe);
+    int err = currentFaults.tmpfileErrno;
+    if (err == 0 && !procThere) err = ENOSYS;
+    if (err == 0) {
+        const int fd =
+            retry([&] { return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
+        if (fd >= 0) {
+            opened(fd, 0);
+            return ok;
+        }
+        err = errno;
+    }
+    // Older kernels answer EISDIR, file systems without the feature EOPNOTSUPP.
+    if (err == EOPNOTSUPP || err == ENOTSUP || err == EISDIR || err == EINVAL || err == ENOSYS) {
+        unsupported = err;
+        return ok;
+    }
+    return openCode(err, probe);
+}
+
+Code RecordFile::linkName(const std::string& path) {
+    if (Code code = flush(); code != ok) return code;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    return linkNew(self, path);
 }
 
 Code RecordFile::read(Record& r) {
@@ -130,11 +208,33 @@ Code RecordFile::write(const Record& r) {
 Code RecordFile::read(char* data, std::size_t size) {
     if (currentFaults.failReadAt != 0 && ++currentFaults.reads == currentFaults.failReadAt)
         return readError;
+    if (writing_ && flush() != ok) return readError;
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = retry([&] { return ::read(fd_, data + done, size - done); });
+        if (bufUsed_ < bufLen_) {
+            const std::size_t n = std::min(size - done, bufLen_ - bufUsed_);
+            std::memcpy(data + done, buf_.get() + bufUsed_, n);
+            bufUsed_ += n;
+            done += n;
+            pos_ += n;
+            continue;
+        }
+        // The next block, no larger than the file needs: a memo of a few lines
+        // takes a few kilobytes, a catalogue whole blocks.
+        if (bufCap_ == 0) {
+            const std::uint64_t left = size_ > pos_ ? size_ - pos_ : 0;
+            bufCap_ = static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, 4096, blockSize));
+            buf_.reset(new (std::nothrow) char[bufCap_]);
+            if (!buf_) {
+                bufCap_ = 0;
+                return notEnoughMemory;
+            }
+        }
+        const ssize_t n = readAt(fd_, buf_.get(), bufCap_, pos_);
+        bufAt_ = pos_;
+        bufUsed_ = 0;
+        bufLen_ = n > 0 ? static_cast<std::size_t>(n) : 0;
         if (n <= 0) return readError;
-        done += static_cast<std::size_t>(n);
     }
     return ok;
 }
@@ -145,37 +245,86 @@ Code RecordFile::write(const char* data, std::size_t size) {
         if (currentFaults.writeErrno != 0) return writeError;
         want = size / 2;  // a short write: the disk took only part of it
     }
+    if (failed_) return writeError;
+    if (!writing_) {
+        // Whatever was read ahead is dropped; the block now collects what is written.
+        bufLen_ = bufUsed_ = 0;
+        writing_ = true;
+        bufAt_ = pos_;
+    }
+    if (bufCap_ < blockSize) {
+        buf_.reset(new (std::nothrow) char[blockSize]);
+        bufCap_ = buf_ ? blockSize : 0;
+        bufLen_ = 0;
+        if (!buf_) return notEnoughMemory;
+    }
     std::size_t done = 0;
     while (done < want) {
-        const ssize_t n = retry([&] { return ::write(fd_, data + done, want - done); });
-        if (n <= 0) return writeError;
-        done += static_cast<std::size_t>(n);
+        if (bufLen_ == bufCap_ && flush() != ok) return writeError;
+        const std::size_t n = std::min(want - done, bufCap_ - bufLen_);
+        std::memcpy(buf_.get() + bufLen_, data + done, n);
+        bufLen_ += n;
+        done += n;
+        pos_ += n;
     }
+    size_ = std::max(size_, pos_);
     return done == size ? ok : writeError;
 }
 
-void RecordFile::seekRecord(std::uint64_t i) {
-    ::lseek(fd_, static_cast<off_t>(i * recordSize), SEEK_SET);
+Code RecordFile::flush() {
+    if (failed_) return writeError;
+    if (!writing_) return ok;
+    std::size_t done = 0;
+    while (done < bufLen_) {
+        const ssize_t n = retry([&] {
+            return ::pwrite(fd_, buf_.get() + done, bufLen_ - done, static_cast<off_t>(bufAt_ + done));
+        });
+        if (n <= 0) {
+            failed_ = true;
+            return writeError;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    bufAt_ += bufLen_;
+    bufLen_ = 0;
+    return ok;
 }
 
-bool RecordFile::atEnd() {
-    struct stat st {};
-    const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
-    if (pos < 0 || ::fstat(fd_, &st) != 0) return true;
-    return pos >= st.st_size;
+void RecordFile::seekRecord(std::uint64_t i) {
+    if (writing_) flush();
+    writing_ = false;
+    bufLen_ = bufUsed_ = 0;
+    pos_ = i * recordSize;
+}
+
+bool RecordFile::atEnd() const {
+    return pos_ >= size_;
 }
 
 Code RecordFile::sync() {
+    if (flush() != ok) return writeError;
     if (currentFaults.fileSyncErrno != 0) return writeError;
     return retry([&] { return ::fsync(fd_); }) == 0 ? ok : writeError;
 }
 
 Code RecordFile::close() {
     if (fd_ < 0) return ok;
+    const Code flushed = failed_ ? writeError : flush();
     // No retry on EINTR: the descriptor is gone either way on Linux.
     const int r = ::close(fd_);
     fd_ = -1;
+    writing_ = false;
+    bufLen_ = bufUsed_ = 0;
+    buf_.reset();  // a catalogue's block is not kept for the whole session
+    bufCap_ = 0;
+    if (flushed != ok) return flushed;
     return r == 0 || errno == EINTR ? ok : writeError;
+}
+
+void RecordFile::discard() {
+    writing_ = false;
+    bufLen_ = 0;
+    close();
 }
 
 Code makeDirectory(const std::string& path) {
@@ -185,8 +334,14 @@ Code makeDirectory(const std::string& path) {
 
 Code syncDirectory(const std::string& dir) {
     if (currentFaults.dirSyncErrno != 0) return writeError;
-    const int fd = retry([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd < 0) return writeError;
+    int fd = -1;
+    if (currentFaults.dirOpenErrno != 0)
+        errno = currentFaults.dirOpenErrno;
+    else
+        fd = retry([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    // A folder that may be written but not listed (mode 0300) cannot be opened for
+    // its sync; a save into it is as durable as that folder allows.
+    if (fd < 0) return errno == EACCES || errno == EPERM ? ok : writeError;
     const int r = retry([&] { return ::fsync(fd); });
     const int err = errno;
     ::close(fd);
@@ -198,7 +353,8 @@ Code syncDirectory(const std::string& dir) {
 
 Code renameOver(const std::string& from, const std::string& to) {
     if (currentFaults.renameErrno != 0) return openCode(currentFaults.renameErrno, to);
-    if (::rename(from.c_str(), to.c_str()) != 0) return openCode(errno, to);
+    if (interruptible([&] { return ::rename(from.c_str(), to.c_str()); }) != 0)
+        return openCode(errno, to);
     return ok;
 }
 
@@ -207,11 +363,13 @@ Code renameNew(const std::string& from, const std::string& to) {
     if (err == 0) {
         // One atomic step where the file system offers it; otherwise link the new
         // name, which fails when it exists, and drop the old one.
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        if (interruptible([&] {
+                return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+            }) == 0)
             return ok;
         err = errno;
         if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-            if (::link(from.c_str(), to.c_str()) == 0) {
+            if (linkNew(from, to) == ok) {
                 ::unlink(from.c_str());
                 return ok;
             }
@@ -219,6 +377,90 @@ Code renameNew(const std::string& from, const std::string& to) {
         }
     }
     return err == EEXIST ? fileExists : openCode(err, to);
+}
+
+Code linkNew(const std::string& from, const std::string& to) {
+    // Following the name given: /proc/self/fd/N stands for an open unnamed file.
+    if (interruptible([&] {
+            return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+        }) == 0)
+        return ok;
+    return errno == EEXIST ? fileExists : openCode(errno, to);
+}
+
+namespace {
+
+constexpr std::string_view tempPrefix = ".quillora-";
+constexpr std::string_view tempSuffix = ".tmp";
+
+// This host's name as it goes into temporary names: letters, digits, '.' and '_'
+// only, so that the '-' between the parts stays unambiguous.
+const std::string& hostPart() {
+    static const std::string host = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+            std::snprintf(name, sizeof name, "localhost");
+        std::string h;
+        for (const char* c = name; *c != '\0' && h.size() < 64; ++c) {
+            const unsigned char u = static_cast<unsigned char>(*c);
+            h += std::isalnum(u) != 0 || u == '.' ? static_cast<char>(u) : '_';
+        }
+        return h;
+    }();
+    return host;
+}
+
+bool allOf(std::string_view s, int (*pred)(int)) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) {
+        return pred(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
+// The process that made a temporary file of this program on this host, or 0 when
+// name is not one of those.
+pid_t tempOwner(std::string_view name) {
+    if (!name.starts_with(tempPrefix) || !name.ends_with(tempSuffix)) return 0;
+    name.remove_prefix(tempPrefix.size());
+    name.remove_suffix(tempSuffix.size());
+    const auto lastDash = name.rfind('-');
+    if (lastDash == std::string_view::npos || lastDash == 0) return 0;
+    const std::string_view random = name.substr(lastDash + 1);
+    name = name.substr(0, lastDash);
+    const auto pidDash = name.rfind('-');
+    if (pidDash == std::string_view::npos) return 0;
+    const std::string_view pid = name.substr(pidDash + 1);
+    if (name.substr(0, pidDash) != hostPart() || random.size() != 12 ||
+        !allOf(random, ::isxdigit) || !allOf(pid, ::isdigit) || pid.size() > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+}  // namespace
+
+std::string tempName(const std::string& dir) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "%012llx",
+                  static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+    return (dir.ends_with('/') ? dir : dir + "/") + std::string(tempPrefix) + hostPart() + "-" +
+           std::to_string(::getpid()) + "-" + suffix + std::string(tempSuffix);
+}
+
+void removeDeadTemps(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;  // a folder that may not be listed keeps what it has
+    const std::string base = dir.ends_with('/') ? dir : dir + "/";
+    while (const dirent* e = ::readdir(d)) {
+        const pid_t pid = tempOwner(e->d_name);
+        // This process's own are not dead, and one that runs (or that this user may
+        // not signal) may still be writing its file.
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = base + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(d);
 }
 
 }  // namespace storage

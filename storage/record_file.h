@@ -3,8 +3,13 @@
 // the DOS-style I/O result code of its failure (0 for success), because those codes
 // are what the program shows and what its callers compare against.
 //
+// Reading and writing go through a block buffer, so that a file of many records costs
+// a few large system calls instead of one or more per record; the position is kept
+// here, not asked of the system.
+//
 // Tests can make the calls fail on purpose through faults(): a read, a write, the
-// file sync, the directory sync, the rename and the open.
+// file sync, the directory sync, the rename and the open, and the other steps of a
+// save.
 
 #include <sys/types.h>
 
@@ -12,6 +17,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace storage {
@@ -45,6 +51,16 @@ struct Faults {
     int writes = 0;       // record writes done since the faults were set
     int failReadAt = 0;   // the k-th record read from now on fails with 100 (1-based); 0: none
     int reads = 0;        // record reads done since the faults were set
+    int statErrno = 0;    // looking at the file a save replaces fails with it
+    int chmodErrno = 0;   // giving the new file the mode of the replaced one fails
+    int dirOpenErrno = 0;  // opening the directory for its sync fails with it
+    // An unnamed temporary file cannot be made; EOPNOTSUPP is a file system that
+    // has none, which makes the save fall back to a named one.
+    int tmpfileErrno = 0;
+    // A second name for the replaced file cannot be made; EPERM is a file system
+    // without hard links.
+    int keepErrno = 0;
+    int interrupts = 0;  // so many of the next renames and links are interrupted first
 };
 // The faults in force; tests assign a fresh Faults{...} and clear it with Faults{}.
 Faults& faults();
@@ -69,9 +85,18 @@ class RecordFile {
     Code openForReading(const std::string& path);
     // Creates the file, or empties it when it exists, for reading and writing.
     Code create(const std::string& path);
-    // Creates a new file of a unique hidden name in dir, with the mode given less
-    // the umask, and returns its path in path.
+    // Creates a new file of a unique hidden name in dir (see tempName), with the
+    // mode given less the umask, and returns its path in path.
     Code createTemp(const std::string& dir, mode_t mode, std::string& path);
+    // Creates a file in dir that has no name until linkName gives it one, so that
+    // nothing is left behind when the program dies while writing it. ENOTSUP and the
+    // like, where the file system or the system cannot do that, come back as errno
+    // in unsupported (the code is then 0 and no file open); other failures as codes.
+    Code createUnnamed(const std::string& dir, mode_t mode, int& unsupported);
+    // Gives the unnamed file the name path, which must not exist (350 if it does).
+    Code linkName(const std::string& path);
+    // Takes the file's descriptor over from a caller that opened it.
+    void adopt(int fd);
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
@@ -84,26 +109,58 @@ class RecordFile {
     Code write(const char* data, std::size_t n);
     // Moves to record i; the position counts in bytes from the start.
     void seekRecord(std::uint64_t i);
-    // True when the current byte position is not before the end of the file.
-    bool atEnd();
-    // Flushes the file's data to the disk (101 on failure).
+    // True when the current byte position is not before the end of the file, as
+    // its size was when it was opened and as this file has written it since.
+    bool atEnd() const;
+    // Writes out what is buffered and flushes the file's data to the disk (101 on
+    // failure).
     Code sync();
-    // Closes the file; a failure of the close itself is 101.
+    // Writes out what is buffered and closes the file; a failure of either is 101.
     Code close();
+    // Closes the file and drops what is buffered, for a file that is given up.
+    void discard();
 
   private:
     Code openWith(const std::string& path, int flags);
+    Code flush();
+    void opened(int fd, std::uint64_t size);
+
     int fd_ = -1;
+    std::uint64_t pos_ = 0;   // where the next read or write begins
+    std::uint64_t size_ = 0;  // the file's length as far as this file knows it
+    // One block: the bytes read ahead from offset bufAt_, or those written but not
+    // yet handed to the system, which belong at bufAt_.
+    std::unique_ptr<char[]> buf_;
+    std::size_t bufCap_ = 0;
+    std::size_t bufLen_ = 0;
+    std::size_t bufUsed_ = 0;  // of a read block, what has been handed out
+    std::uint64_t bufAt_ = 0;
+    bool writing_ = false;  // the block holds written bytes
+    bool failed_ = false;   // a write of the block failed; the file is spoilt
 };
 
 // Creates one directory level; its parent must exist. An existing name is 5.
 Code makeDirectory(const std::string& path);
 // Flushes a directory's entries to the disk, so that a rename in it survives a
-// crash. 101 on failure.
+// crash. 101 on failure. A directory that cannot be synced at all, or opened for
+// it (one that may be written but not listed), is no failure: its renames are as
+// durable as they get.
 Code syncDirectory(const std::string& dir);
 // Renames from over to, replacing to if it exists.
 Code renameOver(const std::string& from, const std::string& to);
 // Renames from to to only when to does not exist: 350 when it does.
 Code renameNew(const std::string& from, const std::string& to);
+// Makes to a second name of the file from; 350 when to exists. The errno of a
+// failure is left for the caller.
+Code linkNew(const std::string& from, const std::string& to);
+
+// The name of a temporary file of this program in dir: ".quillora-", the host, the
+// process and a random part, ".tmp". Host and process tell later whether the
+// program that made it still runs.
+std::string tempName(const std::string& dir);
+// Removes the temporary files that a run of this program on this host left in dir
+// when it died: only names of tempName's form whose process no longer runs, and
+// only regular files. Nothing else in dir is touched; failures are ignored.
+void removeDeadTemps(const std::string& dir);
 
 }  // namespace storage

@@ -3,7 +3,10 @@
 #include "memo/memofile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/memo/fixture.h"
@@ -201,6 +204,110 @@ TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
     EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
     EXPECT_EQ(fixture::readFile(pfad(1)), alt);
     EXPECT_EQ(std::distance(fs::directory_iterator(memos()), fs::directory_iterator{}), 1);
+}
+
+// Saving a memo over an old one (number 1, mode 0640) and a new one (number 2): it
+// succeeds, or the old memo is there byte for byte and the new one not at all.
+// Either way nothing else is left in the folder; memos keep no backup.
+struct MemoFault {
+    const char* what;
+    storage::Faults faults;
+    memo::Code code;
+    mode_t mode = 0640;  // of the replaced memo after a save that succeeded
+};
+void PrintTo(const MemoFault& c, std::ostream* os) {
+    *os << c.what;
+}
+class MemoSave : public MemoDir, public ::testing::WithParamInterface<MemoFault> {
+  protected:
+    void TearDown() override {
+        storage::faults() = {};
+        MemoDir::TearDown();
+    }
+    memo::Code save(std::uint16_t nummer) {
+        storage::faults() = GetParam().faults;
+        memo::Code code = memo::Memo_aendern(nummer);
+        if (code == 0) {
+            memo::MemoZeile z;
+            memo::setZeile(z, "neu");
+            memo::schreiben(z);
+            code = memo::Memo_schliessen(nummer);
+        }
+        storage::faults() = {};
+        return code;
+    }
+};
+
+TEST_P(MemoSave, LeavesTheOldMemoOrTheNewOne) {
+    const MemoFault& c = GetParam();
+    const std::string alt = zeilen({"alt", "zweite"});
+    schreibe(1, alt);
+    ::chmod(pfad(1).c_str(), 0640);
+
+    EXPECT_EQ(save(1), c.code);
+    EXPECT_EQ(fixture::readFile(pfad(1)), c.code == 0 ? zeile("neu") : alt);
+    struct stat st {};
+    ::stat(pfad(1).c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, c.code == 0 ? c.mode : 0640);
+
+    EXPECT_EQ(save(2), c.code);
+    EXPECT_EQ(gibt(pfad(2)), c.code == 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(memos())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> both{"1.lit", "2.lit"}, old{"1.lit"};
+    EXPECT_EQ(names, c.code == 0 ? both : old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MemoSave,
+    ::testing::Values(
+        MemoFault{"Saved", {}, 0},
+        // The new memo is in place before the folder's sync: it is put back.
+        MemoFault{"DirectorySync", {.dirSyncErrno = EIO}, 101},
+        MemoFault{"DirectorySyncNamedTemp", {.dirSyncErrno = EIO, .tmpfileErrno = EOPNOTSUPP}, 101},
+        MemoFault{"DirectorySyncNoHardLinks", {.dirSyncErrno = EIO, .keepErrno = EPERM}, 101},
+        MemoFault{"FileSync", {.fileSyncErrno = EIO}, 101},
+        MemoFault{"Rename", {.renameErrno = EIO}, 101},
+        MemoFault{"StatIo", {.statErrno = EIO}, 101},
+        MemoFault{"DirectoryNotReadable", {.dirOpenErrno = EACCES}, 0},
+        MemoFault{"Interrupted", {.interrupts = 3}, 0},
+        MemoFault{"NoUnnamedTemp", {.tmpfileErrno = EOPNOTSUPP}, 0},
+        // Never wider than the memo it replaces.
+        MemoFault{"ModeCannotBeSet", {.chmodErrno = EPERM}, 0, 0600}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MemoDir, SavesIntoAFolderThatMayBeWrittenButNotListed) {
+    schreibe(1, zeilen({"alt"}));
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_TRUE(::chown(memos().c_str(), 65534, 65534) == 0 || ::geteuid() != 0);
+    ASSERT_TRUE(::chown(pfad(1).c_str(), 65534, 65534) == 0 || ::geteuid() != 0);
+    ::chmod(memos().c_str(), 0300);
+
+    EXPECT_EQ(fixture::asOrdinaryUser([] {
+                  std::uint16_t zahl = 1;
+                  memo::MemoZeile z;
+                  memo::setZeile(z, "neu");
+                  return memo::Memo_anlegen(zahl) == 0 && zahl == 2 && memo::Memo_aendern(1) == 0 &&
+                         memo::schreiben(z) == 0 && memo::Memo_schliessen(1) == 0;
+              }),
+              0);
+    ::chmod(memos().c_str(), 0700);
+    EXPECT_EQ(fixture::readFile(pfad(1)), zeile("neu"));
+    EXPECT_EQ(fixture::readFile(pfad(2)), "");
+}
+
+TEST_F(MemoDir, DeadTemporaryFilesGoOnTheNextSave) {
+    schreibe(1, zeilen({"alt"}));
+    std::string dead = storage::tempName(memos());
+    const std::string mine = "-" + std::to_string(::getpid()) + "-";
+    dead.replace(dead.rfind(mine), mine.size(), "-" + std::to_string(fixture::deadProcess()) + "-");
+    fixture::writeFile(dead, "left behind");
+
+    ASSERT_EQ(memo::Memo_aendern(1), 0);
+    EXPECT_EQ(memo::Memo_schliessen(1), 0);
+    EXPECT_FALSE(gibt(dead));
+    EXPECT_EQ(fixture::readFile(pfad(1)), "");
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // temporary directory that is removed afterwards.
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -38,6 +41,29 @@ inline std::string readFile(const std::string& path) {
 inline void writeFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs check in a child process as the ordinary user nobody (65534), so that file
+// permissions hold as they do for a user also when the tests run as root. The exit
+// status: 0 when check held, 1 when not, 2 when the child could not become nobody.
+inline int asOrdinaryUser(const std::function<bool()>& check) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return 2;
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+// The number of a process that has ended, found by starting one.
+inline pid_t deadProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
 }
 
 constexpr std::size_t recordSize = 394;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -242,22 +241,8 @@ TEST_F(CatalogueTest, ReadOnlyFileIsRefusedForWork) {
         return storage::Passwortlesen(name, pw) == 5 && storage::datei_oeffnen(name) == 5 &&
                storage::Datei_Speichern(name, pw) == 5;
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(refused());
-    } else {
-        // Root may write any file, so the check runs as an ordinary user in a child.
-        ::chmod(dir.path().c_str(), 0777);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-            ::_exit(refused() ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become an ordinary user";
-    }
+    ::chmod(dir.path().c_str(), 0777);
+    EXPECT_EQ(fixture::asOrdinaryUser(refused), 0) << "2: could not become an ordinary user";
     EXPECT_EQ(fixture::readFile(name), passwordRecord());
 }
 

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "storage/catalogue_file.h"
 #include "tests/storage/catalogue_test.h"
@@ -121,11 +123,33 @@ TEST_F(CatalogueTest, SaveIntoAMissingDirectoryIs3) {
 
 TEST_F(CatalogueTest, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask) {
     addRecord("a");
+    struct Case {
+        const char* what;
+        mode_t before;
+        mode_t umask;
+        bool chmodFails;
+        mode_t after;
+    } const cases[] = {
+        {"group may read", 0640, 022, false, 0640},
+        {"others may read", 0604, 022, false, 0604},
+        {"wider than the umask", 0666, 077, false, 0666},
+        // The new file starts with the old mode, never with more.
+        {"private, mode cannot be set", 0600, 022, true, 0600},
+        {"group may read, mode cannot be set", 0640, 022, true, 0600},
+    };
     const std::string name = dir.file("k.lit");
-    fixture::writeFile(name, "old");
-    ::chmod(name.c_str(), 0640);
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
-    EXPECT_EQ(modeOf(name), 0640u);
+    for (const Case& c : cases) {
+        fixture::writeFile(name, "old");
+        ::chmod(name.c_str(), c.before);
+        const mode_t old = ::umask(c.umask);
+        storage::faults().chmodErrno = c.chmodFails ? EPERM : 0;
+        const Code code = storage::Datei_Speichern(name, emptyPassword());
+        storage::faults() = {};
+        ::umask(old);
+        ASSERT_EQ(code, 0) << c.what;
+        EXPECT_EQ(modeOf(name), c.after) << c.what;
+        EXPECT_EQ(modeOf(name + "~"), c.before) << c.what << ": the backup is the old file";
+    }
 
     for (mode_t mask : {022, 077}) {
         const std::string fresh = dir.file("new" + std::to_string(mask) + ".lit");
@@ -135,6 +159,22 @@ TEST_F(CatalogueTest, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask) 
         ASSERT_EQ(code, 0);
         EXPECT_EQ(modeOf(fresh), 0666u & ~mask);
     }
+}
+
+TEST_F(CatalogueTest, ReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+    addRecord("a");
+    const std::string name = dir.file("k.lit");
+    fixture::writeFile(name, "old");
+    ::chmod(name.c_str(), 0640);
+    ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+
+    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    struct stat st {};
+    ::stat(name.c_str(), &st);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(CatalogueTest, SaveThroughASymbolicLinkKeepsTheLink) {
@@ -160,7 +200,8 @@ TEST_F(CatalogueTest, LongPathsAreKeptWhole) {
     ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
     ASSERT_EQ(storage::datei_oeffnen(name), 0);
     EXPECT_EQ(titles(), std::vector<std::string>{"a"});
-    EXPECT_EQ(entries(deep).size(), 1u);
+    EXPECT_EQ(entries(deep).size(), 2u) << "the catalogue and its backup";
+    EXPECT_EQ(fixture::readFile(name + "~"), fixture::readFile(name));
 }
 
 // A fault during a save, and the code it must give.
@@ -168,6 +209,7 @@ struct SaveFault {
     std::string what;
     storage::Faults faults;
     Code code;
+    bool saveAsToo = true;  // Save As meets the fault as well
 };
 void PrintTo(const SaveFault& c, std::ostream* os) {
     *os << c.what;
@@ -189,6 +231,20 @@ std::vector<SaveFault> saveFaults() {
     v.push_back({"RenameNoPermission", {.renameErrno = EACCES}, 5});
     v.push_back({"RenameReadOnly", {.renameErrno = EROFS}, 5});
     v.push_back({"DirectorySync", {.dirSyncErrno = EIO}, 101});
+    // A failed look at the old file is no "there is none": the save stops before it
+    // touches anything, and a later failure cannot take the catalogue with it.
+    v.push_back({"StatIo", {.statErrno = EIO}, 101, false});
+    v.push_back({"StatNoPermission", {.statErrno = EACCES}, 5, false});
+    v.push_back({"StatIoAndDirectorySync", {.dirSyncErrno = EIO, .statErrno = EIO}, 101});
+    // A file system without hard links: the old file is copied aside to be put back.
+    v.push_back({"DirectorySyncNoHardLinks", {.dirSyncErrno = EIO, .keepErrno = EPERM}, 101});
+    // Without unnamed temporary files the named one must go as well.
+    for (const SaveFault& f : std::vector<SaveFault>(v)) {
+        SaveFault named = f;
+        named.what += "NamedTemp";
+        named.faults.tmpfileErrno = EOPNOTSUPP;
+        v.push_back(named);
+    }
     return v;
 }
 
@@ -200,27 +256,204 @@ class FailedSave : public CatalogueTest, public ::testing::WithParamInterface<Sa
     }
 };
 
-TEST_P(FailedSave, LeavesThePreviousFileAndNoTemporaryFile) {
+TEST_P(FailedSave, LeavesThePreviousFileItsBackupAndNoTemporaryFile) {
     const std::string name = dir.file("k.lit");
     const std::string old = passwordRecord({.datensatzzahl = "1"}) + record("old");
     fixture::writeFile(name, old);
+    fixture::writeFile(name + "~", "older");
+    const std::vector<std::string> before{"k.lit", "k.lit~"};
 
     storage::faults() = GetParam().faults;
     EXPECT_EQ(storage::Datei_Speichern(name, emptyPassword()), GetParam().code);
     EXPECT_EQ(fixture::readFile(name), old);
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"k.lit"});
+    EXPECT_EQ(fixture::readFile(name + "~"), "older");
+    EXPECT_EQ(entries(dir.path()), before);
 
-    storage::faults() = GetParam().faults;
-    EXPECT_EQ(storage::Datei_Speichern_unter(dir.file("new.lit"), emptyPassword()),
-              GetParam().code);
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"k.lit"});
+    if (GetParam().saveAsToo) {
+        storage::faults() = GetParam().faults;
+        EXPECT_EQ(storage::Datei_Speichern_unter(dir.file("new.lit"), emptyPassword()),
+                  GetParam().code);
+        EXPECT_EQ(entries(dir.path()), before);
+    }
 
     storage::faults() = {};
     ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(name).size(), 4 * 394u);
+    EXPECT_EQ(fixture::readFile(name + "~"), old);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, ::testing::ValuesIn(saveFaults()),
                          [](const auto& info) { return info.param.what; });
+
+// Troubles that a save rides out: it succeeds and everything is where it belongs.
+struct Trouble {
+    const char* what;
+    storage::Faults faults;
+};
+void PrintTo(const Trouble& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class TroubledSave : public CatalogueTest, public ::testing::WithParamInterface<Trouble> {};
+
+TEST_P(TroubledSave, SucceedsWithTheBackupAndNoTemporaryFile) {
+    addRecord("neu");
+    const std::string name = dir.file("k.lit");
+    const std::string old = passwordRecord({.datensatzzahl = "1"}) + record("old");
+    const std::string saved = passwordRecord({.datensatzzahl = "1"}) + record("neu");
+    fixture::writeFile(name, old);
+    fixture::writeFile(name + "~", "older");
+
+    storage::faults() = GetParam().faults;
+    EXPECT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    EXPECT_EQ(fixture::readFile(name), saved);
+    EXPECT_EQ(fixture::readFile(name + "~"), old);
+
+    storage::faults() = GetParam().faults;
+    EXPECT_EQ(storage::Datei_Speichern_unter(dir.file("new.lit"), emptyPassword()), 0);
+    EXPECT_EQ(fixture::readFile(dir.file("new.lit")), saved);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~", "new.lit"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TroubledSave,
+    ::testing::Values(
+        // A signal during a rename or link is no reason to give up.
+        Trouble{"Interrupted", {.interrupts = 3}},
+        Trouble{"InterruptedNamedTemp", {.tmpfileErrno = EOPNOTSUPP, .interrupts = 3}},
+        // A folder that may be written but not listed cannot be opened for its sync.
+        Trouble{"DirectoryNotReadable", {.dirOpenErrno = EACCES}},
+        Trouble{"NoUnnamedTemp", {.tmpfileErrno = EOPNOTSUPP}},
+        Trouble{"NoUnnamedTempOldKernel", {.tmpfileErrno = EISDIR}},
+        Trouble{"NoHardLinks", {.keepErrno = EPERM}},
+        Trouble{"NoHardLinksNamedTemp", {.tmpfileErrno = EOPNOTSUPP, .keepErrno = EPERM}},
+        Trouble{"ModeCannotBeSet", {.chmodErrno = EPERM}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CatalogueTest, FailedDirectorySyncNeverRemovesTheCatalogue) {
+    addRecord("neu");
+    const std::string name = dir.file("k.lit");
+    // The file went while the catalogue was open: the save writes it anew, and a
+    // failed sync afterwards must not take that copy away again.
+    storage::faults() = {.dirSyncErrno = EIO};
+    EXPECT_EQ(storage::Speichern(name, emptyPassword()), 101);
+    storage::faults() = {};
+    EXPECT_EQ(fixture::readFile(name), passwordRecord({.datensatzzahl = "1"}) + record("neu"));
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"k.lit"});
+}
+
+TEST_F(CatalogueTest, BackupIsTheFileThatEachSaveReplaced) {
+    const std::string name = dir.file("k.lit");
+    fixture::writeFile(name, "first");
+    addRecord("a");
+    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    EXPECT_EQ(fixture::readFile(name + "~"), "first");
+    const std::string second = fixture::readFile(name);
+
+    addRecord("b");
+    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    EXPECT_EQ(fixture::readFile(name + "~"), second);
+
+    // Save As replaces nothing and so keeps no backup.
+    ASSERT_EQ(storage::Datei_Speichern_unter(dir.file("other.lit"), emptyPassword()), 0);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~", "other.lit"}));
+}
+
+TEST_F(CatalogueTest, BackupOfALinkedCatalogueLiesBesideItsFile) {
+    addRecord("a");
+    fs::create_directory(dir.path() / "real");
+    fixture::writeFile(dir.file("real/k.lit"), "old");
+    fs::create_symlink("real/k.lit", dir.path() / "link.lit");
+
+    ASSERT_EQ(storage::Datei_Speichern(dir.file("link.lit"), emptyPassword()), 0);
+    EXPECT_EQ(fixture::readFile(dir.file("real/k.lit~")), "old");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"link.lit", "real"}));
+}
+
+TEST_F(CatalogueTest, ABackupNameTakenByAFolderDoesNotStopTheSave) {
+    addRecord("a");
+    const std::string name = dir.file("k.lit");
+    fixture::writeFile(name, "old");
+    fs::create_directory(name + "~");
+    fixture::writeFile(name + "~/inside", "kept");
+
+    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    EXPECT_EQ(fixture::readFile(name), passwordRecord({.datensatzzahl = "1"}) + record("a"));
+    EXPECT_EQ(fixture::readFile(name + "~/inside"), "kept");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~"}));
+}
+
+TEST_F(CatalogueTest, SavesIntoAFolderThatMayBeWrittenButNotListed) {
+    addRecord("neu");
+    const fs::path folder = dir.path() / "box";
+    fs::create_directory(folder);
+    const std::string name = (folder / "k.lit").string();
+    fixture::writeFile(name, "old");
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534) == 0 || ::geteuid() != 0, true);
+    ASSERT_EQ(::chown(name.c_str(), 65534, 65534) == 0 || ::geteuid() != 0, true);
+    ::chmod(folder.c_str(), 0300);
+
+    EXPECT_EQ(fixture::asOrdinaryUser([&] {
+                  return storage::Datei_Speichern(name, emptyPassword()) == 0 &&
+                         storage::Datei_Speichern_unter((folder / "n.lit").string(),
+                                                        emptyPassword()) == 0;
+              }),
+              0);
+    ::chmod(folder.c_str(), 0700);
+    const std::string saved = passwordRecord({.datensatzzahl = "1"}) + record("neu");
+    EXPECT_EQ(fixture::readFile(name), saved);
+    EXPECT_EQ(fixture::readFile(name + "~"), "old");
+    EXPECT_EQ(fixture::readFile((folder / "n.lit").string()), saved);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"k.lit", "k.lit~", "n.lit"}));
+}
+
+// Temporary files of saves that died: the next save or open in the folder removes
+// those of this program that no running process can still be writing, and nothing
+// else.
+TEST_F(CatalogueTest, DeadTemporaryFilesGoOnTheNextSaveOrOpen) {
+    addRecord("a");
+    const std::string name = dir.file("k.lit");
+    fixture::writeFile(name, passwordRecord());
+    fs::create_directory(dir.path() / "sub");
+    // A name as this program makes them in folder, for process pid.
+    const auto tempOf = [](const fs::path& folder, pid_t pid) {
+        std::string n = storage::tempName(folder.string());
+        const std::string mine = "-" + std::to_string(::getpid()) + "-";
+        return n.replace(n.rfind(mine), mine.size(), "-" + std::to_string(pid) + "-");
+    };
+    const pid_t dead = fixture::deadProcess();
+    const std::vector<std::string> others{
+        tempOf(dir.path(), ::getppid()),  // a running process may still write it
+        tempOf(dir.path(), ::getpid()),
+        dir.file(".quillora-otherhost-" + std::to_string(dead) + "-0123456789ab.tmp"),
+        dir.file(".quillora-0123456789ab.tmp"),
+        tempOf(dir.path(), dead) + ".x",
+        name + "~",
+        name + ".lock",
+    };
+    for (const auto& o : others) fixture::writeFile(o, "x");
+    const std::string folder = tempOf(dir.path(), dead);
+    fs::create_directory(folder);
+
+    struct Step {
+        const char* what;
+        fs::path folder;
+        std::function<Code()> run;
+    } const steps[] = {
+        {"open", dir.path(), [&] { return storage::datei_oeffnen(name); }},
+        {"save", dir.path(), [&] { return storage::Datei_Speichern(name, emptyPassword()); }},
+        {"save as", dir.path() / "sub",
+         [&] { return storage::Datei_Speichern_unter(dir.file("sub/n.lit"), emptyPassword()); }},
+    };
+    for (const Step& step : steps) {
+        const std::string leftover = tempOf(step.folder, dead);
+        fixture::writeFile(leftover, "dead");
+        ASSERT_EQ(step.run(), 0) << step.what;
+        EXPECT_FALSE(fs::exists(leftover)) << step.what;
+        for (const auto& o : others) EXPECT_TRUE(fs::exists(o)) << step.what << ": " << o;
+        EXPECT_TRUE(fs::is_directory(folder)) << step.what;
+    }
+}
 
 }  // namespace

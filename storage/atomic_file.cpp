@@ -1,0 +1,209 @@
+#include "storage/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+namespace storage {
+
+std::string saveTarget(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : name;
+}
+
+std::string backupName(const std::string& path) {
+    return path + "~";
+}
+
+Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, bool backup) {
+    abandon();
+    kind_ = kind;
+    backup_ = backup;
+    target_ = kind == Kind::onlyNew ? target : saveTarget(target);
+    dir_ = parentDir(target_);
+    hasOld_ = false;
+
+    struct stat old {};
+    if (kind != Kind::onlyNew) {
+        int err = faults().statErrno;
+        if (err == 0 && ::stat(target_.c_str(), &old) != 0) err = errno;
+        // Only a file that is certainly not there counts as none: taking a failed
+        // look for "no old file" would lose its mode and owner, and could make a
+        // failure further on remove the catalogue.
+        if (err != 0 && err != ENOENT) return openCode(err, target_);
+        hasOld_ = err == 0;
+        if (hasOld_ && !S_ISREG(old.st_mode)) return accessDenied;
+        // The rename would replace a file that may not be written; rewriting it in
+        // place never could, and a read-only file must stay protected.
+        if (hasOld_ && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+            return openCode(errno, target_);
+        if (kind == Kind::replaceOrNew && !hasOld_) kind_ = Kind::onlyNew;
+    }
+
+    removeDeadTemps(dir_);
+
+    // A new file gets what the umask allows. One that replaces another starts with
+    // the old mode less the group's bits, which it gets only once the group is
+    // the old one: until then another group would read it.
+    oldMode_ = old.st_mode & 07777;
+    const mode_t createMode = hasOld_ ? oldMode_ & 0707 : 0666;
+    int unsupported = 0;
+    Code code = file.createUnnamed(dir_, createMode, unsupported);
+    if (code == ok && unsupported != 0) code = file.createTemp(dir_, createMode, temp_);
+    if (code != ok) return code;
+    file_ = &file;
+
+    if (hasOld_) {
+        const int fd = file.fd();
+        struct stat now {};
+        ::fstat(fd, &now);
+        // Someone else's file: its owner cannot be kept without privileges, but its
+        // group can (the saver is a member), so that the group keeps its access.
+        if (old.st_uid != now.st_uid || old.st_gid != now.st_gid)
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+                (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        mode_t mode = oldMode_;
+        if (::fstat(fd, &now) != 0 || now.st_gid != old.st_gid) mode &= ~mode_t{070};
+        // Best effort: a file system without modes or owners (FAT) refuses, and the
+        // save must not fail for that; the file then keeps the narrower mode.
+        if (faults().chmodErrno == 0) (void)::fchmod(fd, mode);
+    }
+    return ok;
+}
+
+void AtomicFile::abandon() {
+    if (file_ != nullptr) file_->discard();
+    file_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+// A second name for the file being replaced: it is put back under the first when
+// the folder cannot be synced after the rename, and becomes the backup when the
+// save succeeds. Empty when none could be made; the save then goes on without.
+std::string AtomicFile::keepOld() {
+    int err = faults().keepErrno;
+    if (err == 0) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = tempName(dir_);
+            const Code code = linkNew(target_, name);
+            if (code == ok) return name;
+            err = errno;
+            if (code != fileExists) break;
+        }
+    }
+    // A file system without hard links: a copy does the same, at the cost of
+    // writing the file once more.
+    if (err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == EMLINK) return copyOld();
+    return {};
+}
+
+std::string AtomicFile::copyOld() {
+    const int in = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return {};
+    std::string name;
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        name = tempName(dir_);
+        out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, oldMode_ & 0700);
+        if (out < 0 && errno != EEXIST) break;
+    }
+    bool whole = out >= 0;
+    if (whole) {
+        // Put back as the catalogue, it must carry the mode the catalogue had.
+        (void)::fchmod(out, oldMode_);
+        std::unique_ptr<char[]> buf(new char[1 << 16]);
+        for (;;) {
+            ssize_t n = ::read(in, buf.get(), 1 << 16);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                whole = n == 0;
+                break;
+            }
+            for (ssize_t done = 0; done < n && whole;) {
+                const ssize_t w = ::write(out, buf.get() + done, static_cast<std::size_t>(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) whole = false;
+                done += w > 0 ? w : 0;
+            }
+            if (!whole) break;
+        }
+        whole = whole && ::fsync(out) == 0;
+        whole = ::close(out) == 0 && whole;
+        if (!whole) ::unlink(name.c_str());
+    }
+    ::close(in);
+    return whole ? name : std::string();
+}
+
+Code AtomicFile::commit() {
+    if (file_ == nullptr) return ok;
+    const bool unnamed = temp_.empty();
+    Code code = file_->sync();
+    if (code == ok && !unnamed) code = file_->close();
+    if (code != ok) {
+        abandon();
+        return code;
+    }
+
+    if (unnamed && kind_ == Kind::onlyNew) {
+        // One step: the link fails when the name exists.
+        const int err = faults().renameErrno;
+        code = err != 0 ? openCode(err, target_) : file_->linkName(target_);
+        abandon();
+        if (code != ok) return code;
+    } else if (unnamed) {
+        // A rename is what replaces a file in one step, and it needs a name to
+        // start from; the name lives only for the moment until the rename.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temp_ = tempName(dir_);
+            code = file_->linkName(temp_);
+            if (code != fileExists) break;
+        }
+        if (code != ok) temp_.clear();
+        file_->discard();
+        if (code != ok) {
+            abandon();
+            return code;
+        }
+    }
+
+    std::string kept;
+    if (kind_ != Kind::onlyNew) {
+        if (hasOld_) kept = keepOld();
+        code = renameOver(temp_, target_);
+    } else if (!unnamed) {
+        code = renameNew(temp_, target_);
+    }
+    if (code != ok) {
+        if (!kept.empty()) ::unlink(kept.c_str());
+        abandon();
+        return code;
+    }
+    temp_.clear();
+    file_ = nullptr;
+
+    code = syncDirectory(dir_);
+    if (code != ok) {
+        // The new file may not survive a crash; put the old state back so that the
+        // failure the user is told about is also what is on the disk. Only a file
+        // that this save made itself under a new name may go: a replaced one that
+        // could not be kept stays, whatever is then in its place.
+        if (!kept.empty())
+            renameOver(kept, target_);
+        else if (kind_ == Kind::onlyNew)
+            ::unlink(target_.c_str());
+        return code;
+    }
+    if (!kept.empty() && !(backup_ && renameOver(kept, backupName(target_)) == ok))
+        ::unlink(kept.c_str());
+    return ok;
+}
+
+}  // namespace storage

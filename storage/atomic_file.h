@@ -1,0 +1,73 @@
+#pragma once
+// Writing a file anew so that it is never found half-written, by this program or
+// after a crash: the new content goes into a temporary file in the same folder,
+// which is synced and only then put in place, and the folder is synced after it.
+// Either the save reports success, or the previous file is there byte for byte.
+//
+// The temporary file is unnamed where the system allows (O_TMPFILE), so that a
+// program killed while writing leaves nothing behind; elsewhere it has a name of
+// tempName's form, and the next save or open in that folder removes what a dead
+// run left (removeDeadTemps).
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "storage/record_file.h"
+
+namespace storage {
+
+// Where a save of name must write: the target of a symbolic link, so that the
+// link stays.
+std::string saveTarget(const std::string& name);
+
+// The backup of a replaced file: its name with "~" appended.
+std::string backupName(const std::string& path);
+
+class AtomicFile {
+  public:
+    enum class Kind {
+        replace,       // over the file if there is one
+        onlyNew,       // never over an existing file: 350 when it exists
+        replaceOrNew,  // over the file if there is one, otherwise as onlyNew
+    };
+
+    AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile() { abandon(); }
+
+    // Prepares the save of target and opens file on the temporary file; the caller
+    // writes the content through file and then calls commit. The file replaced
+    // keeps its mode and, where it can, its owner and group; the temporary file
+    // is never readable by more people than the replaced one. A replaced file
+    // that cannot be looked at (any failure but "no such file"), is no regular
+    // file, or may not be written ends the save here with nothing touched. With
+    // backup, a successful save keeps the replaced file as backupName(target).
+    Code begin(RecordFile& file, const std::string& target, Kind kind, bool backup = false);
+
+    // Syncs the written file and puts it in place, then syncs the folder. When
+    // anything fails, what was there before is put back (the replaced file, or no
+    // file for a new one) and the code returned; no temporary file remains.
+    Code commit();
+
+    // Gives the save up: the temporary file goes, the target stays as it was.
+    void abandon();
+
+    bool active() const { return file_ != nullptr; }
+
+  private:
+    std::string keepOld();
+    std::string copyOld();
+
+    RecordFile* file_ = nullptr;
+    std::string target_;
+    std::string dir_;
+    std::string temp_;  // the named temporary file, while there is one
+    Kind kind_ = Kind::replace;
+    bool backup_ = false;
+    bool hasOld_ = false;
+    mode_t oldMode_ = 0;
+};
+
+}  // namespace storage
