@@ -57,7 +57,8 @@ Code Memo_anlegen(std::uint16_t& maxmemozahl);
 Code Memo_oeffnen(std::uint16_t nummer);
 
 // Creates memo file nummer anew and empty, open for writing; 3 when its
-// directory is missing or no memo directory is set.
+// directory is missing or no memo directory is set, 5 when the memo may not be
+// written. The old memo stays in place until Memo_schliessen replaces it whole.
 Code Memo_aendern(std::uint16_t nummer);
 
 // Reads the next record into zeile, which is cleared first: a short last record
@@ -69,7 +70,9 @@ Code lesen(MemoZeile& zeile);
 // Writes one record at the current position.
 Code schreiben(const MemoZeile& zeile);
 
-// Closes the open memo file; the number is not needed.
+// Closes the open memo file; the number is not needed. A memo being written is
+// put in place: either the answer is 0, or the previous memo (or none, for a new
+// one) is there byte for byte. Memos keep no backup.
 Code Memo_schliessen(std::uint16_t nummer = 0);
 
 // The text of a record up to its NUL, CR LF included; bounded by the record when

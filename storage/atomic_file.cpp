@@ -127,7 +127,8 @@ std::string AtomicFile::copyOld() {
                 break;
             }
             for (ssize_t done = 0; done < n && whole;) {
-                const ssize_t w = ::write(out, buf.get() + done, static_cast<std::size_t>(n - done));
+                const ssize_t w =
+                    ::write(out, buf.get() + done, static_cast<std::size_t>(n - done));
                 if (w < 0 && errno == EINTR) continue;
                 if (w <= 0) whole = false;
                 done += w > 0 ? w : 0;

@@ -114,12 +114,6 @@ void RecordFile::opened(int fd, std::uint64_t size) {
     failed_ = false;
 }
 
-void RecordFile::adopt(int fd) {
-    close();
-    struct stat st {};
-    opened(fd, ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
-}
-
 Code RecordFile::openWith(const std::string& path, int flags) {
     close();
     if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, path);
@@ -208,7 +202,12 @@ Code RecordFile::write(const Record& r) {
 Code RecordFile::read(char* data, std::size_t size) {
     if (currentFaults.failReadAt != 0 && ++currentFaults.reads == currentFaults.failReadAt)
         return readError;
-    if (writing_ && flush() != ok) return readError;
+    if (writing_) {
+        // What was written goes out before anything is read back.
+        if (flush() != ok) return readError;
+        writing_ = false;
+        bufLen_ = bufUsed_ = 0;
+    }
     std::size_t done = 0;
     while (done < size) {
         if (bufUsed_ < bufLen_) {
@@ -223,7 +222,8 @@ Code RecordFile::read(char* data, std::size_t size) {
         // takes a few kilobytes, a catalogue whole blocks.
         if (bufCap_ == 0) {
             const std::uint64_t left = size_ > pos_ ? size_ - pos_ : 0;
-            bufCap_ = static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, 4096, blockSize));
+            bufCap_ =
+                static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, 4096, blockSize));
             buf_.reset(new (std::nothrow) char[bufCap_]);
             if (!buf_) {
                 bufCap_ = 0;
@@ -277,7 +277,8 @@ Code RecordFile::flush() {
     std::size_t done = 0;
     while (done < bufLen_) {
         const ssize_t n = retry([&] {
-            return ::pwrite(fd_, buf_.get() + done, bufLen_ - done, static_cast<off_t>(bufAt_ + done));
+            return ::pwrite(fd_, buf_.get() + done, bufLen_ - done,
+                            static_cast<off_t>(bufAt_ + done));
         });
         if (n <= 0) {
             failed_ = true;

@@ -95,8 +95,6 @@ class RecordFile {
     Code createUnnamed(const std::string& dir, mode_t mode, int& unsupported);
     // Gives the unnamed file the name path, which must not exist (350 if it does).
     Code linkName(const std::string& path);
-    // Takes the file's descriptor over from a caller that opened it.
-    void adopt(int fd);
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
