@@ -96,8 +96,7 @@ namespace {
 // hundred calls, small enough not to matter beside it.
 constexpr std::size_t blockSize = 1 << 20;
 
-// Reading and writing at an offset kept here: no seek per record, and a short
-// transfer is continued where it stopped.
+// Reading at the offset kept here, so that no seek is needed.
 ssize_t readAt(int fd, char* data, std::size_t n, std::uint64_t at) {
     return retry([&] { return ::pread(fd, data, n, static_cast<off_t>(at)); });
 }
@@ -310,7 +309,7 @@ Code RecordFile::sync() {
 
 Code RecordFile::close() {
     if (fd_ < 0) return ok;
-    const Code flushed = failed_ ? writeError : flush();
+    const Code flushed = flush();
     // No retry on EINTR: the descriptor is gone either way on Linux.
     const int r = ::close(fd_);
     fd_ = -1;
@@ -386,7 +385,10 @@ Code linkNew(const std::string& from, const std::string& to) {
             return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
         }) == 0)
         return ok;
-    return errno == EEXIST ? fileExists : openCode(errno, to);
+    const int err = errno;
+    const Code code = err == EEXIST ? fileExists : openCode(err, to);
+    errno = err;
+    return code;
 }
 
 namespace {
