@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -43,9 +44,10 @@ bool oneOf(const std::string& path, const std::string (&versions)[2]) {
 }
 
 // A child saves a catalogue of 20,000 records over and over, changing the first
-// one each time, and is killed at a random moment, 200 times over. Each time the
-// catalogue (and its backup) is the old or the new file, it loads, and after the
-// load nothing of the killed save is left in the folder.
+// one each time, and is killed at a random moment, 200 times over (half of them
+// without unnamed temporary files). Each time the catalogue (and its backup) is
+// the old or the new file, it loads, and after the load nothing of the killed
+// save is left in the folder.
 TEST_F(CatalogueTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     constexpr int records = 20000;
     std::string tail;
@@ -75,6 +77,9 @@ TEST_F(CatalogueTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Every other child saves as on a file system without unnamed files,
+            // whose named temporary files the next load must clear away.
+            if (kill % 2 == 1) storage::faults().tmpfileErrno = EOPNOTSUPP;
             for (;;) {
                 model::tlitrec& first = *model::anfang;
                 model::setText(first.Titel, model::text(first.Titel) == "0" ? "1" : "0");
