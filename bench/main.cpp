@@ -34,6 +34,7 @@
 #include "resources/ids.h"
 #include "search/sortieren.h"
 #include "search/suchen.h"
+#include "storage/atomic_file.h"
 #include "storage/catalogue_file.h"
 #include "storage/password.h"
 #include "ui/litapp.h"
@@ -221,6 +222,7 @@ void BM_Save(benchmark::State& state) {
         if (code != 0) state.SkipWithError("save failed");
     }
     fs::remove(target);
+    fs::remove(storage::backupName(target));
     fs::remove(plain);
     finish(state, "save, with its syncs", n, s, b, 2, "one write + fsync + rename + folder fsync");
 }
