@@ -92,12 +92,10 @@ RecordFile::~RecordFile() {
 
 namespace {
 
-// Reading: large enough that a catalogue is read in few calls, small enough to come
-// from the heap, where it is used again by the next load instead of being mapped
-// and faulted in anew (which cost a small catalogue more than reading it).
-constexpr std::size_t readBlock = 1 << 16;
-// Writing: a save syncs the file anyway, so the block may be large.
-constexpr std::size_t writeBlock = 1 << 20;
+// Large enough that a catalogue of a million records is read and written in a few
+// hundred calls. A block is released when the file is closed, so that it does not
+// stay beside a small catalogue in memory.
+constexpr std::size_t blockSize = 1 << 20;
 
 // Reading at the offset kept here, so that no seek is needed.
 ssize_t readAt(int fd, char* data, std::size_t n, std::uint64_t at) {
@@ -225,7 +223,7 @@ Code RecordFile::read(char* data, std::size_t size) {
         if (bufCap_ == 0) {
             const std::uint64_t left = size_ > pos_ ? size_ - pos_ : 0;
             bufCap_ =
-                static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, 4096, readBlock));
+                static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, 4096, blockSize));
             buf_.reset(new (std::nothrow) char[bufCap_]);
             if (!buf_) {
                 bufCap_ = 0;
@@ -254,9 +252,9 @@ Code RecordFile::write(const char* data, std::size_t size) {
         writing_ = true;
         bufAt_ = pos_;
     }
-    if (bufCap_ < writeBlock) {
-        buf_.reset(new (std::nothrow) char[writeBlock]);
-        bufCap_ = buf_ ? writeBlock : 0;
+    if (bufCap_ < blockSize) {
+        buf_.reset(new (std::nothrow) char[blockSize]);
+        bufCap_ = buf_ ? blockSize : 0;
         bufLen_ = 0;
         if (!buf_) return notEnoughMemory;
     }
