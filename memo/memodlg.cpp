@@ -8,13 +8,13 @@
 #include "memo/memodirdlg.h"
 #include "memo/memofile.h"
 #include "resources/ids.h"
-#include "storage/fehlerausgabe.h"
+#include "platform/fehlerausgabe.h"
 
 namespace memo {
 
 using namespace platform;
 using ids::id_memoeingabe;
-using storage::Fehlerausgabe;
+using platform::Fehlerausgabe;
 
 namespace {
 

@@ -16,15 +16,16 @@
 
 #include "model/cp1252.h"
 #include "platform/impl.h"
+#include "platform/textprinter_qt.h"
 #include "resources/book_icon.h"
 
 namespace platform {
 
 TApplication* Application = nullptr;
+bool failNextChildWindow = false;
 
 namespace {
 QEventLoop* runLoop = nullptr;
-bool failNextWindow = false;
 
 // The program speaks German, also in Qt's own dialogs (the file dialog, for one).
 void installGermanTranslations() {
@@ -100,6 +101,7 @@ TApplication::TApplication(std::string_view name) : d(std::make_unique<Impl>()) 
     QApplication::setWindowIcon(bookIcon());
     // The frame ends the program, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
+    setSystemPrinter(&systemPrinter());
     Application = this;
 }
 
@@ -139,10 +141,6 @@ void SetDesktopFileName(std::string_view id) {
         QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())));
 }
 
-void failNextMakeWindow() {
-    failNextWindow = true;
-}
-
 int TApplication::Run() {
     if (MainWindow == nullptr || impl(MainWindow).closed) return 0;
     QEventLoop loop;
@@ -166,7 +164,7 @@ TWindow* TApplication::MakeWindow(TWindow* w) {
         return w;
     }
     auto* parentFrame = dynamic_cast<TMDIWindow*>(w->Parent);
-    if (std::exchange(failNextWindow, false)) parentFrame = nullptr;
+    if (std::exchange(failNextChildWindow, false)) parentFrame = nullptr;
     if (dynamic_cast<TDialog*>(w) == nullptr && parentFrame != nullptr &&
         makeMdiChild(parentFrame, w)) {
         w->SetupWindow();

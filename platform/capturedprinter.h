@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/textlayout.h"
+#include "platform/textprinter.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 // The system date, through an injectable clock.
 
 #include <QDate>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -17,8 +18,8 @@ class SystemClock : public Clock {
 Clock* current = nullptr;
 }  // namespace
 
-void setClock(Clock* c) {
-    current = c;
+Clock* setClock(Clock* c) {
+    return std::exchange(current, c);
 }
 
 SystemDate GetSystemDate() {

@@ -2,13 +2,17 @@
 // The layer's private state of a window and the helpers its source files share.
 // Nothing outside platform/ includes this.
 
+#include <QAction>
 #include <QFont>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,17 @@ struct TWindow::Impl {
     bool ended = false;
     int endCode = 0;
 };
+
+struct Menu::Impl {
+    std::vector<std::unique_ptr<QMenu>> popups;
+    std::map<int, QAction*> actions;
+    QPointer<QMenuBar> bar;
+    int redraws = 0;  // how often DrawMenuBar ran
+};
+
+// When set, the next MakeWindow of a child window fails as when its screen element
+// cannot be made; the platform's test support sets it.
+extern bool failNextChildWindow;
 
 // What every screen element of a window knows of its window; cleared when the
 // window object goes first.

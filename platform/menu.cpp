@@ -10,13 +10,6 @@
 
 namespace platform {
 
-struct Menu::Impl {
-    std::vector<std::unique_ptr<QMenu>> popups;
-    std::map<int, QAction*> actions;
-    QPointer<QMenuBar> bar;
-    int redraws = 0;
-};
-
 Menu::Menu(std::string_view resourceName) : d(std::make_unique<Impl>()) {
     const resources::MenuTemplate* t = resources::findMenu(resourceName);
     if (t == nullptr) return;
@@ -52,10 +45,6 @@ bool Menu::isEnabled(int id) const {
 
 bool Menu::contains(int id) const {
     return d->actions.count(id) != 0;
-}
-
-int Menu::redrawCount() const {
-    return d->redraws;
 }
 
 void Menu::attach(TMDIWindow* frame) {

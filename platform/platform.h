@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/textprinter.h"
+
 class QWidget;
 
 namespace platform {
@@ -223,7 +225,6 @@ class Menu {
     void enable(int id, unsigned flags);
     bool isEnabled(int id) const;
     bool contains(int id) const;
-    int redrawCount() const;  // how often DrawMenuBar ran; tests read it
     void attach(TMDIWindow* frame);
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -269,10 +270,6 @@ int GetSystemMetrics(int index);
 // puts its windows with its menu entry and icon.
 void SetDesktopFileName(std::string_view id);
 
-// For tests: the next MakeWindow of a child window fails, as when its screen element
-// cannot be made.
-void failNextMakeWindow();
-
 // ---- the person: every modal question goes through here ---------------------------
 class User {
   public:
@@ -284,7 +281,8 @@ class User {
     virtual bool fileDialog(TWindow* owner, FileDialogKind kind, std::string& path) = 0;
 };
 User& user();
-void setUser(User* u);  // nullptr: the Qt one
+// Puts a person in place (nullptr: the Qt one) and returns the one there before.
+User* setUser(User* u);
 // An empty caption shows the system's default caption, "Fehler".
 int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style);
 
@@ -298,20 +296,7 @@ class Clock {
     virtual SystemDate today() = 0;
 };
 SystemDate GetSystemDate();
-void setClock(Clock* c);  // nullptr: the system clock
-
-// ---- the default printer as a text device ---------------------------------------------
-class TextPrinter {
-  public:
-    virtual ~TextPrinter() = default;
-    virtual bool assign() = 0;                      // bind to the default printer
-    virtual void title(std::string_view t) = 0;     // the print job's title
-    virtual bool open() = 0;                        // starts the job
-    virtual void write(std::string_view text) = 0;  // Windows-1252; CR LF ends a line
-    virtual void lineEnd() = 0;
-    virtual bool close() = 0;  // ends the last page and the job
-};
-TextPrinter& defaultPrinter();
-void setPrinter(TextPrinter* p);  // nullptr: the system's default printer
+// Puts a clock in place (nullptr: the system clock) and returns the one there before.
+Clock* setClock(Clock* c);
 
 }  // namespace platform

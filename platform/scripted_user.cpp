@@ -55,12 +55,10 @@ std::string nextStep(const std::deque<ScriptedUser::Step>& steps) {
 
 }  // namespace
 
-ScriptedUser::ScriptedUser() {
-    setUser(this);
-}
+ScriptedUser::ScriptedUser() : previous_(setUser(this)) {}
 
 ScriptedUser::~ScriptedUser() {
-    setUser(nullptr);
+    setUser(previous_);
     if (!steps_.empty()) ADD_FAILURE() << "the script was not used up; next: " << nextStep(steps_);
 }
 
@@ -251,11 +249,11 @@ void typeInto(QWidget* w, std::string_view text) {
 FixedClock::FixedClock(int year, int month, int day) {
     const QDate d(year, month, day);
     date_ = SystemDate{year, month, day, d.dayOfWeek() % 7};
-    setClock(this);
+    previous_ = setClock(this);
 }
 
 FixedClock::~FixedClock() {
-    setClock(nullptr);
+    setClock(previous_);
 }
 
 }  // namespace platform::testing

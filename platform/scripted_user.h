@@ -2,7 +2,7 @@
 // A person played by a test. The script is one sequence of steps; every modal step
 // the program takes consumes the next ones:
 //
-//   platform::testing::ScriptedUser person;   // installs itself, removed at the end
+//   platform::testing::ScriptedUser person;   // in place until it ends
 //   person.expectDialog("Zugangsprüfung").type(280, "geheim").press(1)
 //         .expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP).answer(IDOK)
 //         .press(2);
@@ -66,10 +66,11 @@ class ScriptedUser : public User {
     ScriptedUser& onControl(Step::Kind kind, int id, std::string_view text);
     Step* last(Step::Kind kind, const char* call);
     bool act(TDialog& dlg, const Step& s);
+    User* previous_;  // put back when the script ends
     std::deque<Step> steps_;
 };
 
-// A fixed system date for as long as it lives.
+// A fixed system date for as long as it lives; the clock before it comes back after.
 class FixedClock : public Clock {
   public:
     FixedClock(int year, int month, int day);
@@ -78,6 +79,7 @@ class FixedClock : public Clock {
 
   private:
     SystemDate date_;
+    Clock* previous_ = nullptr;
 };
 
 // Sends key events for every character of text (UTF-8) to the widget.

@@ -98,19 +98,11 @@ bool QtTextPrinter::close() {
     return ok;
 }
 
-namespace {
-TextPrinter* chosen = nullptr;
-}  // namespace
-
-TextPrinter& defaultPrinter() {
+TextPrinter& systemPrinter() {
     // Made on first use and kept to the end: a job left open at exit must not be torn
     // down after the application object is gone.
     static QtTextPrinter* const system = new QtTextPrinter;
-    return chosen ? *chosen : *system;
-}
-
-void setPrinter(TextPrinter* p) {
-    chosen = p;
+    return *system;
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/textprinter.h"
 
 namespace platform {
 
@@ -29,5 +29,8 @@ class QtTextPrinter : public TextPrinter {
     std::string title_;  // UTF-8
     std::unique_ptr<Job> job_;
 };
+
+// The one printer of the system, which the application puts behind defaultPrinter().
+TextPrinter& systemPrinter();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 #include "platform/impl.h"
 
@@ -111,8 +112,8 @@ User& user() {
     return current ? *current : qt;
 }
 
-void setUser(User* u) {
-    current = u;
+User* setUser(User* u) {
+    return std::exchange(current, u);
 }
 
 int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "memo/memofile.h"
-#include "platform/platform.h"
+#include "platform/textprinter.h"
 
 namespace print {
 

@@ -1,10 +1,10 @@
 #pragma once
-// The shell reports result codes through the one message box of storage.
+// The shell reports result codes through the one message box for them.
 
-#include "storage/fehlerausgabe.h"
+#include "platform/fehlerausgabe.h"
 
 namespace ui {
 
-using storage::Fehlerausgabe;
+using platform::Fehlerausgabe;
 
 }  // namespace ui

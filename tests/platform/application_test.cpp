@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "platform/recording_dc.h"
+#include "platform/test_hooks.h"
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
 
@@ -90,7 +91,7 @@ TEST_F(Frame, AGrayedItemsCommandIsNotSentByMenuOrKey) {
     EXPECT_FALSE(app.sendCommand(ids::cm_datensatz_anlegen));
     EXPECT_EQ(log, (std::vector<std::string>{"beenden", "anlegen"}));
     EXPECT_FALSE(frame->menu()->isEnabled(ids::cm_datensatz_anlegen));
-    EXPECT_EQ(frame->menu()->redrawCount(), 1);
+    EXPECT_EQ(platform::testing::redrawCount(*frame->menu()), 1);
 }
 
 TEST_F(Frame, MakeWindowMakesAnMdiChildWithItsScrollBarAndLabels) {

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "platform/impl.h"
 #include "platform/platform.h"
 #include "platform/recording_dc.h"
+#include "platform/test_hooks.h"
 #include "tests/storage/fixture.h"
 
 namespace platform {
@@ -79,7 +79,7 @@ TEST(OpenDialog, ListsCataloguesWithUpperCaseNames) {
     for (const char* name : {"ALT.LIT", "Alt2.Lit", "neu.lit", "brief.txt"})
         std::ofstream(dir.file(name)) << "x";
     QFileDialog fd;
-    configureFileDialog(fd, FileDialogKind::Open, "*.lit");
+    testing::configureFileDialog(fd, FileDialogKind::Open, "*.lit");
     auto* model = fd.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
     fd.setDirectory(QString::fromStdString(dir.file("")));

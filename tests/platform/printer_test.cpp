@@ -106,7 +106,7 @@ TEST(CapturedPrinter, RefusesOutOfOrderSteps) {
 
 TEST(CapturedPrinter, InstalledAsTheDefaultPrinter) {
     CapturedPrinter printer;
-    platform::setPrinter(&printer);
+    platform::TextPrinter* const before = platform::setPrinter(&printer);
     platform::TextPrinter& p = platform::defaultPrinter();
     ASSERT_TRUE(p.assign());
     p.title("Suchlis");
@@ -114,7 +114,7 @@ TEST(CapturedPrinter, InstalledAsTheDefaultPrinter) {
     p.write("Titel, Autor & Verlag");
     p.lineEnd();
     ASSERT_TRUE(p.close());
-    platform::setPrinter(nullptr);
+    EXPECT_EQ(platform::setPrinter(before), &printer);
     EXPECT_NE(&platform::defaultPrinter(), &printer);
     EXPECT_EQ(printer.lastJob().lines(), std::vector<std::string>{"Titel, Autor & Verlag"});
 }

@@ -52,10 +52,10 @@ class Druck : public ::testing::Test {
         model::reset();
         model::flag = new model::flagrec;
         model::setText(model::memodir, dir.path().string());
-        platform::setPrinter(&drucker);
+        previous = platform::setPrinter(&drucker);
     }
     void TearDown() override {
-        platform::setPrinter(nullptr);
+        platform::setPrinter(previous);
         // A report leaves no memo file open, whichever way it went.
         EXPECT_FALSE(memo::fMemo.isOpen());
         memo::Memo_schliessen();
@@ -97,6 +97,7 @@ class Druck : public ::testing::Test {
 
     fixture::TempDir dir;  // the memo directory
     FailingPrinter drucker;
+    platform::TextPrinter* previous = nullptr;  // put back after the test
 };
 
 }  // namespace printtest

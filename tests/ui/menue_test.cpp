@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/ids.h"
 
 using namespace ids;
@@ -92,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Menue, RedrawsTheMenuBarInEveryCase) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
-    const int vorher = m->redrawCount();
+    const int vorher = platform::testing::redrawCount(*m);
     for (int art : {0, 1, 2, 3, 4, 5, 200}) menue(m.get(), art);
-    EXPECT_EQ(m->redrawCount(), vorher + 7);
+    EXPECT_EQ(platform::testing::redrawCount(*m), vorher + 7);
 }
 
 }  // namespace

@@ -11,13 +11,14 @@ class Drucken : public Program {
   protected:
     void SetUp() override {
         Program::SetUp();
-        platform::setPrinter(&drucker);
+        previous = platform::setPrinter(&drucker);
     }
     void TearDown() override {
-        platform::setPrinter(nullptr);
+        platform::setPrinter(previous);
         Program::TearDown();
     }
     platform::CapturedPrinter drucker;
+    platform::TextPrinter* previous = nullptr;
 };
 
 TEST_F(Drucken, TheMenuCommandPrintsTheWholeListAndChangesNothing) {

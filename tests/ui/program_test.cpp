@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/test_hooks.h"
 #include "storage/record_file.h"
 #include "ui/text.h"
 
@@ -403,7 +404,7 @@ TEST_F(Program, SaveOfANewCatalogueAsksForANameFirst) {
 
 TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
     for (bool oeffnenStattNeu : {false, true}) {
-        platform::failNextMakeWindow();
+        platform::testing::failNextMakeWindow();
         if (oeffnenStattNeu)
             person.expectFileDialog(FileDialogKind::Open)
                 .choose(katalog("b.lit", "", kBuecher))

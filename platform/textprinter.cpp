@@ -1,0 +1,39 @@
+#include "platform/textprinter.h"
+
+namespace platform {
+
+namespace {
+
+// What prints when nothing can: the job cannot even be assigned, so a report says so.
+class NoPrinter : public TextPrinter {
+  public:
+    bool assign() override { return false; }
+    void title(std::string_view) override {}
+    bool open() override { return false; }
+    void write(std::string_view) override {}
+    void lineEnd() override {}
+    bool close() override { return false; }
+};
+
+TextPrinter* chosen = nullptr;
+TextPrinter* system = nullptr;
+
+}  // namespace
+
+TextPrinter& defaultPrinter() {
+    static NoPrinter none;
+    if (chosen) return *chosen;
+    return system ? *system : static_cast<TextPrinter&>(none);
+}
+
+TextPrinter* setPrinter(TextPrinter* p) {
+    TextPrinter* before = chosen;
+    chosen = p;
+    return before;
+}
+
+void setSystemPrinter(TextPrinter* p) {
+    system = p;
+}
+
+}  // namespace platform

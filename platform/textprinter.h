@@ -1,0 +1,30 @@
+#pragma once
+// The default printer as a text device. No Qt here: the report engine prints through
+// this interface and builds and is tested without the windowing platform, which puts
+// the system's printer behind it when the application starts.
+
+#include <string_view>
+
+namespace platform {
+
+class TextPrinter {
+  public:
+    virtual ~TextPrinter() = default;
+    virtual bool assign() = 0;                      // bind to the default printer
+    virtual void title(std::string_view t) = 0;     // the print job's title
+    virtual bool open() = 0;                        // starts the job
+    virtual void write(std::string_view text) = 0;  // Windows-1252; CR LF ends a line
+    virtual void lineEnd() = 0;
+    virtual bool close() = 0;  // ends the last page and the job
+};
+
+// The printer chosen with setPrinter, else the system's; without either, a printer
+// that cannot be assigned.
+TextPrinter& defaultPrinter();
+// Chooses the printer (nullptr: the system's) and returns the one chosen before.
+TextPrinter* setPrinter(TextPrinter* p);
+// The system's default printer, which the windowing platform provides; the caller
+// keeps it alive for as long as it is set.
+void setSystemPrinter(TextPrinter* p);
+
+}  // namespace platform
