@@ -144,7 +144,7 @@ ui::tShowWindow& ensureWindow(std::size_t n) {
     rec.Datei = catalogue(n);
     rec.MenueHandle = app->MainWindow->menu();
     window = static_cast<ui::tShowWindow*>(
-        platform::Application->MakeWindow(new ui::tShowWindow(app->MainWindow, rec)));
+        platform::Application->MakeWindow(new ui::tShowWindow(app->MainWindow.get(), rec)));
     model::flag->pAktiver_Datensatz = model::anfang;
     return *window;
 }

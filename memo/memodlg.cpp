@@ -7,8 +7,8 @@
 
 #include "memo/memodirdlg.h"
 #include "memo/memofile.h"
-#include "resources/ids.h"
 #include "platform/fehlerausgabe.h"
+#include "resources/ids.h"
 
 namespace memo {
 
@@ -34,9 +34,8 @@ constexpr const char* keineDatei =
     "Das Memo kann nicht gespeichert werden, da keine Memodatei angelegt werden konnte. Der "
     "Text bleibt erhalten, bis Sie Abbruch w\xE4hlen.";
 
-int runModal(TDialog* d) {
-    if (Application != nullptr) return Application->ExecDialog(d);
-    const std::unique_ptr<TDialog> owned(d);
+int runModal(std::unique_ptr<TDialog> d) {
+    if (Application != nullptr) return Application->ExecDialog(std::move(d));
     return d->Execute();
 }
 
@@ -47,7 +46,8 @@ tMemodlg::tMemodlg(TWindow* eltern, model::plitrec UebergabeRec)
 
 void tMemodlg::SetupWindow() {
     TDialog::SetupWindow();
-    if (model::text(model::memodir).empty() && runModal(new tMemodirDlg(this)) != ids::id_Ok) {
+    if (model::text(model::memodir).empty() &&
+        runModal(std::make_unique<tMemodirDlg>(this)) != ids::id_Ok) {
         EndDlg(ids::id_Cancel);
         return;
     }

@@ -60,7 +60,7 @@ class ViewAccessible : public QAccessibleWidget {
     }
     // Row k in the viewport's coordinates; empty when it is scrolled out of sight.
     QRect rowRect(int k) const {
-        const TScroller* s = owner() ? owner()->Scroller : nullptr;
+        const TScroller* s = owner() ? owner()->Scroller.get() : nullptr;
         if (s == nullptr) return {};
         const int unit = s->YUnit;
         // The rows begin below the header band, which is one row high.
@@ -148,7 +148,7 @@ int ViewAccessible::indexOfChild(const QAccessibleInterface* c) const {
 
 QAccessibleInterface* ViewAccessible::childAt(int x, int y) const {
     const QPoint p = view()->viewport()->mapFromGlobal(QPoint(x, y));
-    const TScroller* s = owner() ? owner()->Scroller : nullptr;
+    const TScroller* s = owner() ? owner()->Scroller.get() : nullptr;
     if (s == nullptr || s->YUnit <= 0 || p.y() < s->YUnit) return nullptr;
     return child(static_cast<int>(s->YPos + p.y() / s->YUnit - 1));
 }

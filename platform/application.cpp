@@ -107,8 +107,7 @@ TApplication::TApplication(std::string_view name) : d(std::make_unique<Impl>()) 
 
 TApplication::~TApplication() {
     buryRetired();
-    delete MainWindow;
-    MainWindow = nullptr;
+    MainWindow.reset();
     if (Application == this) Application = nullptr;
 }
 
@@ -118,7 +117,7 @@ const std::string& TApplication::name() const {
 
 void TApplication::InitInstance() {
     InitMainWindow();
-    if (MainWindow == nullptr || MakeWindow(MainWindow) == nullptr) return;
+    if (MainWindow == nullptr || MakeWindow(MainWindow.get()) == nullptr) return;
     QWidget* w = MainWindow->widget();
     if (MainWindow->Attr.Style & WS_MAXIMIZE) {
         // Without a window manager (a bare X server) nobody maximizes the window for
@@ -142,7 +141,7 @@ void SetDesktopFileName(std::string_view id) {
 }
 
 int TApplication::Run() {
-    if (MainWindow == nullptr || impl(MainWindow).closed) return 0;
+    if (MainWindow == nullptr || impl(MainWindow.get()).closed) return 0;
     QEventLoop loop;
     runLoop = &loop;
     loop.exec();
@@ -159,7 +158,7 @@ TWindow* TApplication::MakeWindow(TWindow* w) {
     if (w == nullptr) return nullptr;
     if (auto* frame = dynamic_cast<TMDIWindow*>(w)) {
         makeFrame(frame);
-        if (frame == MainWindow) d->installAccelerators(this);
+        if (frame == MainWindow.get()) d->installAccelerators(this);
         frame->SetupWindow();
         return w;
     }
@@ -181,11 +180,9 @@ TWindow* TApplication::MakeWindow(TWindow* w) {
     return nullptr;
 }
 
-int TApplication::ExecDialog(TDialog* dlg) {
+int TApplication::ExecDialog(std::unique_ptr<TDialog> dlg) {
     if (dlg == nullptr) return IDCANCEL;
-    const int code = dlg->Execute();
-    delete dlg;
-    return code;
+    return dlg->Execute();
 }
 
 void TApplication::LoadAccelerators(std::string_view name) {

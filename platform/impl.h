@@ -41,7 +41,7 @@ struct TWindow::Impl {
     int x = 0, y = 0, w = 0, h = 0;
 
     // The frame (TMDIWindow).
-    HMENU menu = nullptr;  // owned
+    std::unique_ptr<Menu> menu;
     QPointer<QMdiArea> mdi;
     bool closing = false;  // CloseWindow has asked CanClose already
 

@@ -61,18 +61,18 @@ class ChildCloseFilter : public QObject {
 
 }  // namespace
 
-TMDIWindow::TMDIWindow(std::string_view title, HMENU menu) : TWindow(nullptr, title) {
-    d->menu = menu;
+TMDIWindow::TMDIWindow(std::string_view title, std::unique_ptr<Menu> menu)
+    : TWindow(nullptr, title) {
+    d->menu = std::move(menu);
 }
 
 TMDIWindow::~TMDIWindow() {
     destroyChildren(this);  // while the menu they may still set exists
-    delete d->menu;
-    d->menu = nullptr;
+    d->menu.reset();
 }
 
 HMENU TMDIWindow::menu() const {
-    return d->menu;
+    return d->menu.get();
 }
 
 std::vector<TWindow*> TMDIWindow::children() const {
@@ -97,7 +97,7 @@ QMainWindow* makeFrame(TMDIWindow* frame) {
     main->resize(frame->Attr.W > 0 ? frame->Attr.W : 1024, frame->Attr.H > 0 ? frame->Attr.H : 768);
     d.widget = main;
     d.mdi = area;
-    if (d.menu != nullptr) d.menu->attach(frame);
+    if (d.menu) d.menu->attach(frame);
     return main;
 }
 
@@ -132,7 +132,7 @@ void showMdiChild(TWindow* w) {
 }
 
 TWindow* activeWindow() {
-    TMDIWindow* frame = Application ? Application->MainWindow : nullptr;
+    TMDIWindow* frame = Application ? Application->MainWindow.get() : nullptr;
     if (frame == nullptr || impl(frame).closed) return nullptr;
     if (QMdiArea* area = impl(frame).mdi) {
         if (QMdiSubWindow* current = area->currentSubWindow()) {

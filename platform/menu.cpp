@@ -54,9 +54,9 @@ void Menu::attach(TMDIWindow* frame) {
     for (const auto& p : d->popups) d->bar->addMenu(p.get());
 }
 
-HMENU LoadMenu(std::string_view name) {
+std::unique_ptr<Menu> LoadMenu(std::string_view name) {
     if (resources::findMenu(name) == nullptr) return nullptr;
-    return new Menu(name);
+    return std::make_unique<Menu>(name);
 }
 
 void EnableMenuItem(HMENU menu, int id, unsigned flags) {

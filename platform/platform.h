@@ -102,7 +102,7 @@ class TWindow {
         int X = 0, Y = 0, W = 0, H = 0;
     } Attr;
     TWindow* Parent = nullptr;
-    TScroller* Scroller = nullptr;  // owned by the window
+    std::unique_ptr<TScroller> Scroller;
 
     TWindow(TWindow* parent, std::string_view title);  // the title is copied
     virtual ~TWindow();
@@ -145,7 +145,7 @@ class TWindow {
 
 class TMDIWindow : public TWindow {
   public:
-    TMDIWindow(std::string_view title, HMENU menu);  // the frame takes over the menu
+    TMDIWindow(std::string_view title, std::unique_ptr<Menu> menu);
     ~TMDIWindow() override;
     HMENU menu() const;
     int ChildMenuPos = -1;  // -1: no submenu lists the child windows
@@ -229,8 +229,8 @@ class Menu {
     struct Impl;
     std::unique_ptr<Impl> d;
 };
-// The caller owns it until it hands it to a TMDIWindow; nullptr when no menu has that name.
-HMENU LoadMenu(std::string_view name);
+// nullptr when no menu has that name.
+std::unique_ptr<Menu> LoadMenu(std::string_view name);
 void EnableMenuItem(HMENU menu, int id, unsigned flags);
 void DrawMenuBar(TWindow* frame);
 // Redraws the menu bar that shows menu (counted even while it is not shown).
@@ -250,12 +250,12 @@ class TApplication {
     // back in the event loop. nullptr after reporting when it cannot be made (the
     // window object is released then).
     TWindow* MakeWindow(TWindow* w);
-    int ExecDialog(TDialog* d);  // runs modally, yields the end code, releases it
+    int ExecDialog(std::unique_ptr<TDialog> d);  // runs modally, yields the end code, releases it
     void LoadAccelerators(std::string_view name);
     // Sends a command as a menu item or accelerator would: to the active child, then
     // up to the frame; a grayed menu item's command is not sent.
     bool sendCommand(int id);
-    TMDIWindow* MainWindow = nullptr;  // owned: released with the application
+    std::unique_ptr<TMDIWindow> MainWindow;  // released with the application
     const std::string& name() const;
 
   private:

@@ -35,7 +35,7 @@ View::View(TWindow* w, QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void View::syncScrollBars() {
-    TScroller* s = owner ? owner->Scroller : nullptr;
+    TScroller* s = owner ? owner->Scroller.get() : nullptr;
     auto sync = [](QScrollBar* bar, long range, long pos, int unit, int pixels) {
         const QSignalBlocker block(bar);
         bar->setRange(0, static_cast<int>(range));
@@ -57,7 +57,7 @@ void View::placeChildren() {
     if (owner == nullptr) return;
     // The static children (the column headers) stay at the top while the rows scroll
     // beneath them, but go sideways with the rows, so each stays over its column.
-    const TScroller* s = owner ? owner->Scroller : nullptr;
+    const TScroller* s = owner ? owner->Scroller.get() : nullptr;
     const int dx = s ? static_cast<int>(s->XPos * s->XUnit) : 0;
     for (TWindow* child : impl(owner).children) {
         auto& c = impl(child);
@@ -70,7 +70,7 @@ void View::paintEvent(QPaintEvent* e) {
     if (owner == nullptr) return;
     QPainter painter(viewport());
     QPoint origin;
-    if (const TScroller* s = owner->Scroller)
+    if (const TScroller* s = owner->Scroller.get())
         origin = QPoint(static_cast<int>(s->XPos * s->XUnit), static_cast<int>(s->YPos * s->YUnit));
     painter.translate(-origin);
     const QRect area = e->rect().translated(origin);
@@ -167,7 +167,7 @@ void makeChildren(TWindow* w) {
         auto& c = impl(child);
         if (c.widget || dynamic_cast<TStatic*>(child) == nullptr) continue;
         auto* label = new QLabel(toQt(child->caption()), v->viewport());
-        const TScroller* s = w->Scroller;
+        const TScroller* s = w->Scroller.get();
         label->setGeometry(c.x - (s ? static_cast<int>(s->XPos * s->XUnit) : 0), c.y, c.w, c.h);
         label->setFont(fittedFont(label->font(), c.h));  // whole glyphs in its height
         label->setAutoFillBackground(true);  // rows scrolled beneath stay hidden

@@ -59,8 +59,7 @@ void destroyChildren(TWindow* w) {
 
 TWindow::~TWindow() {
     destroyChildren(this);
-    delete Scroller;
-    Scroller = nullptr;
+    Scroller.reset();
     forget(this);
     auto& graves = retired();
     graves.erase(std::remove(graves.begin(), graves.end(), this), graves.end());

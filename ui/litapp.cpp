@@ -1,5 +1,7 @@
 #include "ui/litapp.h"
 
+#include <memory>
+
 #include "model/litrec.h"
 #include "ui/litwindow.h"
 
@@ -10,11 +12,11 @@ tlitapp::tlitapp() : TApplication("Zez") {
 }
 
 void tlitapp::oeffnen(const std::string& Datei) {
-    if (auto* frame = dynamic_cast<tlitwindow*>(MainWindow)) frame->dateioeffnen(Datei);
+    if (auto* frame = dynamic_cast<tlitwindow*>(MainWindow.get())) frame->dateioeffnen(Datei);
 }
 
 void tlitapp::InitMainWindow() {
-    MainWindow = new tlitwindow("Quillora", platform::LoadMenu("menu_1"));
+    MainWindow = std::make_unique<tlitwindow>("Quillora", platform::LoadMenu("menu_1"));
     model::flag = new model::flagrec;
     model::anfang = nullptr;
     model::ende = nullptr;

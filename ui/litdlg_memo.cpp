@@ -1,10 +1,12 @@
+#include <memory>
+
 #include "memo/memodlg.h"
 #include "ui/litdlg.h"
 
 namespace ui {
 
 void tlitdlg::memo() {
-    platform::Application->ExecDialog(new memo::tMemodlg(this, litrec));
+    platform::Application->ExecDialog(std::make_unique<memo::tMemodlg>(this, litrec));
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "memo/memo_location.h"
 #include "model/cp1252.h"
@@ -43,9 +44,10 @@ std::string belegtText(const storage::LockHolder& wer) {
 
 }  // namespace
 
-tlitwindow::tlitwindow(std::string_view Titel, HMENU menu) : TMDIWindow(Titel, menu) {
+tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> menu)
+    : TMDIWindow(Titel, std::move(menu)) {
     ChildMenuPos = poswindowmenu;
-    menue(menu, keinfile_offen);
+    menue(TMDIWindow::menu(), keinfile_offen);
     Attr.Style |= WS_MAXIMIZE;
     Attr.X = 0;
     Attr.Y = 0;
@@ -118,8 +120,8 @@ void tlitwindow::dateioeffnen(const std::string& Datei) {
         return stop();
     }
     *rec.Passwortzgr = gelesen;
-    if (Application->ExecDialog(new tzugangsdlg(this, rec.Passwortzgr, Vergleich)) != ids::id_Ok)
-        return stop();
+    auto dlg = std::make_unique<tzugangsdlg>(this, rec.Passwortzgr, Vergleich);
+    if (Application->ExecDialog(std::move(dlg)) != ids::id_Ok) return stop();
 
     code = storage::datei_oeffnen(rec.Datei);
     if (code != 0) {
@@ -160,7 +162,7 @@ void tlitwindow::dateioeffnen(const std::string& Datei) {
 }
 
 void tlitwindow::info() {
-    Application->ExecDialog(new tInfoDlg(this));
+    Application->ExecDialog(std::make_unique<tInfoDlg>(this));
 }
 
 void tlitwindow::beenden() {

@@ -1,6 +1,7 @@
 #pragma once
 // The MDI frame and the information dialog.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ class tInfoDlg : public platform::TDialog {
 
 class tlitwindow : public platform::TMDIWindow {
   public:
-    tlitwindow(std::string_view Titel, platform::HMENU menu);
+    tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> menu);
 
     void mdifilenew();
     void mdifileopen();

@@ -1,7 +1,9 @@
 #include "ui/showwindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "resources/ids.h"
 #include "search/suchendlg.h"
@@ -35,7 +37,7 @@ long trefferzahl() {
 tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
     : TWindow(parent, Dateirec.Datei) {
     Attr.Style |= WS_VSCROLL | WS_HSCROLL;
-    Scroller = new TScroller(this, 30, zeilengroesse, 0, 0);
+    Scroller = std::make_unique<TScroller>(this, 30, zeilengroesse, 0, 0);
     Scroller->SetRange(0, flag->datensatzzahl);
     flag->Fileopen = true;
     menuh = Dateirec.MenueHandle;
@@ -243,7 +245,7 @@ void tShowWindow::speichern_unter() {
     // its new password. A failed one (the name exists, the disk is full) must not leave
     // the next Save writing a password the user never saw confirmed.
     model::pTitelArray neu = new model::Titelarray(*pPasswort);
-    if (Application->ExecDialog(new tzugangsdlg(this, neu, Eingabe)) != ids::id_Ok) {
+    if (Application->ExecDialog(std::make_unique<tzugangsdlg>(this, neu, Eingabe)) != ids::id_Ok) {
         passwortFreigeben(neu);
         return;
     }
@@ -269,7 +271,7 @@ void tShowWindow::speichern_unter() {
 }
 
 void tShowWindow::suchen() {
-    if (Application->ExecDialog(new search::tSuchenDlg(this)) != ids::id_Ok) return;
+    if (Application->ExecDialog(std::make_unique<search::tSuchenDlg>(this)) != ids::id_Ok) return;
     if (model::sanfang == nullptr) {
         MessageBox(this, cp("Keine passenden Datensätze gefunden"), "Suche", MB_OK);
         return;

@@ -1,4 +1,6 @@
 // The options command of the catalogue window.
+#include <memory>
+
 #include "ui/optionsdlg.h"
 #include "ui/showwindow.h"
 
@@ -7,7 +9,7 @@ namespace ui {
 // The dialog changes the memo directory and the password buffer in place; the window
 // has nothing more to do, whichever way it ended.
 void tShowWindow::options() {
-    platform::Application->ExecDialog(new tOptionsDlg(this, pPasswort));
+    platform::Application->ExecDialog(std::make_unique<tOptionsDlg>(this, pPasswort));
 }
 
 }  // namespace ui

@@ -1,4 +1,6 @@
 // The print command of the catalogue window.
+#include <memory>
+
 #include "print/printdlg.h"
 #include "ui/showwindow.h"
 
@@ -6,7 +8,7 @@ namespace ui {
 
 // Printing changes nothing: no repaint, and the catalogue does not count as changed.
 void tShowWindow::datensatz_drucken() {
-    platform::Application->ExecDialog(new print::tprintdlg(this));
+    platform::Application->ExecDialog(std::make_unique<print::tprintdlg>(this));
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // The record commands of the catalogue window: create, change and delete.
 
+#include <memory>
 #include <new>
 #include <string>
 
@@ -59,7 +60,7 @@ void tShowWindow::datensatz_anlegen() {
         litrec = nullptr;
         return;
     }
-    if (Application->ExecDialog(new tlitdlg(this, litrec)) != ids::id_Ok) {
+    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, litrec)) != ids::id_Ok) {
         delete litrec;
         litrec = nullptr;
         return;
@@ -81,7 +82,7 @@ void tShowWindow::datensatz_anlegen() {
 void tShowWindow::datensatz_aendern() {
     if (flag->pAktiver_Datensatz == nullptr) return;
     litrec = flag->pAktiver_Datensatz;
-    if (Application->ExecDialog(new tlitdlg(this, litrec)) != ids::id_Ok) return;
+    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, litrec)) != ids::id_Ok) return;
     flag->filesaved = false;
     InvalidateRect(true);
 }

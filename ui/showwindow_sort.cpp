@@ -1,5 +1,8 @@
 // The sort command of the catalogue window.
 
+#include <memory>
+#include <utility>
+
 #include "resources/ids.h"
 #include "search/sortdlg.h"
 #include "search/sortieren.h"
@@ -15,7 +18,8 @@ void tShowWindow::lstsortieren() {
 // Sorts on every OK, also when the settings did not change. The current record, the
 // hit list and the saved state stay as they are.
 void tShowWindow::sortieren() {
-    if (platform::Application->ExecDialog(new search::tsortdlg(this)) != ids::id_Ok) return;
+    auto dlg = std::make_unique<search::tsortdlg>(this);
+    if (platform::Application->ExecDialog(std::move(dlg)) != ids::id_Ok) return;
     lstsortieren();
     InvalidateRect(true);
 }

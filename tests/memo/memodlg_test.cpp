@@ -66,7 +66,9 @@ class Editor : public memotest::MemoDir {
         MemoDir::TearDown();
         model::reset();
     }
-    int bearbeiten() { return Application->ExecDialog(new memo::tMemodlg(nullptr, &eintrag)); }
+    int bearbeiten() {
+        return Application->ExecDialog(std::make_unique<memo::tMemodlg>(nullptr, &eintrag));
+    }
 
     App app;
     ScriptedUser person;

@@ -14,8 +14,8 @@
 
 #include "platform/platform.h"
 #include "platform/recording_dc.h"
-#include "platform/test_hooks.h"
 #include "platform/scripted_user.h"
+#include "platform/test_hooks.h"
 #include "resources/ids.h"
 
 namespace platform {
@@ -24,7 +24,9 @@ namespace {
 class App : public TApplication {
   public:
     App() : TApplication("Zez") {}
-    void InitMainWindow() override { MainWindow = new TMDIWindow("Quillora", LoadMenu("menu_1")); }
+    void InitMainWindow() override {
+        MainWindow = std::make_unique<TMDIWindow>("Quillora", LoadMenu("menu_1"));
+    }
 };
 
 class Child : public TWindow {
@@ -41,7 +43,7 @@ class Frame : public ::testing::Test {
     void SetUp() override {
         testing::ensureQtApp();
         app.InitInstance();
-        frame = app.MainWindow;
+        frame = app.MainWindow.get();
         ASSERT_NE(frame, nullptr);
     }
     Child* makeChild() {
@@ -184,7 +186,7 @@ TEST_F(Frame, KeysAndClicksReachTheHandlerTable) {
 
 TEST_F(Frame, ScrollerKeepsItsPositionWithinTheRange) {
     Child* c = makeChild();
-    c->Scroller = new TScroller(c, 30, 20, 0, 10);
+    c->Scroller = std::make_unique<TScroller>(c, 30, 20, 0, 10);
     TScroller& s = *c->Scroller;
     struct Case {
         long by, range;  // range -1: unchanged
@@ -220,7 +222,7 @@ class Rows : public Child {
 
 TEST_F(Frame, PaintMovesTheOriginByTheScrollPosition) {
     auto* r = static_cast<Rows*>(app.MakeWindow(new Rows(frame, "r")));
-    r->Scroller = new TScroller(r, 1, 20, 0, 10);
+    r->Scroller = std::make_unique<TScroller>(r, 1, 20, 0, 10);
     r->Scroller->ScrollTo(0, 1);  // row 40..60 now shows at 20..40
     const QImage before = testing::render(*r);
     EXPECT_EQ(r->area.top, 20);  // list coordinates

@@ -26,7 +26,9 @@ namespace {
 class App : public TApplication {
   public:
     App() : TApplication("Zez") {}
-    void InitMainWindow() override { MainWindow = new TMDIWindow("Quillora", LoadMenu("menu_1")); }
+    void InitMainWindow() override {
+        MainWindow = std::make_unique<TMDIWindow>("Quillora", LoadMenu("menu_1"));
+    }
 };
 
 // A window whose close is refused, as after "Abbrechen" in the save question.
@@ -44,7 +46,7 @@ TEST(CloseBox, EveryClickAsksAgainAfterARefusal) {
     testing::ensureQtApp();
     App app;
     app.InitInstance();
-    auto* w = static_cast<Refusing*>(app.MakeWindow(new Refusing(app.MainWindow, "a.lit")));
+    auto* w = static_cast<Refusing*>(app.MakeWindow(new Refusing(app.MainWindow.get(), "a.lit")));
     ASSERT_NE(w, nullptr);
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->widget()->parentWidget());
     ASSERT_NE(sub, nullptr);

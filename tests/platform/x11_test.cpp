@@ -18,7 +18,9 @@ namespace {
 class App : public TApplication {
   public:
     App() : TApplication("Zez") {}
-    void InitMainWindow() override { MainWindow = new TMDIWindow("Quillora", LoadMenu("menu_1")); }
+    void InitMainWindow() override {
+        MainWindow = std::make_unique<TMDIWindow>("Quillora", LoadMenu("menu_1"));
+    }
 };
 
 // Types a key at the X server, as a person at the keyboard does.
@@ -40,7 +42,7 @@ TEST(X11, TheKeyboardWorksBeforeAnyClick) {
     EXPECT_EQ(log, std::vector<std::string>{"F5"});
 
     // A new child window takes the keyboard: its arrow keys work at once.
-    auto* child = new TWindow(app.MainWindow, "a.lit");
+    auto* child = new TWindow(app.MainWindow.get(), "a.lit");
     std::vector<unsigned> keys;
     child->onMessage(WM_KEYDOWN, [&](const Message& m) { keys.push_back(m.wParam); });
     ASSERT_EQ(app.MakeWindow(child), child);

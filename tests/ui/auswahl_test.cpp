@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Auswahl, TheViewScrollsOneRowPerKeyWithinItsRange) {
     oeffneABC();
-    auto* s = fenster()->Scroller;
+    auto* s = fenster()->Scroller.get();
     fenster()->WMkeydown(Message{kHoch});
     EXPECT_EQ(s->YPos, 0);
     for (int i = 0; i < 5; ++i) fenster()->WMkeydown(Message{kRunter});

@@ -46,7 +46,7 @@ class Program : public ::testing::Test {
         EXPECT_TRUE(person.done());
     }
 
-    ui::tlitwindow& frame() { return *static_cast<ui::tlitwindow*>(app->MainWindow); }
+    ui::tlitwindow& frame() { return *static_cast<ui::tlitwindow*>(app->MainWindow.get()); }
     // The open catalogue window, or nullptr.
     ui::tShowWindow* fenster() {
         if (!app || !app->MainWindow) return nullptr;
