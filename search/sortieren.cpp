@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "search/fold.h"
+
 namespace search {
 
 using model::plitrec;
@@ -41,13 +43,10 @@ struct Eintrag {
     plitrec satz;
 };
 
-Titelarray gefaltetGepolstert(const Titelarray& key) {
+Titelarray foldedKey(const Titelarray& key) {
     Titelarray k = key;
-    // Every byte folded without a branch, then everything from the first NUL cleared.
-    for (char& c : k) {
-        const auto u = static_cast<unsigned char>(c);
-        c = static_cast<char>(u + ((static_cast<unsigned>(u - 'A') < 26u) ? 'a' - 'A' : 0));
-    }
+    // Every byte folded, then everything from the first NUL cleared.
+    fold(k);
     if (void* nul = std::memchr(k.data(), '\0', k.size())) {
         char* from = static_cast<char*>(nul);
         std::memset(from, 0, static_cast<std::size_t>(k.data() + k.size() - from));
@@ -56,12 +55,10 @@ Titelarray gefaltetGepolstert(const Titelarray& key) {
 }
 
 // Folded comparison straight on the records, for the sort that must do without memory.
-bool gefaltetGroesser(const Titelarray& a, const Titelarray& b) {
+bool foldedGreater(const Titelarray& a, const Titelarray& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto x = static_cast<unsigned char>(a[i]);
-        auto y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        const auto x = static_cast<unsigned char>(folded(a[i]));
+        const auto y = static_cast<unsigned char>(folded(b[i]));
         if (x != y) return x > y;
         if (x == 0) return false;
     }
@@ -99,7 +96,7 @@ void lstsortieren() {
     try {
         eintraege.reserve(model::flag->datensatzzahl);
         for (plitrec p = model::ende; p != nullptr; p = p->prev)
-            eintraege.push_back(Eintrag{gefaltetGepolstert(sortschluessel(*p, kriterium)), p});
+            eintraege.push_back(Eintrag{foldedKey(sortschluessel(*p, kriterium)), p});
     } catch (const std::bad_alloc&) {
         lstsortierenOhneSpeicher();
         return;
@@ -147,7 +144,7 @@ void lstsortierenOhneSpeicher() {
             std::size_t qlen = breite;
             while (plen > 0 || (qlen > 0 && q != nullptr)) {
                 plitrec e;
-                if (plen > 0 && (qlen == 0 || q == nullptr || !gefaltetGroesser(key(p), key(q)))) {
+                if (plen > 0 && (qlen == 0 || q == nullptr || !foldedGreater(key(p), key(q)))) {
                     e = p;
                     p = p->next;
                     --plen;

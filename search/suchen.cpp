@@ -3,35 +3,27 @@
 #include <cstddef>
 #include <string_view>
 
+#include "search/fold.h"
+
 namespace search {
 namespace {
 
 using model::text;
 
-// Folds A to Z to a to z in place; every other byte, the umlauts among them, stays.
-template <std::size_t N>
-void fold(std::array<char, N>& a) {
-    for (char& c : a)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-}
-
 // A text criterion: the folded query occurs in the field, folded; an empty query never
 // matches. The field is read up to its NUL or the end of its array.
 template <std::size_t F>
-bool enthaeltGefaltet(const std::array<char, F>& feld, std::string_view anfrage) {
+bool containsFolded(const std::array<char, F>& feld, std::string_view anfrage) {
     if (anfrage.empty()) return false;
-    char gefaltet[F];
+    char buffer[F];
     std::size_t n = 0;
-    for (; n < F && feld[n] != '\0'; ++n) {
-        const char c = feld[n];
-        gefaltet[n] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return std::string_view(gefaltet, n).find(anfrage) != std::string_view::npos;
+    for (; n < F && feld[n] != '\0'; ++n) buffer[n] = folded(feld[n]);
+    return std::string_view(buffer, n).find(anfrage) != std::string_view::npos;
 }
 
 bool inEinemDiskriptor(const model::diskriptorarray& d, std::string_view anfrage) {
     for (int i = 1; i <= 5; ++i)
-        if (enthaeltGefaltet(d[i], anfrage)) return true;
+        if (containsFolded(d[i], anfrage)) return true;
     return false;
 }
 
@@ -101,8 +93,8 @@ void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray 
         // Each criterion is looked at only when given, and only as far as the
         // combination needs it: the answer is the same, the fields not asked about
         // are neither copied nor folded.
-        const auto t = [&] { return enthaeltGefaltet(p->Titel, titelAnfrage); };
-        const auto a = [&] { return enthaeltGefaltet(p->Name, autorAnfrage); };
+        const auto t = [&] { return containsFolded(p->Titel, titelAnfrage); };
+        const auto a = [&] { return containsFolded(p->Name, autorAnfrage); };
         const auto d = [&] {
             return (ohneDatum ? keinDatum : datumszahl(p->Abgdatum)) == abgdatum;
         };
