@@ -17,6 +17,7 @@
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
 #include "tests/memo/fixture.h"
+#include "tests/names.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              "Das Memo kann nicht gespeichert werden, da keine Memodatei angelegt werden konnte. "
              "Der Text bleibt erhalten, bis Sie Abbruch wählen."}),
-    [](const auto& info) { return std::to_string(info.index); });
+    testnames::by(&Fall::was));
 
 // ---- the memo-directory prompt -----------------------------------------------------------
 
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No memo file goes into the root of the file system; the prompt comes again.
         Abfrage{"an empty field leaves no directory", false, Eingabe::leer, "Path not found", 0,
                 1}),
-    [](const auto& info) { return std::to_string(info.index); });
+    testnames::by(&Abfrage::was));
 
 // ---- lines longer than the field or a record -------------------------------------------
 

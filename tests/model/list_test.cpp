@@ -73,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertTest,
                          ::testing::Values(InsertCase{"", 0, 0, "X"},        // empty list
                                            InsertCase{"AB", 0, 'A', "XAB"},  // new head
                                            InsertCase{"AB", 'B', 0, "ABX"},  // new tail
-                                           InsertCase{"AB", 'A', 'B', "AXB"}));
+                                           InsertCase{"AB", 'A', 'B', "AXB"}),
+                         [](const auto& info) {
+                             const InsertCase& c = info.param;
+                             return std::string(*c.start ? c.start : "Empty") + "Gives" +
+                                    c.expected;
+                         });
 
 struct RemoveCase {
     const char* start;
@@ -93,7 +98,11 @@ TEST_P(RemoveTest, UnlinksAndReleases) {
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveTest,
                          ::testing::Values(RemoveCase{"A", 'A', ""}, RemoveCase{"ABC", 'A', "BC"},
                                            RemoveCase{"ABC", 'C', "AB"},
-                                           RemoveCase{"ABC", 'B', "AC"}));
+                                           RemoveCase{"ABC", 'B', "AC"}),
+                         [](const auto& info) {
+                             const RemoveCase& c = info.param;
+                             return std::string("Remove") + c.victim + "From" + c.start;
+                         });
 
 TEST_F(ListTest, RemovedRecordKeepsItsLinksAndCanBeInsertedElsewhere) {
     build("ABCD");

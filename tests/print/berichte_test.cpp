@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/names.h"
 #include "tests/print/fixture.h"
 
 using namespace printtest;
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 2},
                    true,
                    "Suchlis",
-                   {kopf, "C  c  z", "A  a  x"}}));
+                   {kopf, "C  c  z", "A  a  x"}}),
+    testnames::by(&ListenFall::was));
 
 TEST_F(Druck, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
     platform::CapturedPrinter klein(80, 10);
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Verlag        : Fischer", "Diskriptoren  : Roman",
                                    leer16 + "Prag", leer16 + "Gericht", leer16 + "Schuld",
                                    leer16 + "1925", "ISBN - Nummer : 3-596-29437-3",
-                                   "Abgabedatum   : 31.12.26", "Signatur      : K 12/3"}}));
+                                   "Abgabedatum   : 31.12.26", "Signatur      : K 12/3"}}),
+    testnames::by(&EintragFall::was));
 
 // ---- the entry report with its memo ------------------------------------------------------
 
@@ -197,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         MemoFall{"number 0 has no memo, even with a file 0.lit", 0, abcdef, true, elf},
         MemoFall{"a record without NUL ends with the record", 3, ohneNul, true,
                  mitMemo({std::string(151, 'x') + "def"})},
-        MemoFall{"a tab is printed as stored", 3, mitTab, true, mitMemo({"a\tb"})}));
+        MemoFall{"a tab is printed as stored", 3, mitTab, true, mitMemo({"a\tb"})}),
+    testnames::by(&MemoFall::was));
 
 TEST_F(Druck, NoMemoDirectoryMeansNoMemo) {
     memodatei(3, abcdef);
@@ -228,6 +232,7 @@ TEST_P(Stoerung, WirdGemeldetUndDruecktNichtsWeiter) {
     for (const auto& job : drucker.jobs()) EXPECT_FALSE(job.text.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Berichte, Stoerung, ::testing::ValuesIn(defekte));
+INSTANTIATE_TEST_SUITE_P(Berichte, Stoerung, ::testing::ValuesIn(defekte),
+                         testnames::by(&Defekt::was));
 
 }  // namespace

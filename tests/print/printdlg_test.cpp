@@ -7,6 +7,7 @@
 
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
+#include "tests/names.h"
 #include "tests/print/fixture.h"
 
 using namespace printtest;
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Wahl{"the hits", ids::id_SucheDrucken, "Suchlis", 2, "Titel, Autor & Verlag"},
         Wahl{"the active entry", ids::id_aktiverDs, "Derizir", 11, "Titel         : Beta"},
         Wahl{"the active entry with its memo", ids::id_aktiverDsMemo, "Derizir", 13,
-             "Titel         : Beta"}));
+             "Titel         : Beta"}),
+    testnames::by(&Wahl::was));
 
 // Without a current record (a catalogue without records) the entry reports print
 // nothing, and the user is told so.
@@ -108,6 +110,7 @@ TEST_P(Stoerung, EinDruckerDerNichtGehtWirdGemeldet) {
     EXPECT_EQ(ausfuehren(), ids::id_Ok);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drucken, Stoerung, ::testing::ValuesIn(defekte));
+INSTANTIATE_TEST_SUITE_P(Drucken, Stoerung, ::testing::ValuesIn(defekte),
+                         testnames::by(&Defekt::was));
 
 }  // namespace

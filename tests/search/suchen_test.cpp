@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/litrec.h"
+#include "tests/names.h"
 
 using namespace model;
 using search::Suchen;
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"nothing given finds nothing (OR)", kKafka, {.schluessel = 2}, ""},
         Fall{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = 0}, ""},
         Fall{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = 4}, ""},
-        Fall{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}));
+        Fall{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}),
+    testnames::by(&Fall::was));
 
 TEST(Datumszahl, PositionsAndConversion) {
     struct {
@@ -193,7 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Ueberfaellig{"31.12.99", 2000, 1, 1, true},
                       Ueberfaellig{"22.12.46", 2026, 12, 22, true},   // 1946: 80 years back
                       Ueberfaellig{"22.12.45", 2026, 12, 22, false},  // 2045: 19 years ahead
-                      Ueberfaellig{"5.3.96", 2026, 12, 22, true}));   // does not convert
+                      Ueberfaellig{"5.3.96", 2026, 12, 22, true}),
+    [](const auto& info) {
+        const Ueberfaellig& c = info.param;
+        char today[16];
+        std::snprintf(today, sizeof today, "%04d%02d%02d", c.jahr, c.monat, c.tag);
+        return "Due" + (*c.datum ? testnames::camel(c.datum) : std::string("Nothing")) + "On" +
+               today;
+    });  // does not convert
 
 TEST_F(Katalog, EineNeueSucheErsetztDieAlteAuchOhneTreffer) {
     fuelle({{"A", "x"}, {"B", "y"}});

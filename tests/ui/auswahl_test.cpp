@@ -71,7 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Taste{true, "CA", 'B', kHoch, "A"},    // not a hit: the last hit
                       Taste{true, "CA", 'B', kRunter, "B"},  // not a hit: stays
                       Taste{true, "", 'B', 0x41, "B"},       // another key
-                      Taste{true, "", '-', kRunter, "-"}));
+                      Taste{true, "", '-', kRunter, "-"}),
+    [](const auto& info) {
+        const Taste& t = info.param;
+        auto record = [](std::string_view r) {
+            return r == "-" ? std::string("None") : std::string(r);
+        };
+        const std::string shown = *t.treffer   ? std::string("Hits") + t.treffer
+                                  : t.abwaerts ? "ListABC"
+                                               : "ListCBA";
+        const char* key = t.taste == kRunter ? "Down" : t.taste == kHoch ? "Up" : "OtherKey";
+        return shown + "From" + record(std::string_view(&t.aktiv, 1)) + key + "To" +
+               record(t.danach);
+    });
 
 TEST_F(Auswahl, TheViewScrollsOneRowPerKeyWithinItsRange) {
     oeffneABC();
@@ -110,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(Fenster, Klicks,
                                            Klick{"", 2, 45, 'D'},    // scrolled by two
                                            Klick{"DE", 0, 45, 'E'},  // second hit
                                            Klick{"DE", 0, 125, 'A'}  // row 5 of 2 hits
-                                           ));
+                                           ),
+                         [](const auto& info) {
+                             const Klick& k = info.param;
+                             std::string n = "ClickAtY" + std::to_string(k.y);
+                             if (k.scroll != 0) n += "ScrolledBy" + std::to_string(k.scroll);
+                             if (*k.treffer) n += std::string("InHits") + k.treffer;
+                             return n + "Selects" + k.danach;
+                         });
 
 }  // namespace
 }  // namespace uitest

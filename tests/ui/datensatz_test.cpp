@@ -167,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Fenster, Satzgrenze,
                          ::testing::Values(Grenze{"UeberDreitausend", 3000, true},
                                            Grenze{"DerLetzte", 65534, true},
                                            Grenze{"Voll", 65535, false}),
-                         [](const auto& info) { return std::string(info.param.was); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.vorhanden) +
+                                    (info.param.angelegt ? "RecordsTakeOneMore"
+                                                         : "RecordsAreTheLimit");
+                         });
 
 TEST_F(Datensatz, AbbruchAendertNichts) {
     oeffnen(katalog("b.lit", "", {buch("A", "x"), buch("C", "y")}), "");

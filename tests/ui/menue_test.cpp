@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/ids.h"
+#include "tests/names.h"
 
 using namespace ids;
 using namespace ui;
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
             "EEGGGEGGGGGGGE"},
         Folge{"a value outside 0 to 4 changes nothing",
               {keinfile_offen, keinDatensatz_angelegt, 5, 255},
-              "GGGGGEEGGGGGEE"}));
+              "GGGGGEEGGGGGEE"}),
+    testnames::by(&Folge::was));
 
 TEST(Menue, RedrawsTheMenuBarInEveryCase) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));

@@ -7,6 +7,7 @@
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
 #include "storage/password.h"
+#include "tests/names.h"
 #include "tests/ui/passwort.h"
 #include "tests/ui/program.h"
 #include "ui/optionsdlg.h"
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
              "\xE4rger"},
         Fall{"Abbruch after editing both changes neither", "/anders", "anders", ids::id_Cancel,
              "/home/leser/memos", "geheimnis"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    testnames::by(&Fall::was));
 
 // A directory from the file that fills the field to its last byte survives an OK that
 // did not touch it.

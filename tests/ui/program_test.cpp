@@ -9,6 +9,7 @@
 
 #include "platform/test_hooks.h"
 #include "storage/record_file.h"
+#include "tests/names.h"
 #include "ui/text.h"
 
 using namespace ids;
@@ -194,7 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
         SuchEingabe{
             "prozess", "hoffmann", "", "", "", true, {"Hoffmanns Erz\xE4hlungen", "Der Prozess"}},
         SuchEingabe{"", "", "", "rom", "man", false, {"Mannheim"}},
-        SuchEingabe{"", "", "", "", "", true, {}}));
+        SuchEingabe{"", "", "", "", "", true, {}}),
+    [](const auto& info) {
+        const SuchEingabe& e = info.param;
+        auto part = [](const char* label, const char* value) {
+            return *value ? label + testnames::camel(value) : std::string();
+        };
+        const std::string n = part("Title", e.titel) + part("Author", e.autor) +
+                              part("Date", e.datum) + part("Disk1", e.disk1) +
+                              part("Disk2", e.disk2);
+        return (e.oder ? "AnyOf" : "AllOf") + (n.empty() ? std::string("Nothing") : n);
+    });
 
 TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
     oeffnen(katalog("b.lit", "", kBuecher), "", IDNO);

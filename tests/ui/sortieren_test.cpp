@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Fenster, Dialog,
                                            Anzeige{"2", "0", true, false},
                                            Anzeige{"7", "1", true, true}),
                          [](const auto& info) {
-                             return std::string("Schluessel") + info.param.kriterium + "Abwaerts" +
-                                    info.param.abwaerts;
+                             return std::string("Key") + info.param.kriterium +
+                                    (info.param.absteigend ? "Descending" : "Ascending");
                          });
 
 TEST_F(Sortierung, OkSortiertNachDerWahlUndBehaeltDenAktuellenSatz) {

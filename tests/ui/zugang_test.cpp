@@ -11,6 +11,7 @@
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
 #include "storage/password.h"
+#include "tests/names.h"
 #include "tests/ui/passwort.h"
 #include "ui/text.h"
 
@@ -108,12 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              1,
              k51}),
-    [](const auto& info) {
-        std::string name;
-        for (char c : std::string(info.param.was))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testnames::by(&Fall::was));
 
 TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
     model::Titelarray puffer = verschluesselt("");
