@@ -95,9 +95,9 @@ struct Fall {
     const char* okMeldung = nullptr;         // shown on OK, which keeps the editor; Abbruch follows
 };
 
-class Laden : public Editor, public ::testing::WithParamInterface<Fall> {};
+class LoadingAMemo : public Editor, public ::testing::WithParamInterface<Fall> {};
 
-TEST_P(Laden, ShowsTheMemoAndOkWritesOneRecordPerLine) {
+TEST_P(LoadingAMemo, ShowsTheMemoAndOkWritesOneRecordPerLine) {
     const Fall& f = GetParam();
     anlegen();
     if (f.datei) schreibe(f.nummer, *f.datei);
@@ -130,7 +130,7 @@ const std::string mueller = "M\xFCller";  // Windows-1252
 const std::string ohneNul(memo::zeilenLaenge, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Memo, Laden,
+    Cases, LoadingAMemo,
     ::testing::Values(
         Fall{"new entry gets number and file, abc is one record",
              0,
@@ -220,9 +220,9 @@ struct Abfrage {
     std::uint16_t zaehler;
 };
 
-class Verzeichnisabfrage : public Editor, public ::testing::WithParamInterface<Abfrage> {};
+class DirectoryPrompt : public Editor, public ::testing::WithParamInterface<Abfrage> {};
 
-TEST_P(Verzeichnisabfrage, AsksFirstWhenTheCatalogueHasNoMemoDirectory) {
+TEST_P(DirectoryPrompt, AsksFirstWhenTheCatalogueHasNoMemoDirectory) {
     const Abfrage& a = GetParam();
     if (a.vorhanden) anlegen();
     setMemodir("");
@@ -254,7 +254,7 @@ TEST_P(Verzeichnisabfrage, AsksFirstWhenTheCatalogueHasNoMemoDirectory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Memo, Verzeichnisabfrage,
+    Cases, DirectoryPrompt,
     ::testing::Values(
         Abfrage{"Abbruch closes both, nothing is made", false, Eingabe::abbruch, nullptr, 0, 0},
         Abfrage{"OK makes the directory and 1.lit in it", false, Eingabe::verzeichnis, nullptr, 1,
@@ -369,9 +369,9 @@ struct Unlesbar {
     std::string feld;  // what is shown
 };
 
-class UnlesbaresMemo : public Editor, public ::testing::WithParamInterface<Unlesbar> {};
+class UnreadableMemo : public Editor, public ::testing::WithParamInterface<Unlesbar> {};
 
-TEST_P(UnlesbaresMemo, IsShownReadOnlyAndNeverOverwritten) {
+TEST_P(UnreadableMemo, IsShownReadOnlyAndNeverOverwritten) {
     const Unlesbar& u = GetParam();
     const std::string alt = memotest::zeilen({"erste", "zweite", "dritte"});
     eintrag.nummer = 1;
@@ -399,7 +399,7 @@ TEST_P(UnlesbaresMemo, IsShownReadOnlyAndNeverOverwritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Memo, UnlesbaresMemo,
+    Cases, UnreadableMemo,
     ::testing::Values(Unlesbar{"OpenRefused", storage::Faults{.openErrno = EACCES},
                                "File access denided", ""},
                       Unlesbar{"ReadFailsPartWay", storage::Faults{.failReadAt = 2},

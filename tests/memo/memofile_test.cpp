@@ -18,7 +18,7 @@ using memotest::zeile;
 using memotest::zeilen;
 namespace fs = std::filesystem;
 
-TEST(MemoPfad, IsDirectorySlashNumberLitWithoutLeadingZeros) {
+TEST(MemoPath, IsDirectorySlashNumberLitWithoutLeadingZeros) {
     struct Case {
         const char* memodir;
         std::uint16_t nummer;
@@ -57,9 +57,9 @@ struct AnlegenCase {
 void PrintTo(const AnlegenCase& c, std::ostream* os) {
     *os << c.name;
 }
-class Anlegen : public MemoDir, public ::testing::WithParamInterface<AnlegenCase> {};
+class CreatingAMemo : public MemoDir, public ::testing::WithParamInterface<AnlegenCase> {};
 
-TEST_P(Anlegen, AdvancesTheCounterAndCreatesAnEmptyFile) {
+TEST_P(CreatingAMemo, AdvancesTheCounterAndCreatesAnEmptyFile) {
     const AnlegenCase& c = GetParam();
     if (c.verzeichnis == Verzeichnis::vorhanden) anlegen();
     if (c.memo1) schreibe(1, zeilen({"erstes Memo"}));
@@ -79,7 +79,7 @@ TEST_P(Anlegen, AdvancesTheCounterAndCreatesAnEmptyFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Memo, Anlegen,
+    Cases, CreatingAMemo,
     ::testing::Values(AnlegenCase{"first", Verzeichnis::vorhanden, false, 0, 0, 1},
                       AnlegenCase{"tenth", Verzeichnis::vorhanden, true, 9, 0, 10},
                       AnlegenCase{"hundredth", Verzeichnis::vorhanden, true, 99, 0, 100},
@@ -114,7 +114,7 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
     }
 }
 
-TEST_F(MemoDir, MemodirAnlegenCreatesOneLevel) {
+TEST_F(MemoDir, CreatingTheDirectoryMakesOneLevel) {
     struct Case {
         const char* was;
         std::string memodir;
@@ -133,7 +133,7 @@ TEST_F(MemoDir, MemodirAnlegenCreatesOneLevel) {
     EXPECT_FALSE(fs::exists(dir.file("fehlt")));
 }
 
-TEST_F(MemoDir, LesenAnswersEndWithTheLastRecord) {
+TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
     struct Case {
         const char* was;
         std::string bytes;
@@ -165,7 +165,7 @@ TEST_F(MemoDir, LesenAnswersEndWithTheLastRecord) {
 }
 
 // The new memo replaces the old one only when it is closed whole.
-TEST_F(MemoDir, AendernReplacesTheFileWhenItIsClosed) {
+TEST_F(MemoDir, ChangingReplacesTheFileWhenItIsClosed) {
     const std::string alt = zeilen({"a", "b", "c", "d", "e"});
     schreibe(2, alt);
     ASSERT_EQ(memo::Memo_aendern(2), 0);
@@ -260,7 +260,7 @@ TEST_P(MemoSave, LeavesTheOldMemoOrTheNewOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, MemoSave,
+    Cases, MemoSave,
     ::testing::Values(
         MemoFault{"Saved", {}, 0},
         // The new memo is in place before the folder's sync: it is put back.

@@ -25,7 +25,7 @@ namespace {
 
 using testing::ScriptedUser;
 
-class Dialogs : public ::testing::Test {
+class PlatformDialog : public ::testing::Test {
   protected:
     void SetUp() override { testing::ensureQtApp(); }
     // Makes the dialog of that template and starts the script with it.
@@ -49,7 +49,7 @@ int unitWidth(const QFont& f) {
     return (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") + 26) / 52;
 }
 
-TEST_F(Dialogs, TemplateGivesCaptionControlsAndPixelGeometry) {
+TEST_F(PlatformDialog, TemplateGivesCaptionControlsAndPixelGeometry) {
     script("Zugang")
         .inspect([](TDialog& d) {
             QWidget* w = d.widget();
@@ -77,7 +77,7 @@ TEST_F(Dialogs, TemplateGivesCaptionControlsAndPixelGeometry) {
     EXPECT_EQ(dlg->Execute(), 2);
 }
 
-TEST_F(Dialogs, AnUnknownTemplateIsReportedAndEndsWithTwo) {
+TEST_F(PlatformDialog, AnUnknownTemplateIsReportedAndEndsWithTwo) {
     person.expectMessage("Der Dialog \"NIX\" kann nicht erstellt werden.", "Fehler",
                          MB_OK | MB_ICONHAND);
     TDialog nix(nullptr, "NIX");
@@ -85,7 +85,7 @@ TEST_F(Dialogs, AnUnknownTemplateIsReportedAndEndsWithTwo) {
     EXPECT_EQ(nix.Execute(), 2);
 }
 
-TEST_F(Dialogs, GetDlgItemTextCountsTheNulInItsSize) {
+TEST_F(PlatformDialog, GetDlgItemTextCountsTheNulInItsSize) {
     script("MEMODIR")
         .inspect([](TDialog& d) {
             d.SetDlgItemText(ids::id_memodir,
@@ -120,7 +120,7 @@ TEST_F(Dialogs, GetDlgItemTextCountsTheNulInItsSize) {
     EXPECT_EQ(dlg->Execute(), 1);
 }
 
-TEST_F(Dialogs, LinesTakeOnlyWindows1252AndLimitsCountCharacters) {
+TEST_F(PlatformDialog, LinesTakeOnlyWindows1252AndLimitsCountCharacters) {
     auto text = [&] { return itemText(*dlg, ids::id_memodir); };
     script("MEMODIR")
         .inspect([](TDialog& d) { d.SendDlgItemMessage(ids::id_memodir, EM_LIMITTEXT, 6, 0); })
@@ -152,7 +152,7 @@ TEST_F(Dialogs, LinesTakeOnlyWindows1252AndLimitsCountCharacters) {
     EXPECT_EQ(dlg->Execute(), 2);
 }
 
-TEST_F(Dialogs, EveryByteSurvivesARoundTripThroughAControl) {
+TEST_F(PlatformDialog, EveryByteSurvivesARoundTripThroughAControl) {
     script("MEMODIR")
         .inspect([](TDialog& d) {
             std::string all;
@@ -167,7 +167,7 @@ TEST_F(Dialogs, EveryByteSurvivesARoundTripThroughAControl) {
     dlg->Execute();
 }
 
-TEST_F(Dialogs, PasswordCharacterIsShownForEveryTypedCharacter) {
+TEST_F(PlatformDialog, PasswordCharacterIsShownForEveryTypedCharacter) {
     script("ZUGANG")
         .inspect([](TDialog& d) {
             d.SendDlgItemMessage(ids::id_Passwort, EM_LIMITTEXT, 50, 0);
@@ -186,7 +186,7 @@ TEST_F(Dialogs, PasswordCharacterIsShownForEveryTypedCharacter) {
     EXPECT_EQ(dlg->Execute(), 1);
 }
 
-TEST_F(Dialogs, MemoLineMessagesCountDisplayLines) {
+TEST_F(PlatformDialog, MemoLineMessagesCountDisplayLines) {
     script("MEMO")
         .type(ids::id_memoeingabe, "abc\n")
         .inspect([](TDialog& d) {
@@ -235,7 +235,7 @@ TEST_F(Dialogs, MemoLineMessagesCountDisplayLines) {
     EXPECT_EQ(dlg->Execute(), 1);
 }
 
-TEST_F(Dialogs, MemoLimitCountsALineBreakAsTwo) {
+TEST_F(PlatformDialog, MemoLimitCountsALineBreakAsTwo) {
     script("MEMO")
         .inspect([](TDialog& d) { d.SendDlgItemMessage(ids::id_memoeingabe, EM_LIMITTEXT, 5, 0); })
         .type(ids::id_memoeingabe, "ä\nöüxy")
@@ -257,7 +257,7 @@ class Sort : public TDialog {
     }
 };
 
-TEST_F(Dialogs, RadioGroupsExcludeWithinTheirGroupOnly) {
+TEST_F(PlatformDialog, RadioGroupsExcludeWithinTheirGroupOnly) {
     dlg = std::make_unique<Sort>();
     person.expectDialog("SORTIERUNG")
         .check(ids::id_sortautor)

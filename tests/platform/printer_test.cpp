@@ -37,7 +37,7 @@ TEST_P(Layout, SetsTextOnPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Printer, Layout,
+    Cases, Layout,
     testing::Values(
         LayoutCase{"LineEnds", {"ab", "\n", "cd\r\nef"}, {{"ab", "cd", "ef"}}},
         LayoutCase{"EmptyLineKeepsItsRow", {"a", "\n", "\n", "b"}, {{"a", "", "b"}}},

@@ -30,9 +30,9 @@ struct ListenFall {
     friend void PrintTo(const ListenFall& f, std::ostream* os) { *os << f.was; }
 };
 
-class Listen : public Druck, public ::testing::WithParamInterface<ListenFall> {};
+class ReportLists : public Report, public ::testing::WithParamInterface<ListenFall> {};
 
-TEST_P(Listen, DruckenKopfUndEineZeileJeEintrag) {
+TEST_P(ReportLists, PrintTheHeaderAndOneLinePerEntry) {
     const ListenFall& f = GetParam();
     std::vector<model::plitrec> r;
     for (const Buch& b : f.buecher) r.push_back(eintrag(b));
@@ -47,7 +47,7 @@ TEST_P(Listen, DruckenKopfUndEineZeileJeEintrag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Berichte, Listen,
+    Cases, ReportLists,
     ::testing::Values(
         ListenFall{"two entries, the second without publisher",
                    {{.Titel = "Alpha", .Name = "Meier", .Vorname = "Max", .Verlag = "Nord"},
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kopf, "C  c  z", "A  a  x"}}),
     testnames::by(&ListenFall::was));
 
-TEST_F(Druck, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
+TEST_F(Report, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
     platform::CapturedPrinter klein(80, 10);
     platform::setPrinter(&klein);
     for (int i = 0; i < 25; ++i) eintrag({.Titel = "Buch " + std::to_string(i), .Name = "N"});
@@ -107,9 +107,9 @@ struct EintragFall {
     friend void PrintTo(const EintragFall& f, std::ostream* os) { *os << f.was; }
 };
 
-class Eintrag : public Druck, public ::testing::WithParamInterface<EintragFall> {};
+class ReportEntry : public Report, public ::testing::WithParamInterface<EintragFall> {};
 
-TEST_P(Eintrag, DrucktJedesFeldUnterSeinerMarke) {
+TEST_P(ReportEntry, PrintsEveryFieldUnderItsLabel) {
     const EintragFall& f = GetParam();
     model::plitrec r = eintrag(f.buch);
     for (bool mitMemo : {false, true}) {
@@ -123,7 +123,7 @@ TEST_P(Eintrag, DrucktJedesFeldUnterSeinerMarke) {
 const std::string leer16(16, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
-    Berichte, Eintrag,
+    Cases, ReportEntry,
     ::testing::Values(EintragFall{"only a title",
                                   {.Titel = "Alpha"},
                                   {"Titel         : Alpha", "Name          :   ",
@@ -176,9 +176,9 @@ struct MemoFall {
     friend void PrintTo(const MemoFall& f, std::ostream* os) { *os << f.was; }
 };
 
-class Memo : public Druck, public ::testing::WithParamInterface<MemoFall> {};
+class ReportMemo : public Report, public ::testing::WithParamInterface<MemoFall> {};
 
-TEST_P(Memo, FolgtDemEintragWieGespeichert) {
+TEST_P(ReportMemo, FollowsTheEntryAsStored) {
     const MemoFall& f = GetParam();
     if (f.datei) memodatei(f.nummer, *f.datei);
     model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = f.nummer});
@@ -191,7 +191,7 @@ const std::string ohneNul = std::string(151, 'x') + memotest::zeile("def");
 const std::string mitTab = memotest::zeile("a\tb");
 
 INSTANTIATE_TEST_SUITE_P(
-    Berichte, Memo,
+    Cases, ReportMemo,
     ::testing::Values(
         MemoFall{"two lines", 3, abcdef, true, mitMemo({"abc", "def"})},
         MemoFall{"the entry alone", 3, abcdef, false, elf},
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemoFall{"a tab is printed as stored", 3, mitTab, true, mitMemo({"a\tb"})}),
     testnames::by(&MemoFall::was));
 
-TEST_F(Druck, NoMemoDirectoryMeansNoMemo) {
+TEST_F(Report, NoMemoDirectoryMeansNoMemo) {
     memodatei(3, abcdef);
     model::memodir.fill('\0');
     model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = 3});
@@ -213,9 +213,9 @@ TEST_F(Druck, NoMemoDirectoryMeansNoMemo) {
 
 // ---- a printer that cannot be used ------------------------------------------------------
 
-class Stoerung : public Druck, public ::testing::WithParamInterface<Defekt> {};
+class ReportFault : public Report, public ::testing::WithParamInterface<Defekt> {};
 
-TEST_P(Stoerung, WirdGemeldetUndDruecktNichtsWeiter) {
+TEST_P(ReportFault, IsReportedAndPrintsNothingMore) {
     const Defekt& f = GetParam();
     stoere(f);
     memodatei(3, memotest::zeilen({"abc"}));
@@ -232,7 +232,7 @@ TEST_P(Stoerung, WirdGemeldetUndDruecktNichtsWeiter) {
     for (const auto& job : drucker.jobs()) EXPECT_FALSE(job.text.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Berichte, Stoerung, ::testing::ValuesIn(defekte),
+INSTANTIATE_TEST_SUITE_P(Cases, ReportFault, ::testing::ValuesIn(defekte),
                          testnames::by(&Defekt::was));
 
 }  // namespace

@@ -46,7 +46,7 @@ inline const std::vector<Defekt> defekte = {
     {"the job does not finish", true, true, false, print::Ergebnis::nichtBeendet},
 };
 
-class Druck : public ::testing::Test {
+class Report : public ::testing::Test {
   protected:
     void SetUp() override {
         model::reset();

@@ -15,10 +15,10 @@ using platform::testing::ScriptedUser;
 
 namespace {
 
-class Dialog : public Druck {
+class PrintDialog : public Report {
   protected:
     void SetUp() override {
-        Druck::SetUp();
+        Report::SetUp();
         model::plitrec a = eintrag({.Titel = "Alpha", .Name = "Meier", .Verlag = "Nord"});
         eintrag({.Titel = "Beta", .Name = "Schulz", .nummer = 2});
         memodatei(2, memotest::zeilen({"abc"}));
@@ -41,9 +41,9 @@ struct Wahl {
     friend void PrintTo(const Wahl& w, std::ostream* os) { *os << w.was; }
 };
 
-class Auswahl : public Dialog, public ::testing::WithParamInterface<Wahl> {};
+class PrintChoice : public PrintDialog, public ::testing::WithParamInterface<Wahl> {};
 
-TEST_P(Auswahl, OkDrucktDenGewaehltenBericht) {
+TEST_P(PrintChoice, OkPrintsTheChosenReport) {
     const Wahl& w = GetParam();
     person.expectDialog("Drucken");
     if (w.wahl != 0) person.check(w.wahl);
@@ -57,7 +57,7 @@ TEST_P(Auswahl, OkDrucktDenGewaehltenBericht) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drucken, Auswahl,
+    Cases, PrintChoice,
     ::testing::Values(
         Wahl{"all entries are chosen at first", 0, "Gesamt", 3, "Titel, Autor & Verlag"},
         Wahl{"all entries", ids::id_allesDrucken, "Gesamt", 3, "Titel, Autor & Verlag"},
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without a current record (a catalogue without records) the entry reports print
 // nothing, and the user is told so.
-TEST_F(Dialog, AnEntryReportWithoutACurrentRecordIsReported) {
+TEST_F(PrintDialog, AnEntryReportWithoutACurrentRecordIsReported) {
     model::flag->pAktiver_Datensatz = nullptr;
     for (int wahl : {ids::id_aktiverDs, ids::id_aktiverDsMemo}) {
         person.expectDialog("Drucken")
@@ -82,7 +82,7 @@ TEST_F(Dialog, AnEntryReportWithoutACurrentRecordIsReported) {
     EXPECT_TRUE(drucker.jobs().empty());
 }
 
-TEST_F(Dialog, AbbruchPrintsNothing) {
+TEST_F(PrintDialog, CancelPrintsNothing) {
     person.expectDialog("Drucken").check(ids::id_aktiverDs).press(ids::id_Cancel);
     EXPECT_EQ(ausfuehren(), ids::id_Cancel);
     EXPECT_TRUE(drucker.jobs().empty());
@@ -100,9 +100,9 @@ std::string meldung(print::Ergebnis e) {
     }
 }
 
-class Stoerung : public Dialog, public ::testing::WithParamInterface<Defekt> {};
+class PrintFault : public PrintDialog, public ::testing::WithParamInterface<Defekt> {};
 
-TEST_P(Stoerung, EinDruckerDerNichtGehtWirdGemeldet) {
+TEST_P(PrintFault, APrinterThatDoesNotWorkIsReported) {
     stoere(GetParam());
     person.expectDialog("Drucken")
         .press(ids::id_Ok)
@@ -110,7 +110,7 @@ TEST_P(Stoerung, EinDruckerDerNichtGehtWirdGemeldet) {
     EXPECT_EQ(ausfuehren(), ids::id_Ok);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drucken, Stoerung, ::testing::ValuesIn(defekte),
+INSTANTIATE_TEST_SUITE_P(Cases, PrintFault, ::testing::ValuesIn(defekte),
                          testnames::by(&Defekt::was));
 
 }  // namespace

@@ -15,7 +15,7 @@ struct Item {
     std::string text;
 };
 
-TEST(Menu, PopupsAndItemsInOrder) {
+TEST(MenuTemplate, PopupsAndItemsInOrder) {
     const std::vector<std::pair<std::string, std::vector<Item>>> want{
         {"&Datei",
          {{24331, "Neu"},
@@ -51,7 +51,7 @@ TEST(Menu, PopupsAndItemsInOrder) {
     }
 }
 
-TEST(Menu, Accelerators) {
+TEST(MenuTemplate, Accelerators) {
     const resources::AcceleratorTable* t = resources::findAccelerators("hotkey");
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t->name, "HOTKEY");
@@ -68,7 +68,7 @@ TEST(Menu, Accelerators) {
     }
 }
 
-TEST(Menu, LookupByName) {
+TEST(MenuTemplate, LookupByName) {
     EXPECT_NE(resources::findMenu("MENU_1"), nullptr);
     EXPECT_NE(resources::findMenu("Menu_1"), nullptr);
     EXPECT_NE(resources::findAccelerators("HotKey"), nullptr);

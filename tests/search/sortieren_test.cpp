@@ -20,7 +20,7 @@ struct Buch {
     const char* marke;
 };
 
-class Liste : public ::testing::Test {
+class Sorting : public ::testing::Test {
   protected:
     void SetUp() override {
         reset();
@@ -61,9 +61,9 @@ struct Sortierfall {
     const char* nochmal;  // marks after a second one
 };
 
-class Sortieren : public Liste, public ::testing::WithParamInterface<Sortierfall> {};
+class SortingTheList : public Sorting, public ::testing::WithParamInterface<Sortierfall> {};
 
-TEST_P(Sortieren, OrdnetDieListeNachDemGefaltetenSchluessel) {
+TEST_P(SortingTheList, OrdersTheListByTheFoldedKey) {
     const Sortierfall& f = GetParam();
     flag->sortkriterium = f.kriterium;
     fuelle(f.buecher);
@@ -74,28 +74,28 @@ TEST_P(Sortieren, OrdnetDieListeNachDemGefaltetenSchluessel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, Sortieren,
+    Cases, SortingTheList,
     ::testing::Values(
-        Sortierfall{"leer", 1, {}, "", ""}, Sortierfall{"einer", 1, {{"A", "x", "a"}}, "a", "a"},
-        Sortierfall{"PraefixZuerst", 1, {{"Mannheim", "", "2"}, {"Mann", "", "1"}}, "12", "12"},
-        Sortierfall{"UmlautNachZ", 1, {{"\xC4rger", "", "2"}, {"zebra", "", "1"}}, "12", "12"},
+        Sortierfall{"Empty", 1, {}, "", ""}, Sortierfall{"One", 1, {{"A", "x", "a"}}, "a", "a"},
+        Sortierfall{"PrefixFirst", 1, {{"Mannheim", "", "2"}, {"Mann", "", "1"}}, "12", "12"},
+        Sortierfall{"UmlautAfterZ", 1, {{"\xC4rger", "", "2"}, {"zebra", "", "1"}}, "12", "12"},
         Sortierfall{
-            "UmlauteNichtGefaltet", 1, {{"\xE4rger", "", "2"}, {"\xC4rger", "", "1"}}, "12", "12"},
-        Sortierfall{"GrossKleinGleich", 1, {{"apfel", "", "1"}, {"Apfel", "", "2"}}, "21", "12"},
-        Sortierfall{"MeierUndMeier", 2, {{"t", "Meier", "M"}, {"t", "meier", "m"}}, "mM", "Mm"},
-        Sortierfall{"VornameZaehltNicht", 2, {{"", "Mann", "T"}, {"", "Mann", "H"}}, "HT", "TH"},
-        Sortierfall{"NachAutor",
+            "UmlautsNotFolded", 1, {{"\xE4rger", "", "2"}, {"\xC4rger", "", "1"}}, "12", "12"},
+        Sortierfall{"CaseIgnored", 1, {{"apfel", "", "1"}, {"Apfel", "", "2"}}, "21", "12"},
+        Sortierfall{"MeierAndMeier", 2, {{"t", "Meier", "M"}, {"t", "meier", "m"}}, "mM", "Mm"},
+        Sortierfall{"FirstNameDoesNotCount", 2, {{"", "Mann", "T"}, {"", "Mann", "H"}}, "HT", "TH"},
+        Sortierfall{"ByAuthor",
                     2,
                     {{"a", "Zweig", "z"}, {"b", "Boell", "b"}, {"c", "kafka", "k"}},
                     "bkz",
                     "bkz"},
-        Sortierfall{"AndererSchluesselWieTitel",
+        Sortierfall{"OtherKeyLikeTitle",
                     7,
                     {{"c", "a", "3"}, {"a", "c", "1"}, {"b", "b", "2"}},
                     "123",
                     "123"},
         Sortierfall{
-            "Gemischt",
+            "Mixed",
             1,
             {{"cherry", "", "c"}, {"Banana", "", "b"}, {"apple", "", "a"}, {"Date", "", "d"}},
             "abcd",
@@ -110,9 +110,9 @@ struct Einfuegefall {
     const char* danach;
 };
 
-class Einsortieren : public Liste, public ::testing::WithParamInterface<Einfuegefall> {};
+class SortedInsert : public Sorting, public ::testing::WithParamInterface<Einfuegefall> {};
 
-TEST_P(Einsortieren, SetztDenSatzVorDenErstenNichtKleineren) {
+TEST_P(SortedInsert, PutsTheRecordBeforeTheFirstThatIsNotSmaller) {
     const Einfuegefall& f = GetParam();
     flag->sortkriterium = f.kriterium;
     fuelle(f.buecher);
@@ -121,26 +121,23 @@ TEST_P(Einsortieren, SetztDenSatzVorDenErstenNichtKleineren) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, Einsortieren,
+    Cases, SortedInsert,
     ::testing::Values(
-        Einfuegefall{"InDieLeereListe", 1, {}, {"a", "", "n"}, "n"},
-        Einfuegefall{"GrossVorKlein",
+        Einfuegefall{"IntoTheEmptyList", 1, {}, {"a", "", "n"}, "n"},
+        Einfuegefall{"UpperBeforeLower",
                      1,
                      {{"Banana", "", "b"}, {"cherry", "", "c"}},
                      {"apple", "", "a"},
                      "bac"},
-        Einfuegefall{"VorDenGleichen",
+        Einfuegefall{"BeforeItsEquals",
                      1,
                      {{"Faust", "", "1"}, {"Faust", "", "2"}},
                      {"Faust", "", "n"},
                      "n12"},
-        Einfuegefall{"AmEnde", 1, {{"a", "", "1"}}, {"b", "", "n"}, "1n"},
-        Einfuegefall{"NachAutor", 2, {{"z", "a", "1"}, {"a", "c", "2"}}, {"m", "b", "n"}, "1n2"},
-        Einfuegefall{"AndererSchluesselWieTitel",
-                     7,
-                     {{"a", "c", "1"}, {"c", "a", "2"}},
-                     {"b", "b", "n"},
-                     "1n2"}),
+        Einfuegefall{"AtTheEnd", 1, {{"a", "", "1"}}, {"b", "", "n"}, "1n"},
+        Einfuegefall{"ByAuthor", 2, {{"z", "a", "1"}, {"a", "c", "2"}}, {"m", "b", "n"}, "1n2"},
+        Einfuegefall{
+            "OtherKeyLikeTitle", 7, {{"a", "c", "1"}, {"c", "a", "2"}}, {"b", "b", "n"}, "1n2"}),
     [](const auto& info) { return std::string(info.param.was); });
 
 // The insertion sort the list was always sorted with, kept here as the reference for the
@@ -214,9 +211,9 @@ struct Zufallsfall {
     bool abwaerts;
 };
 
-class WieDieEinfuegesortierung : public Liste, public ::testing::WithParamInterface<Zufallsfall> {};
+class LikeTheInsertionSort : public Sorting, public ::testing::WithParamInterface<Zufallsfall> {};
 
-TEST_P(WieDieEinfuegesortierung, GibtDieselbeReihenfolgeAuchBeiGleichstand) {
+TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
     flag->sortkriterium = GetParam().kriterium;
     flag->sortabwaerts = GetParam().abwaerts;
     std::mt19937 rng(12345u + GetParam().kriterium * 7u + (GetParam().abwaerts ? 1u : 0u));
@@ -249,14 +246,14 @@ TEST_P(WieDieEinfuegesortierung, GibtDieselbeReihenfolgeAuchBeiGleichstand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zufall, WieDieEinfuegesortierung,
-                         ::testing::Values(Zufallsfall{"TitelAbsteigend", 1, true},
-                                           Zufallsfall{"TitelAufsteigend", 1, false},
-                                           Zufallsfall{"AutorAbsteigend", 2, true},
-                                           Zufallsfall{"AutorAufsteigend", 2, false}),
+INSTANTIATE_TEST_SUITE_P(Cases, LikeTheInsertionSort,
+                         ::testing::Values(Zufallsfall{"TitleDescending", 1, true},
+                                           Zufallsfall{"TitleAscending", 1, false},
+                                           Zufallsfall{"AuthorDescending", 2, true},
+                                           Zufallsfall{"AuthorAscending", 2, false}),
                          [](const auto& info) { return std::string(info.param.was); });
 
-TEST_F(Liste, EinNeuSortierenNachDemEinfuegenHoltKleinbuchstabenNachOben) {
+TEST_F(Sorting, ResortingAfterAnInsertBringsLowerCaseForward) {
     fuelle({{"Banana", "", "b"}, {"cherry", "", "c"}});
     search::elementeinsortieren(neu({"apple", "", "a"}));
     search::lstsortieren();

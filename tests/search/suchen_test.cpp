@@ -37,7 +37,7 @@ struct Fall {
     std::string treffer;  // titles of the hits in hit-list order, separated by '|'
 };
 
-class Katalog : public ::testing::Test {
+class Search : public ::testing::Test {
   protected:
     void SetUp() override {
         reset();
@@ -77,9 +77,9 @@ class Katalog : public ::testing::Test {
     }
 };
 
-class Kriterien : public Katalog, public ::testing::WithParamInterface<Fall> {};
+class SearchCriteria : public Search, public ::testing::WithParamInterface<Fall> {};
 
-TEST_P(Kriterien, FindenGenauDieTreffer) {
+TEST_P(SearchCriteria, FindExactlyTheHits) {
     fuelle(GetParam().buecher);
     suche(GetParam().anfrage);
     EXPECT_EQ(treffer(), GetParam().treffer) << GetParam().was;
@@ -89,7 +89,7 @@ const std::vector<Buch> kKafka = {{"Der Prozess", "Kafka", "05.03.96"},
                                   {"Das Schloss", "Kafka", "06.03.96"}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Suche, Kriterien,
+    Cases, SearchCriteria,
     ::testing::Values(
         Fall{"substring, A-Z folded",
              {{"Hoffmann", "x"}, {"Mannheim", "x"}, {"Mond", "x"}},
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}),
     testnames::by(&Fall::was));
 
-TEST(Datumszahl, PositionsAndConversion) {
+TEST(DateNumber, PositionsAndConversion) {
     struct {
         const char* text;
         std::int32_t zahl;
@@ -171,9 +171,9 @@ struct Ueberfaellig {
     bool treffer;
 };
 
-class Ueberfaelligkeit : public Katalog, public ::testing::WithParamInterface<Ueberfaellig> {};
+class OverdueSearch : public Search, public ::testing::WithParamInterface<Ueberfaellig> {};
 
-TEST_P(Ueberfaelligkeit, ReichtDasJahrhundertRichtig) {
+TEST_P(OverdueSearch, GetsTheCenturyRight) {
     const Ueberfaellig& f = GetParam();
     fuelle({{"Buch", "x", f.datum}});
     Namearray n{};
@@ -185,7 +185,7 @@ TEST_P(Ueberfaelligkeit, ReichtDasJahrhundertRichtig) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Suche, Ueberfaelligkeit,
+    Cases, OverdueSearch,
     ::testing::Values(Ueberfaellig{"05.03.96", 1996, 3, 5, true},  // due today
                       Ueberfaellig{"01.01.90", 1996, 3, 5, true},
                       Ueberfaellig{"06.03.96", 1996, 3, 5, false},
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                today;
     });  // does not convert
 
-TEST_F(Katalog, EineNeueSucheErsetztDieAlteAuchOhneTreffer) {
+TEST_F(Search, ANewSearchReplacesTheOldOneEvenWithoutHits) {
     fuelle({{"A", "x"}, {"B", "y"}});
     suche({.name = "x"});
     ASSERT_EQ(treffer(), "A");
@@ -212,7 +212,7 @@ TEST_F(Katalog, EineNeueSucheErsetztDieAlteAuchOhneTreffer) {
     EXPECT_EQ(sanfang, nullptr);
 }
 
-TEST_F(Katalog, DieAnfrageBleibtUnveraendert) {
+TEST_F(Search, TheQueryStaysUnchanged) {
     fuelle({{"Abc", "x"}});
     Titelarray titel;
     setText(titel, "ABC");

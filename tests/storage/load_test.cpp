@@ -44,7 +44,7 @@ TEST_P(LoadShape, LoadsTheWholeRecordsAndCountsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, LoadShape,
+    Cases, LoadShape,
     ::testing::Values(FileShape{"OnlyThePasswordRecord", passwordRecord(), 0, {}},
                       FileShape{"ThreeRecords",
                                 passwordRecord() + record("a") + record("b") + record("c"),
@@ -169,7 +169,7 @@ TEST_P(StoredState, PasswordRecordSetsTheCatalogueState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, StoredState,
+    Cases, StoredState,
     ::testing::Values(
         StoredValues{"Plain", {"\x1e\x1a", "12", "7", "2", "0", "C:\\MEMO"}, 12, 7, 2, false},
         StoredValues{"NotNumbers", {"\x7f", "abc", "", "x1", "abc", ""}, 0, 0, 0, false},
@@ -196,10 +196,10 @@ void PrintTo(const OpenFailure& c, std::ostream* os) {
     *os << c.what;
 }
 
-class PasswortlesenFails : public CatalogueTest,
-                           public ::testing::WithParamInterface<OpenFailure> {};
+class ReadingThePasswordFails : public CatalogueTest,
+                                public ::testing::WithParamInterface<OpenFailure> {};
 
-TEST_P(PasswortlesenFails, WithTheCodeAndChangesNothing) {
+TEST_P(ReadingThePasswordFails, WithTheCodeAndChangesNothing) {
     fixture::writeFile(dir.file("file"), passwordRecord({.datensatzzahl = "5"}));
     fixture::writeFile(dir.file("empty"), "");
     model::setText(model::memodir, "old");
@@ -216,7 +216,7 @@ TEST_P(PasswortlesenFails, WithTheCodeAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, PasswortlesenFails,
+    Cases, ReadingThePasswordFails,
     ::testing::Values(OpenFailure{"MissingFile", "none.lit", 0, 2},
                       OpenFailure{"MissingDirectory", "nodir/k.lit", 0, 3},
                       OpenFailure{"FileAsDirectory", "file/k.lit", 0, 3},

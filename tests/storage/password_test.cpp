@@ -70,7 +70,7 @@ std::string xored(std::string s) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Buffers, Scramble,
+    Cases, Scramble,
     ::testing::Values(ScrambleCase{"Empty", "", std::string(1, '\x7f'), std::string("\0\x7f", 2)},
                       ScrambleCase{"Short", "abc", xored("abc") + '\x7f',
                                    std::string("abc\0\x7f", 5)},

@@ -282,7 +282,7 @@ TEST_P(FailedSave, LeavesThePreviousFileItsBackupAndNoTemporaryFile) {
     EXPECT_EQ(fixture::readFile(name + "~"), old);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, ::testing::ValuesIn(saveFaults()),
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSave, ::testing::ValuesIn(saveFaults()),
                          [](const auto& info) { return info.param.what; });
 
 // Troubles that a save rides out: it succeeds and everything is where it belongs.
@@ -316,7 +316,7 @@ TEST_P(TroubledSave, SucceedsWithTheBackupAndNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, TroubledSave,
+    Cases, TroubledSave,
     ::testing::Values(
         // A signal during a rename or link is no reason to give up.
         Trouble{"Interrupted", {.interrupts = 3}},

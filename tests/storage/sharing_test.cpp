@@ -2,8 +2,8 @@
 
 #include "storage/sharing.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,14 +21,14 @@ using Result = storage::CatalogueLock::Result;
 
 const LockHolder anna{"anna", "pc-ausleihe", 4242, "22.12.2026 09:15"};
 
-class Sperre : public ::testing::Test {
+class LockFile : public ::testing::Test {
   protected:
     void SetUp() override { fixture::writeFile(katalog, "x"); }
     fixture::TempDir dir;
     const std::string katalog = dir.file("buecher.lit");
 };
 
-TEST_F(Sperre, ASecondHolderIsToldWhoHasItUnderAnyNameOfTheFile) {
+TEST_F(LockFile, ASecondHolderIsToldWhoHasItUnderAnyNameOfTheFile) {
     CatalogueLock erste;
     ASSERT_EQ(erste.tryLock(katalog, nullptr, anna), Result::taken);
     EXPECT_EQ(erste.path(), dir.file(".buecher.lit.lock"));
@@ -52,7 +52,7 @@ TEST_F(Sperre, ASecondHolderIsToldWhoHasItUnderAnyNameOfTheFile) {
 
 // Another process holds it while it runs; once it has died without giving it up, its
 // leftover lock file is taken over.
-TEST_F(Sperre, ALockOfAProcessThatDiedIsTakenOver) {
+TEST_F(LockFile, ALockOfAProcessThatDiedIsTakenOver) {
     int bereit[2], ende[2];
     ASSERT_EQ(::pipe(bereit), 0);
     ASSERT_EQ(::pipe(ende), 0);
@@ -90,7 +90,7 @@ TEST_F(Sperre, ALockOfAProcessThatDiedIsTakenOver) {
     ::close(bereit[0]);
 }
 
-TEST_F(Sperre, AFolderThatCannotTakeALockFileGivesNone) {
+TEST_F(LockFile, AFolderThatCannotTakeALockFileGivesNone) {
     CatalogueLock sperre;
     EXPECT_EQ(sperre.tryLock(dir.file("fehlt/buecher.lit")), Result::unavailable);
     EXPECT_FALSE(sperre.held());
@@ -104,14 +104,14 @@ struct Aenderung {
     bool anders;
 };
 
-class Stempel : public ::testing::TestWithParam<Aenderung> {};
+class FileStamps : public ::testing::TestWithParam<Aenderung> {};
 
 void zeitSetzen(const std::string& pfad, long sekunden) {
     const timespec t[2] = {{sekunden, 0}, {sekunden, 0}};
     ::utimensat(AT_FDCWD, pfad.c_str(), t, 0);
 }
 
-TEST_P(Stempel, ChangesWhenTheFileIsWrittenOrReplaced) {
+TEST_P(FileStamps, ChangesWhenTheFileIsWrittenOrReplaced) {
     fixture::TempDir dir;
     const std::string pfad = dir.file("b.lit");
     fixture::writeFile(pfad, "alt-inhalt");
@@ -123,7 +123,7 @@ TEST_P(Stempel, ChangesWhenTheFileIsWrittenOrReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Datei, Stempel,
+    Cases, FileStamps,
     ::testing::Values(Aenderung{"Untouched", [](const std::string&, const std::string&) {}, false},
                       Aenderung{"OtherSize",
                                 [](const std::string& p, const std::string&) {

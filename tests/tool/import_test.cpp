@@ -131,7 +131,7 @@ TEST_P(RoundTrip, ExportOfTheImportIsTheExport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, RoundTrip,
+    Cases, RoundTrip,
     ::testing::Values(Format{"Comma", {}, false},
                       Format{"SemicolonBomCrLf", {"--separator", ";", "--bom", "--crlf"}, false},
                       Format{"CommaWithMemos", {"--with-memos"}, true},
@@ -176,7 +176,7 @@ std::string umlauts(int n) {
 const std::string leer = ": Das Feld ist leer; Titel und Name müssen angegeben sein.";
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, Refused,
+    Cases, Refused,
     ::testing::Values(
         BadRow{"TitleTooLong", h + row({{0, std::string(52, 't')}}), tooLong("Titel", 52, 51)},
         BadRow{"NameOfUmlautsTooLong", h + row({{1, umlauts(52)}}), tooLong("Name", 52, 51)},

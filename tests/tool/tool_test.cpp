@@ -96,7 +96,7 @@ const std::string wrong = "Passwort stimmt nicht!\n";
 const std::vector<std::string> exportK = {"--password-stdin", "export", "k.lit"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Calls, ToolRun,
+    Cases, ToolRun,
     ::testing::Values(
         Call{"ExportQuotesAndDecodes", exportK, "geheim\n", "", 0, csv, ""},
         Call{"ExportForGermanSpreadsheets",

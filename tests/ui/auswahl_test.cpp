@@ -12,7 +12,7 @@ namespace uitest {
 namespace {
 
 // An open catalogue of the records A, B, C (list order), or ten records A to J.
-class Auswahl : public Program {
+class Selection : public Program {
   protected:
     void oeffneABC(int anzahl = 3) {
         std::vector<fixture::Fields> saetze;
@@ -46,9 +46,9 @@ struct Taste {
     const char* danach;
 };
 
-class Tasten : public Auswahl, public ::testing::WithParamInterface<Taste> {};
+class SelectionKeys : public Selection, public ::testing::WithParamInterface<Taste> {};
 
-TEST_P(Tasten, BewegenDieAuswahlInDerGezeigtenReihenfolge) {
+TEST_P(SelectionKeys, MoveTheSelectionInTheShownOrder) {
     const Taste& t = GetParam();
     oeffneABC();
     flag->sortabwaerts = t.abwaerts;
@@ -61,7 +61,7 @@ TEST_P(Tasten, BewegenDieAuswahlInDerGezeigtenReihenfolge) {
 constexpr unsigned kHoch = VK_UP, kRunter = VK_DOWN;
 
 INSTANTIATE_TEST_SUITE_P(
-    Fenster, Tasten,
+    Cases, SelectionKeys,
     ::testing::Values(Taste{true, "", 'A', kRunter, "B"}, Taste{true, "", 'C', kRunter, "C"},
                       Taste{true, "", 'A', kHoch, "A"}, Taste{true, "", 'B', kHoch, "A"},
                       Taste{false, "", 'C', kRunter, "B"},  // shown C, B, A
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                record(t.danach);
     });
 
-TEST_F(Auswahl, TheViewScrollsOneRowPerKeyWithinItsRange) {
+TEST_F(Selection, TheViewScrollsOneRowPerKeyWithinItsRange) {
     oeffneABC();
     auto* s = fenster()->Scroller.get();
     fenster()->WMkeydown(Message{kHoch});
@@ -102,9 +102,9 @@ struct Klick {
     char danach;
 };
 
-class Klicks : public Auswahl, public ::testing::WithParamInterface<Klick> {};
+class SelectionClicks : public Selection, public ::testing::WithParamInterface<Klick> {};
 
-TEST_P(Klicks, WaehlenDieZeileUnterDerMaus) {
+TEST_P(SelectionClicks, SelectTheRowUnderTheMouse) {
     const Klick& k = GetParam();
     oeffneABC(10);
     if (*k.treffer) treffer(k.treffer);
@@ -114,7 +114,7 @@ TEST_P(Klicks, WaehlenDieZeileUnterDerMaus) {
     EXPECT_EQ(aktiv(), std::string(1, k.danach));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fenster, Klicks,
+INSTANTIATE_TEST_SUITE_P(Cases, SelectionClicks,
                          ::testing::Values(Klick{"", 0, 45, 'B'},    // second row
                                            Klick{"", 0, 10, 'A'},    // header band
                                            Klick{"", 0, 219, 'J'},   // last row

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kEingabe = "Datensatz eingeben";
 constexpr const char* kDatumFalsch = "Das Datum vom Format : 00.00.00 sein";
 
-class Datensatz : public Program {
+class RecordCommands : public Program {
   protected:
     // Creates a record through the dialog, as the user does with F5.
     void anlegen(const std::string& titel, const std::string& name, const std::string& datum = "") {
@@ -52,7 +52,7 @@ class Datensatz : public Program {
     }
 };
 
-TEST_F(Datensatz, DerErsteWirdAktuellUndSchaltetDieMenues) {
+TEST_F(RecordCommands, TheFirstBecomesCurrentAndSwitchesTheMenus) {
     befehl(cm_MDIFileNew);
     ASSERT_NE(fenster(), nullptr);
     EXPECT_FALSE(an(cm_datensatz_aendern));
@@ -77,7 +77,7 @@ TEST_F(Datensatz, DerErsteWirdAktuellUndSchaltetDieMenues) {
     EXPECT_EQ(fenster()->Scroller->YRange, 2);
 }
 
-TEST_F(Datensatz, AlleFelderKommenInDenSatz) {
+TEST_F(RecordCommands, EveryFieldGoesIntoTheRecord) {
     befehl(cm_MDIFileNew);
     person.expectDialog(kEingabe)
         .type(id_Titel, "Der Prozess")
@@ -119,7 +119,7 @@ TEST_F(Datensatz, AlleFelderKommenInDenSatz) {
     befehl(cm_datensatz_aendern);
 }
 
-TEST_F(Datensatz, EingabenSindBegrenzt) {
+TEST_F(RecordCommands, InputsAreLimited) {
     befehl(cm_MDIFileNew);
     const std::string lang(60, 'x');
     person.expectDialog(kEingabe);
@@ -146,9 +146,9 @@ struct Grenze {
     std::uint32_t vorhanden;
     bool angelegt;
 };
-class Satzgrenze : public Datensatz, public ::testing::WithParamInterface<Grenze> {};
+class RecordLimit : public RecordCommands, public ::testing::WithParamInterface<Grenze> {};
 
-TEST_P(Satzgrenze, BisZurGroesstenSpeicherbarenZahl) {
+TEST_P(RecordLimit, UpToTheLargestStorableNumber) {
     std::vector<Fields> saetze(GetParam().vorhanden, buch("t", "n"));
     oeffnen(katalog("voll.lit", "", saetze), "");
     ASSERT_NE(fenster(), nullptr);
@@ -163,7 +163,7 @@ TEST_P(Satzgrenze, BisZurGroesstenSpeicherbarenZahl) {
     EXPECT_EQ(satz("neu") != nullptr, GetParam().angelegt);
     EXPECT_EQ(flag->filesaved, !GetParam().angelegt);
 }
-INSTANTIATE_TEST_SUITE_P(Fenster, Satzgrenze,
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLimit,
                          ::testing::Values(Grenze{"UeberDreitausend", 3000, true},
                                            Grenze{"DerLetzte", 65534, true},
                                            Grenze{"Voll", 65535, false}),
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Fenster, Satzgrenze,
                                                          : "RecordsAreTheLimit");
                          });
 
-TEST_F(Datensatz, AbbruchAendertNichts) {
+TEST_F(RecordCommands, CancelChangesNothing) {
     oeffnen(katalog("b.lit", "", {buch("A", "x"), buch("C", "y")}), "");
     const plitrec vorher = flag->pAktiver_Datensatz;
     person.expectDialog(kEingabe).type(id_Titel, "B").type(id_Name, "z").press(id_Cancel);
@@ -195,9 +195,9 @@ struct Eingabe {
     const char* datum;
     Folge folge;
 };
-class Eingaben : public Datensatz, public ::testing::WithParamInterface<Eingabe> {};
+class RecordInput : public RecordCommands, public ::testing::WithParamInterface<Eingabe> {};
 
-TEST_P(Eingaben, OkPrueftTitelNameUndDatum) {
+TEST_P(RecordInput, OkChecksTitleNameAndDate) {
     const Eingabe& e = GetParam();
     befehl(cm_MDIFileNew);
     person.expectDialog(kEingabe)
@@ -227,21 +227,21 @@ TEST_P(Eingaben, OkPrueftTitelNameUndDatum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dialog, Eingaben,
-    ::testing::Values(Eingabe{"NullDatum", "A", "x", "00.00.00", angenommen},
-                      Eingabe{"Silvester", "A", "x", "31.12.99", angenommen},
-                      Eingabe{"OhneDatum", "A", "x", "", angenommen},
-                      Eingabe{"NurFormGeprueft", "A", "x", "99.99.99", angenommen},
-                      Eingabe{"EinLeerzeichenAlsTitel", " ", "x", "", angenommen},
-                      Eingabe{"KurzesDatum", "A", "x", "1.2.96", datumFalsch},
-                      Eingabe{"Bindestriche", "A", "x", "12-03-96", datumFalsch},
-                      Eingabe{"ZuKurz", "A", "x", "12.03.9", datumFalsch},
-                      Eingabe{"Buchstaben", "A", "x", "ab.cd.ef", datumFalsch},
-                      Eingabe{"OhneTitelWirdDasDatumNichtGeprueft", "", "x", "1.2.96", still},
-                      Eingabe{"OhneNamen", "A", "", "1.2.96", still}),
+    Cases, RecordInput,
+    ::testing::Values(Eingabe{"ZeroDate", "A", "x", "00.00.00", angenommen},
+                      Eingabe{"NewYearsEve", "A", "x", "31.12.99", angenommen},
+                      Eingabe{"WithoutDate", "A", "x", "", angenommen},
+                      Eingabe{"OnlyTheFormIsChecked", "A", "x", "99.99.99", angenommen},
+                      Eingabe{"ABlankAsTitle", " ", "x", "", angenommen},
+                      Eingabe{"ShortDate", "A", "x", "1.2.96", datumFalsch},
+                      Eingabe{"Hyphens", "A", "x", "12-03-96", datumFalsch},
+                      Eingabe{"TooShort", "A", "x", "12.03.9", datumFalsch},
+                      Eingabe{"Letters", "A", "x", "ab.cd.ef", datumFalsch},
+                      Eingabe{"WithoutTitleTheDateIsNotChecked", "", "x", "1.2.96", still},
+                      Eingabe{"WithoutName", "A", "", "1.2.96", still}),
     [](const auto& info) { return std::string(info.param.was); });
 
-TEST_F(Datensatz, NachDerDatumsmeldungLaesstSichDieEingabeKorrigieren) {
+TEST_F(RecordCommands, AfterTheDateMessageTheInputCanBeCorrected) {
     befehl(cm_MDIFileNew);
     person.expectDialog(kEingabe)
         .type(id_Titel, "A")
@@ -256,7 +256,7 @@ TEST_F(Datensatz, NachDerDatumsmeldungLaesstSichDieEingabeKorrigieren) {
     EXPECT_EQ(titel(), std::vector<std::string>{"A"});
 }
 
-TEST_F(Datensatz, AnlegenWaehrendDieTrefferGezeigtWerden) {
+TEST_F(RecordCommands, CreatingWhileTheHitsAreShown) {
     oeffnen(katalog("b.lit", "", {buch("A", "x", "", "01.01.90"), buch("C", "y")}), "", IDYES);
     ASSERT_TRUE(flag->suche_ein);
     ASSERT_EQ(treffer(), std::vector<std::string>{"A"});
@@ -268,7 +268,7 @@ TEST_F(Datensatz, AnlegenWaehrendDieTrefferGezeigtWerden) {
     EXPECT_EQ(aktiv(), "A");
 }
 
-TEST_F(Datensatz, NurDerVerlagGeaendertStelltDenSatzVorDenGleichnamigen) {
+TEST_F(RecordCommands, AChangedPublisherAlonePutsTheRecordBeforeItsNamesakes) {
     oeffnen(
         katalog("f.lit", "", {buch("Faust", "Goethe", "Insel"), buch("Faust", "Goethe", "Reclam")}),
         "");
@@ -284,7 +284,7 @@ TEST_F(Datensatz, NurDerVerlagGeaendertStelltDenSatzVorDenGleichnamigen) {
     EXPECT_EQ(flag->datensatzzahl, 2);
 }
 
-TEST_F(Datensatz, EinNeuerTitelVersetztDenSatzUndErBleibtAktuell) {
+TEST_F(RecordCommands, ANewTitleMovesTheRecordAndItStaysCurrent) {
     oeffnen(katalog("b.lit", "", {buch("A", "x"), buch("B", "y"), buch("C", "z")}), "");
     const plitrec a = model::anfang;
     ASSERT_EQ(flag->pAktiver_Datensatz, a);
@@ -299,7 +299,7 @@ TEST_F(Datensatz, EinNeuerTitelVersetztDenSatzUndErBleibtAktuell) {
 
 // A file may fill a field to its last byte, one character past what can be typed;
 // changing another field keeps every field whole.
-TEST_F(Datensatz, VolleFelderAusDerDateiBleibenBeimAendernGanz) {
+TEST_F(RecordCommands, FullFieldsFromTheFileStayWholeWhenChanged) {
     Fields f = buch(std::string(51, 'T'), std::string(51, 'N'), std::string(51, 'V'));
     f.Vorname = std::string(31, 'v');
     f.ISBN = std::string(14, 'i');
@@ -320,7 +320,7 @@ TEST_F(Datensatz, VolleFelderAusDerDateiBleibenBeimAendernGanz) {
 }
 
 // A file may hold a record without a title; changing it must link it exactly once.
-TEST_F(Datensatz, EinSatzOhneTitelAusDerDateiWirdNurEinmalVerkettet) {
+TEST_F(RecordCommands, ARecordWithoutTitleFromTheFileIsLinkedOnce) {
     oeffnen(katalog("b.lit", "", {buch("", "x"), buch("B", "y")}), "");
     const plitrec ohne = model::anfang;
     ASSERT_EQ(flag->pAktiver_Datensatz, ohne);
@@ -331,7 +331,7 @@ TEST_F(Datensatz, EinSatzOhneTitelAusDerDateiWirdNurEinmalVerkettet) {
     EXPECT_EQ(model::ende, ohne);
 }
 
-TEST_F(Datensatz, LoeschenFragtMitDemTitel) {
+TEST_F(RecordCommands, DeletingAsksWithTheTitle) {
     oeffnen(katalog("f.lit", "", {buch("Faust", "Goethe")}), "");
     person
         .expectMessage("Wollen Sie den aktuellen Datensatz: 'Faust' wirklich löschen ?", "Löschen",
@@ -365,7 +365,7 @@ TEST_F(Datensatz, LoeschenFragtMitDemTitel) {
 }
 
 // After a delete the list can be scrolled sideways; the column headers go with the rows.
-TEST_F(Datensatz, NachDemLoeschenBleibenDieSpaltenkoepfeUeberIhrenSpalten) {
+TEST_F(RecordCommands, AfterDeletingTheColumnHeadersStayOverTheirColumns) {
     oeffnen(katalog("f.lit", "", {buch("Faust", "Goethe"), buch("Emil", "Kaestner")}), "");
     person
         .expectMessage("Wollen Sie den aktuellen Datensatz: 'Faust' wirklich löschen ?", "Löschen",
@@ -386,7 +386,7 @@ TEST_F(Datensatz, NachDemLoeschenBleibenDieSpaltenkoepfeUeberIhrenSpalten) {
 
 // Deleting the last record while the hits are shown, then creating one: the (empty)
 // hit list is still shown, so search and sort are not offered until "Alles anzeigen".
-TEST_F(Datensatz, NeuerSatzNachDemLetztenTrefferBietetKeineSucheAn) {
+TEST_F(RecordCommands, ANewRecordAfterTheLastHitOffersNoSearch) {
     oeffnen(katalog("b.lit", "", {buch("A", "x", "", "01.01.90")}), "", IDYES);
     ASSERT_TRUE(flag->suche_ein);
     person
@@ -410,10 +410,9 @@ struct Trefferfall {
     int antwort;  // to the overdue offer at opening
     bool gezeigt;
 };
-class LoeschenEinesTreffers : public Datensatz,
-                              public ::testing::WithParamInterface<Trefferfall> {};
+class DeletingAHit : public RecordCommands, public ::testing::WithParamInterface<Trefferfall> {};
 
-TEST_P(LoeschenEinesTreffers, EntferntAuchDenTreffer) {
+TEST_P(DeletingAHit, AlsoRemovesTheHit) {
     oeffnen(
         katalog("b.lit", "",
                 {buch("A", "x"), buch("B", "y", "", "01.01.90"), buch("C", "z", "", "02.01.90")}),
@@ -443,10 +442,10 @@ TEST_P(LoeschenEinesTreffers, EntferntAuchDenTreffer) {
     EXPECT_EQ(flag->suche_ein, GetParam().gezeigt);
     EXPECT_EQ(titel(), std::vector<std::string>{"A"});
 }
-INSTANTIATE_TEST_SUITE_P(Fenster, LoeschenEinesTreffers,
+INSTANTIATE_TEST_SUITE_P(Cases, DeletingAHit,
                          ::testing::Values(Trefferfall{IDYES, true}, Trefferfall{IDNO, false}),
                          [](const auto& info) {
-                             return std::string(info.param.gezeigt ? "Gezeigt" : "NichtGezeigt");
+                             return std::string(info.param.gezeigt ? "Shown" : "NotShown");
                          });
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_P(Glyphs, CapitalUmlautsAndDescendersAreWholeInTheFirstVisibleRow) {
         EXPECT_LE(QFontMetrics(l->font()).height(), l->height()) << l->text().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Glyphs,
+INSTANTIATE_TEST_SUITE_P(Cases, Glyphs,
                          ::testing::Values(GlyphCase{"AtTheTop", 0, false, 0},
                                            GlyphCase{"ScrolledByOne", 1, false, 0},
                                            GlyphCase{"CurrentAtTheTop", 0, true, 0},
@@ -238,7 +238,7 @@ TEST_P(Args, AreReadAsHelpVersionOrTheCatalogueToOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLine, Args,
+    Cases, Args,
     ::testing::Values(
         ArgsCase{"Nothing", {}, ui::CommandLine::Run, ""},
         ArgsCase{"AbsoluteFile",

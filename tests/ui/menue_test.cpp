@@ -45,9 +45,9 @@ struct Folge {
     const char* erwartet;
 };
 
-class MenueFolgen : public ::testing::TestWithParam<Folge> {};
+class MenuStateSequences : public ::testing::TestWithParam<Folge> {};
 
-TEST_P(MenueFolgen, SetzenGenauIhreEintraege) {
+TEST_P(MenuStateSequences, SetExactlyTheirItems) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
     for (int art : GetParam().aufrufe) menue(m.get(), art);
@@ -55,7 +55,7 @@ TEST_P(MenueFolgen, SetzenGenauIhreEintraege) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Menue, MenueFolgen,
+    Cases, MenuStateSequences,
     ::testing::Values(
         Folge{"as loaded", {}, "EEEEEEEEEEEEEE"},
         Folge{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGE"},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
               "GGGGGEEGGGGGEE"}),
     testnames::by(&Folge::was));
 
-TEST(Menue, RedrawsTheMenuBarInEveryCase) {
+TEST(MenuStates, RedrawsTheMenuBarInEveryCase) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
     const int vorher = platform::testing::redrawCount(*m);

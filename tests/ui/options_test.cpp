@@ -42,13 +42,13 @@ struct Fall {
     std::string passwortDanach;
 };
 
-class Optionen : public ::testing::TestWithParam<Fall> {
+class OptionsDialog : public ::testing::TestWithParam<Fall> {
   protected:
     void TearDown() override { model::memodir.fill('\0'); }
 };
 
 // Before: memo directory /home/leser/memos, password "geheimnis".
-TEST_P(Optionen, SetztVerzeichnisUndPasswort) {
+TEST_P(OptionsDialog, SetsDirectoryAndPassword) {
     const Fall& f = GetParam();
     model::setText(model::memodir, "/home/leser/memos");
     model::Titelarray puffer = verschluesselt("geheimnis");
@@ -67,7 +67,7 @@ TEST_P(Optionen, SetztVerzeichnisUndPasswort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dialog, Optionen,
+    Cases, OptionsDialog,
     ::testing::Values(
         Fall{"OK without changes keeps both", {}, {}, ids::id_Ok, "/home/leser/memos", "geheimnis"},
         Fall{"OK takes both", "/srv/memo", "neu", ids::id_Ok, "/srv/memo", "neu"},
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A directory from the file that fills the field to its last byte survives an OK that
 // did not touch it.
-TEST(OptionenVerzeichnis, AFullStoredDirectoryLeftAloneStaysWhole) {
+TEST(OptionsDialogDirectory, AFullStoredDirectoryLeftAloneStaysWhole) {
     const std::string voll = "/" + std::string(50, 'd');  // 51 characters
     model::setText(model::memodir, voll);
     model::Titelarray puffer = verschluesselt("x");
@@ -106,7 +106,7 @@ TEST(OptionenVerzeichnis, AFullStoredDirectoryLeftAloneStaysWhole) {
     model::memodir.fill('\0');
 }
 
-TEST(OptionenEcho, TheCurrentPasswordShowsOnlyAsStars) {
+TEST(OptionsDialogEcho, TheCurrentPasswordShowsOnlyAsStars) {
     model::Titelarray puffer = verschluesselt("geheimnis");
     ScriptedUser person;
     person.expectDialog("OPTION")
@@ -127,7 +127,7 @@ TEST(OptionenEcho, TheCurrentPasswordShowsOnlyAsStars) {
     EXPECT_EQ(klartext(puffer), "geheimnis");
 }
 
-TEST(OptionenPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
+TEST(OptionsDialogBuffer, IsScrambledAgainWhenTheDialogNeverRan) {
     model::Titelarray puffer = verschluesselt("geheimnis");
     { tOptionsDlg dlg(nullptr, &puffer); }
     EXPECT_EQ(klartext(puffer), "geheimnis");
@@ -147,9 +147,9 @@ struct OptionenFall {
     bool fragt;                           // closing asks whether to save
 };
 
-class OptionenUndSchliessen : public Program, public ::testing::WithParamInterface<OptionenFall> {};
+class OptionsThenClosing : public Program, public ::testing::WithParamInterface<OptionenFall> {};
 
-TEST_P(OptionenUndSchliessen, AskOnClosingOnlyWhenSomethingChanged) {
+TEST_P(OptionsThenClosing, AskOnClosingOnlyWhenSomethingChanged) {
     const OptionenFall& f = GetParam();
     const std::string pfad = katalog("b.lit", "alt", {buch("A", "B")});
     const std::string vorher = fixture::readFile(pfad);
@@ -173,7 +173,7 @@ TEST_P(OptionenUndSchliessen, AskOnClosingOnlyWhenSomethingChanged) {
     EXPECT_EQ(fixture::readFile(pfad), vorher);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, OptionenUndSchliessen,
+INSTANTIATE_TEST_SUITE_P(Cases, OptionsThenClosing,
                          ::testing::Values(OptionenFall{"NothingChanged", {}, {}, false},
                                            OptionenFall{"SameTextsRetyped", "/tmp/memos", "alt",
                                                         false},

@@ -18,7 +18,7 @@ using platform::testing::RecordingDC;
 namespace uitest {
 namespace {
 
-class Malen : public Program {
+class Painting : public Program {
   protected:
     void oeffneSaetze(int anzahl) {
         std::vector<fixture::Fields> saetze;
@@ -45,7 +45,7 @@ class Malen : public Program {
     int b1 = 0, b2 = 0, b3 = 0;
 };
 
-TEST_F(Malen, RulesColumnsAndTheInvertedCurrentRow) {
+TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
     oeffneSaetze(3);
     flag->pAktiver_Datensatz = model::anfang->next;  // T1, the second row
     RecordingDC dc = male({0, 0, 2000, 2000});
@@ -79,14 +79,14 @@ TEST_F(Malen, RulesColumnsAndTheInvertedCurrentRow) {
               std::vector<int>({1, 40, b3, 60}));
 }
 
-TEST_F(Malen, TheOtherDirectionStartsAtTheTail) {
+TEST_F(Painting, TheOtherDirectionStartsAtTheTail) {
     oeffneSaetze(3);
     flag->sortabwaerts = false;
     EXPECT_EQ(male({0, 0, 2000, 2000}).texts(),
               (std::vector<std::string>{"T2", "N2", "V2", "T1", "N1", "V1", "T0", "N0", "V0"}));
 }
 
-TEST_F(Malen, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
+TEST_F(Painting, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
     oeffneSaetze(4);
     model::plitrec t3 = model::ende;
     model::plitrec t1 = model::anfang->next;
@@ -100,7 +100,7 @@ TEST_F(Malen, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
     EXPECT_EQ(nur(dc, DcCall::Invert)[0].y1, 40);
 }
 
-TEST_F(Malen, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
+TEST_F(Painting, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
     befehl(ids::cm_MDIFileNew);
     RecordingDC dc = male({0, 0, 2000, 2000});
     EXPECT_TRUE(dc.texts().empty());
@@ -108,13 +108,13 @@ TEST_F(Malen, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
     EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20);
 }
 
-TEST_F(Malen, OnlyTheRowsInsideTheAreaAreDrawn) {
+TEST_F(Painting, OnlyTheRowsInsideTheAreaAreDrawn) {
     oeffneSaetze(5);
     EXPECT_EQ(male({0, 45, 2000, 70}).texts(),
               (std::vector<std::string>{"T1", "N1", "V1", "T2", "N2", "V2"}));
 }
 
-TEST_F(Malen, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
+TEST_F(Painting, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
     oeffneSaetze(2000);
     fenster()->Scroller->ScrollTo(0, 1900);
     const int y = 20 + 1900 * 20;  // 38020: past what 16-bit coordinates hold
@@ -128,7 +128,7 @@ TEST_F(Malen, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
 
 // A catalogue past the 16-bit count: its last record is reached with the scroll bar,
 // painted at its place, hit by a click, and the keys move on from it.
-TEST_F(Malen, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
+TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     constexpr int n = 100000;
     oeffneSaetze(n);
     ASSERT_EQ(flag->datensatzzahl, static_cast<std::uint32_t>(n));

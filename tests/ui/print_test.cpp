@@ -7,7 +7,7 @@
 namespace uitest {
 namespace {
 
-class Drucken : public Program {
+class PrintCommand : public Program {
   protected:
     void SetUp() override {
         Program::SetUp();
@@ -21,7 +21,7 @@ class Drucken : public Program {
     platform::TextPrinter* previous = nullptr;
 };
 
-TEST_F(Drucken, TheMenuCommandPrintsTheWholeListAndChangesNothing) {
+TEST_F(PrintCommand, TheMenuCommandPrintsTheWholeListAndChangesNothing) {
     oeffnen(katalog("b.lit", "pw", {buch("Alpha", "Meier", "Nord"), buch("Beta", "Schulz")}), "pw");
     ASSERT_NE(fenster(), nullptr);
     ASSERT_TRUE(an(ids::cm_drucken));

@@ -158,9 +158,9 @@ struct SuchEingabe {
     std::vector<std::string> treffer;  // in hit-list order; empty: the message
 };
 
-class SuchDialog : public Program, public ::testing::WithParamInterface<SuchEingabe> {};
+class SearchDialog : public Program, public ::testing::WithParamInterface<SuchEingabe> {};
 
-TEST_P(SuchDialog, GibtDieEingabenAnDieSucheWeiter) {
+TEST_P(SearchDialog, PassesTheInputsToTheSearch) {
     const SuchEingabe& e = GetParam();
     std::vector<Fields> saetze = kBuecher;
     saetze[1].diskriptor[2] = "Roman";
@@ -187,7 +187,7 @@ TEST_P(SuchDialog, GibtDieEingabenAnDieSucheWeiter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Eingaben, SuchDialog,
+    Cases, SearchDialog,
     ::testing::Values(
         SuchEingabe{"", "", "31.12.99", "", "", false, {"Der Prozess"}},
         SuchEingabe{"der", "", "5.3.96", "", "", false, {"Der Prozess"}},  // no date
@@ -353,9 +353,9 @@ TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
 // buffer it had, byte for byte.
 enum class SaveAsEnde { DateiAbbruch, PasswortAbbruch, NameVorhanden, Schreibfehler };
 
-class SaveAsOhneErfolg : public Program, public ::testing::WithParamInterface<SaveAsEnde> {};
+class FailedSaveAs : public Program, public ::testing::WithParamInterface<SaveAsEnde> {};
 
-TEST_P(SaveAsOhneErfolg, KeepsThePasswordBufferByteForByte) {
+TEST_P(FailedSaveAs, KeepsThePasswordBufferByteForByte) {
     const std::string pfad = katalog("b.lit", "alt", {buch("A", "B")});
     const std::string vorhanden = katalog("da.lit", "x", {});
     oeffnen(pfad, "alt");
@@ -385,7 +385,7 @@ TEST_P(SaveAsOhneErfolg, KeepsThePasswordBufferByteForByte) {
     EXPECT_EQ(fenster()->filename, pfad);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, SaveAsOhneErfolg,
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveAs,
                          ::testing::Values(SaveAsEnde::DateiAbbruch, SaveAsEnde::PasswortAbbruch,
                                            SaveAsEnde::NameVorhanden, SaveAsEnde::Schreibfehler),
                          [](const auto& info) {

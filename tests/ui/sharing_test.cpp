@@ -27,10 +27,10 @@ const char* const kGeaendert =
     "überschreiben ?\n\nBei Nein bleibt die Datei unverändert, und Ihre Änderungen bleiben "
     "erhalten, etwa für \"Speichern unter\".";
 
-class Gemeinsam : public Program, public ::testing::WithParamInterface<int> {};
+class SharedCatalogue : public Program, public ::testing::WithParamInterface<int> {};
 
 // Another Quillora has it open: the user is told who, and chooses.
-TEST_P(Gemeinsam, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
+TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
     const std::string pfad = katalog("b.lit", "pw", {buch("A", "B")});
     storage::CatalogueLock andere;
     ASSERT_EQ(andere.tryLock(pfad, nullptr, anna), storage::CatalogueLock::Result::taken);
@@ -51,9 +51,10 @@ TEST_P(Gemeinsam, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
     EXPECT_TRUE(std::filesystem::exists(andere.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, Gemeinsam, ::testing::Values(IDNO, IDYES), [](const auto& info) {
-    return std::string(info.param == IDYES ? "Ja" : "Nein");
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SharedCatalogue, ::testing::Values(IDNO, IDYES),
+                         [](const auto& info) {
+                             return std::string(info.param == IDYES ? "Yes" : "No");
+                         });
 
 // A lock file left by a Quillora that died is taken over without a word, held while
 // the catalogue is open, and gone when it closes.

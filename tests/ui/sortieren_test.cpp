@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kSortieren = "Sortieren nach...";
 
-class Sortierung : public Program {
+class SortCommand : public Program {
   protected:
     // Opens a catalogue with the stored sort key and direction.
     void oeffneMit(const std::string& kriterium, const std::string& abwaerts,
@@ -41,9 +41,9 @@ struct Anzeige {
     bool autor;
     bool absteigend;
 };
-class Dialog : public Sortierung, public ::testing::WithParamInterface<Anzeige> {};
+class SortDialog : public SortCommand, public ::testing::WithParamInterface<Anzeige> {};
 
-TEST_P(Dialog, ZeigtDieEinstellungen) {
+TEST_P(SortDialog, ShowsTheSettings) {
     const Anzeige& a = GetParam();
     oeffneMit(a.kriterium, a.abwaerts, {buch("B", "b"), buch("A", "a")});
     person.expectDialog(kSortieren)
@@ -59,7 +59,7 @@ TEST_P(Dialog, ZeigtDieEinstellungen) {
     EXPECT_EQ(flag->sortkriterium, std::stoi(a.kriterium));
     EXPECT_EQ(titel(), (std::vector<std::string>{"B", "A"}));
 }
-INSTANTIATE_TEST_SUITE_P(Fenster, Dialog,
+INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
                          ::testing::Values(Anzeige{"1", "1", false, true},
                                            Anzeige{"2", "0", true, false},
                                            Anzeige{"7", "1", true, true}),
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Fenster, Dialog,
                                     (info.param.absteigend ? "Descending" : "Ascending");
                          });
 
-TEST_F(Sortierung, OkSortiertNachDerWahlUndBehaeltDenAktuellenSatz) {
+TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
     oeffneMit("1", "1", {buch("b", "Meier"), buch("a", "meier"), buch("c", "Adler")});
     const model::plitrec aktiv = flag->pAktiver_Datensatz;
     person.expectDialog(kSortieren).check(id_sortautor).press(id_Ok);
@@ -90,7 +90,7 @@ TEST_F(Sortierung, OkSortiertNachDerWahlUndBehaeltDenAktuellenSatz) {
     EXPECT_EQ(titel(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(Sortierung, AufsteigendSortiertGleichUndZeigtVomEnde) {
+TEST_F(SortCommand, AscendingSortsTheSameAndShowsFromTheEnd) {
     oeffneMit("1", "1", {buch("B", "x"), buch("C", "x"), buch("A", "x")});
     person.expectDialog(kSortieren).check(id_sortaufwaerts).press(id_Ok);
     befehl(cm_sortieren);
@@ -102,7 +102,7 @@ TEST_F(Sortierung, AufsteigendSortiertGleichUndZeigtVomEnde) {
     EXPECT_EQ(model::text(model::ende->Titel), "C");
 }
 
-TEST_F(Sortierung, EinUnbekannterSchluesselSortiertNachDemTitel) {
+TEST_F(SortCommand, AnUnknownKeySortsByTheTitle) {
     oeffneMit("7", "1", {buch("A", "z"), buch("C", "a")});
     // A new record goes to its place by title.
     person.expectDialog("Datensatz eingeben").type(id_Titel, "B").type(id_Name, "m").press(id_Ok);
@@ -111,7 +111,7 @@ TEST_F(Sortierung, EinUnbekannterSchluesselSortiertNachDemTitel) {
     EXPECT_EQ(flag->sortkriterium, 7);
 }
 
-TEST_F(Sortierung, DerNeueSatzKommtGrossKleinGetrenntDerNeuSortierteNicht) {
+TEST_F(SortCommand, ANewRecordIsPlacedCaseSensitivelyAResortedListIsNot) {
     oeffneMit("1", "1", {buch("Banana", "x"), buch("cherry", "x")});
     person.expectDialog("Datensatz eingeben")
         .type(id_Titel, "apple")
@@ -124,7 +124,7 @@ TEST_F(Sortierung, DerNeueSatzKommtGrossKleinGetrenntDerNeuSortierteNicht) {
     EXPECT_EQ(titel(), (std::vector<std::string>{"apple", "Banana", "cherry"}));
 }
 
-TEST_F(Sortierung, SortierenLaesstDieTrefferStehen) {
+TEST_F(SortCommand, SortingLeavesTheHitsAlone) {
     oeffneMit("1", "1", {buch("B", "x", "", "01.01.90"), buch("A", "x")}, IDNO);
     const model::psuchrec treffer = model::sanfang;
     ASSERT_NE(treffer, nullptr);

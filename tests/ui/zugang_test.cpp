@@ -34,9 +34,9 @@ struct Fall {
     std::string danach;  // the caller's password afterwards, unscrambled
 };
 
-class Zugang : public ::testing::TestWithParam<Fall> {};
+class PasswordDialog : public ::testing::TestWithParam<Fall> {};
 
-TEST_P(Zugang, EndetMitDemRichtigenPasswortImPuffer) {
+TEST_P(PasswordDialog, EndsWithTheRightPasswordInTheBuffer) {
     const Fall& f = GetParam();
     model::Titelarray puffer = verschluesselt(f.gespeichert);
     ScriptedUser person;
@@ -58,7 +58,7 @@ const std::string k51(51, 'x');
 const std::string k60(60, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Passwort, Zugang,
+    Cases, PasswordDialog,
     ::testing::Values(
         Fall{"compare: right at once", ui::Vergleich, "geheim", {"geheim"}, false, 1, "geheim"},
         Fall{"compare: case counts, then right",
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
              k51}),
     testnames::by(&Fall::was));
 
-TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
+TEST(PasswordDialogEcho, EveryTypedCharacterShowsAsStar) {
     model::Titelarray puffer = verschluesselt("");
     ScriptedUser person;
     QString angezeigt;
@@ -129,7 +129,7 @@ TEST(ZugangEcho, EveryTypedCharacterShowsAsStar) {
     EXPECT_EQ(angezeigt, QString(6, QChar('*')));
 }
 
-TEST(ZugangPuffer, AShorterNewPasswordLeavesNothingOfTheOldOne) {
+TEST(PasswordDialogBuffer, AShorterNewPasswordLeavesNothingOfTheOldOne) {
     model::Titelarray puffer = verschluesselt("geheimnis");
     ScriptedUser person;
     person.expectDialog("ZUGANG").type(ids::id_Passwort, "ab").press(ids::id_Ok);
@@ -139,7 +139,7 @@ TEST(ZugangPuffer, AShorterNewPasswordLeavesNothingOfTheOldOne) {
     for (std::size_t i = 3; i < puffer.size(); ++i) EXPECT_EQ(puffer[i], '\0') << i;
 }
 
-TEST(ZugangEingabe, RefusesWhatNoPersonCanType) {
+TEST(PasswordDialogInput, RefusesWhatNoPersonCanType) {
     // A control character or an undefined byte could be the scramble mask and end
     // the stored password early; such text cannot be pasted into the field.
     model::Titelarray puffer = verschluesselt("");
@@ -164,7 +164,7 @@ TEST(ZugangEingabe, RefusesWhatNoPersonCanType) {
     EXPECT_EQ(klartext(puffer), "\xE4\x80");
 }
 
-TEST(ZugangPuffer, IsPlainOnlyWhileTheDialogRuns) {
+TEST(PasswordDialogBuffer, IsPlainOnlyWhileTheDialogRuns) {
     model::Titelarray puffer = verschluesselt("geheim");
     const model::Titelarray vorher = puffer;
     ScriptedUser person;
@@ -179,7 +179,7 @@ TEST(ZugangPuffer, IsPlainOnlyWhileTheDialogRuns) {
     EXPECT_EQ(klartext(puffer), klartext(vorher));
 }
 
-TEST(ZugangPuffer, IsScrambledAgainWhenTheDialogNeverRan) {
+TEST(PasswordDialogBuffer, IsScrambledAgainWhenTheDialogNeverRan) {
     model::Titelarray puffer = verschluesselt("geheim");
     { tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich); }
     EXPECT_EQ(klartext(puffer), "geheim");
