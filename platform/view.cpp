@@ -170,7 +170,7 @@ void makeChildren(TWindow* w) {
         const TScroller* s = w->Scroller.get();
         label->setGeometry(c.x - (s ? static_cast<int>(s->XPos * s->XUnit) : 0), c.y, c.w, c.h);
         label->setFont(fittedFont(label->font(), c.h));  // whole glyphs in its height
-        label->setAutoFillBackground(true);  // rows scrolled beneath stay hidden
+        label->setAutoFillBackground(true);              // rows scrolled beneath stay hidden
         label->show();
         c.widget = label;
     }

@@ -13,8 +13,8 @@ class View : public QAbstractScrollArea, public Owned {
     Q_OBJECT
   public:
     View(TWindow* w, QWidget* parent);
-    void syncScrollBars();  // from the window's scroller
-    void placeChildren();   // the static children, moved sideways with the rows
+    void syncScrollBars();   // from the window's scroller
+    void placeChildren();    // the static children, moved sideways with the rows
     long announcedRow = -1;  // the current row a screen reader was last told of
 
   protected:

@@ -11,10 +11,10 @@ struct IconShape {
 
 inline constexpr int bookIconSize = 64;
 inline constexpr IconShape bookIcon[] = {
-    {14, 8, 42, 50, 3, 0xF2ECD8},  // the pages
-    {8, 4, 42, 52, 4, 0x2E5C8A},   // the cover
-    {8, 4, 8, 52, 0, 0x1F4063},    // the spine
-    {22, 16, 22, 10, 0, 0xE8C56A}, // a label on the cover
+    {14, 8, 42, 50, 3, 0xF2ECD8},   // the pages
+    {8, 4, 42, 52, 4, 0x2E5C8A},    // the cover
+    {8, 4, 8, 52, 0, 0x1F4063},     // the spine
+    {22, 16, 22, 10, 0, 0xE8C56A},  // a label on the cover
 };
 
 }  // namespace resources
