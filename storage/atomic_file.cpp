@@ -65,9 +65,12 @@ Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, b
         ::fstat(fd, &now);
         // Someone else's file: its owner cannot be kept without privileges, but its
         // group can (the saver is a member), so that the group keeps its access.
-        if (old.st_uid != now.st_uid || old.st_gid != now.st_gid)
-            if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (old.st_uid != now.st_uid || old.st_gid != now.st_gid) {
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+                ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+                // Neither could be kept: the group bits go below.
+            }
+        }
         mode_t mode = oldMode_;
         if (::fstat(fd, &now) != 0 || now.st_gid != old.st_gid) mode &= ~mode_t{070};
         // Best effort: a file system without modes or owners (FAT) refuses, and the
