@@ -288,10 +288,9 @@ void BM_Search(benchmark::State& state) {
         b.end();
         s.begin();
         if (q.overdue)
-            search::Suchen(name, titel, disk, search::tageszahl(2026, 12, 22),
-                           search::ueberfaellig);
+            search::Suchen(name, titel, disk, search::dayNumber(2026, 12, 22), search::overdue);
         else
-            search::Suchen(name, titel, disk, 0, search::einKriterium);
+            search::Suchen(name, titel, disk, 0, search::anyCriterion);
         state.SetIterationTime(s.end());
     }
     model::releaseHits();
@@ -314,7 +313,7 @@ void BM_Sort(benchmark::State& state) {
     for (model::plitrec p = model::anfang; p != nullptr; p = p->next) fileOrder.push_back(p);
     std::vector<KeyAndRecord> pairs;
     for (model::plitrec p : fileOrder) {
-        KeyAndRecord e{search::sortschluessel(*p, kriterium), p};
+        KeyAndRecord e{search::sortKey(*p, kriterium), p};
         for (char& c : e.key)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         pairs.push_back(e);

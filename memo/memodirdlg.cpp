@@ -12,7 +12,7 @@ void tMemodirDlg::SetupWindow() {
     TDialog::SetupWindow();
     // No more than OK takes, so that what is created is the directory that was typed
     // and not a cut one beside it.
-    SendDlgItemMessage(ids::id_memodir, platform::EM_LIMITTEXT, maxMemodirEingabe, 0);
+    SendDlgItemMessage(ids::id_memodir, platform::EM_LIMITTEXT, maxMemoDirInput, 0);
     SetDlgItemText(ids::id_memodir, model::text(model::memodir));
 }
 
@@ -20,7 +20,7 @@ void tMemodirDlg::Ok() {
     // Cleared first: the whole array is stored with the catalogue, and nothing of
     // a longer earlier directory should stay behind the new one's NUL.
     model::memodir.fill('\0');
-    GetDlgItemText(ids::id_memodir, model::memodir.data(), maxMemodirEingabe + 1);
+    GetDlgItemText(ids::id_memodir, model::memodir.data(), maxMemoDirInput + 1);
     // An existing directory is fine; one that cannot be made shows up when the
     // memo file is created in it.
     Memodir_anlegen();

@@ -7,7 +7,7 @@
 namespace memo {
 
 // The most characters the prompt takes for a directory.
-constexpr int maxMemodirEingabe = 50;
+constexpr int maxMemoDirInput = 50;
 
 class tMemodirDlg : public platform::TDialog {
   public:

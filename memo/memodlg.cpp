@@ -19,18 +19,18 @@ using platform::Fehlerausgabe;
 namespace {
 
 // Told when a memo file holds more than the field is loaded with.
-constexpr const char* zuLang =
+constexpr const char* tooLongNotice =
     "Das Memo ist zu lang und wird nur zum Teil angezeigt. OK speichert nur den angezeigten "
     "Teil, Abbruch l\xE4sst das Memo unver\xE4ndert.";
 
 // Told when the memo file exists but could not be read whole: what was read is shown,
 // and the file is never written over with it.
-constexpr const char* nurLesbar =
+constexpr const char* readOnlyNotice =
     "Das Memo konnte nicht vollst\xE4ndig gelesen werden. Es wird nur angezeigt und nicht "
     "gespeichert, damit die Memodatei unver\xE4ndert bleibt.";
 
 // Told on OK when the entry has no memo file to store into.
-constexpr const char* keineDatei =
+constexpr const char* noFileNotice =
     "Das Memo kann nicht gespeichert werden, da keine Memodatei angelegt werden konnte. Der "
     "Text bleibt erhalten, bis Sie Abbruch w\xE4hlen.";
 
@@ -52,7 +52,7 @@ void tMemodlg::SetupWindow() {
         return;
     }
     if (Litrec->nummer != 0) {
-        laden();
+        load();
         return;
     }
     const Code code = Memo_anlegen(model::flag->MaxMemoZahl);
@@ -62,24 +62,24 @@ void tMemodlg::SetupWindow() {
         Litrec->nummer = model::flag->MaxMemoZahl;
 }
 
-void tMemodlg::laden() {
+void tMemodlg::load() {
     const Code offen = Memo_oeffnen(Litrec->nummer);
     if (offen != 0) {
         Fehlerausgabe(this, offen);
         // A file that is missing (or whose folder is) holds nothing to lose, and OK makes
         // it again; one that is there but cannot be opened must stay as it is.
-        if (offen != storage::fileNotFound && offen != storage::pathNotFound) schreibschutz();
+        if (offen != storage::fileNotFound && offen != storage::pathNotFound) makeReadOnly();
         return;
     }
     std::string ttext;
-    ttext.reserve(maxMemotext + 1);
+    ttext.reserve(maxMemoText + 1);
     bool abgeschnitten = false;
     bool unvollstaendig = false;
     MemoZeile zeile;
     for (;;) {
         const Code code = lesen(zeile);
         const std::string_view t = text(zeile);
-        if (ttext.size() + t.size() > maxMemotext) {
+        if (ttext.size() + t.size() > maxMemoText) {
             // Whole lines only, so that no line comes back cut in two.
             abgeschnitten = true;
             break;
@@ -96,27 +96,27 @@ void tMemodlg::laden() {
     SetDlgItemText(id_memoeingabe, ttext);
     Memo_schliessen(Litrec->nummer);
     if (unvollstaendig)
-        schreibschutz();
+        makeReadOnly();
     else if (abgeschnitten)
-        MessageBox(this, zuLang, "Memo", MB_OK);
+        MessageBox(this, tooLongNotice, "Memo", MB_OK);
 }
 
-void tMemodlg::schreibschutz() {
-    nurLesen = true;
+void tMemodlg::makeReadOnly() {
+    readOnly = true;
     SendDlgItemMessage(id_memoeingabe, EM_SETREADONLY, 1, 0);
-    MessageBox(this, nurLesbar, "Memo", MB_OK);
+    MessageBox(this, readOnlyNotice, "Memo", MB_OK);
 }
 
 void tMemodlg::Ok() {
     // Shown only: nothing is stored, and the catalogue has not changed.
-    if (nurLesen) {
+    if (readOnly) {
         EndDlg(ids::id_Cancel);
         return;
     }
     // Without a number the memo has no file: 0.lit would be shared by every entry
     // whose memo file could not be made. The typed text stays in the editor.
     if (Litrec->nummer == 0) {
-        MessageBox(this, keineDatei, "Memo", MB_OK | MB_ICONSTOP);
+        MessageBox(this, noFileNotice, "Memo", MB_OK | MB_ICONSTOP);
         return;
     }
     linecount =
@@ -142,9 +142,9 @@ void tMemodlg::Ok() {
         // A record holds 148 characters; a longer display line goes on in the next.
         std::size_t von = 0;
         do {
-            setZeile(puffer, std::string_view(zeile).substr(von, maxZeilentext));
+            setLine(puffer, std::string_view(zeile).substr(von, maxLineText));
             schreiben(puffer);
-            von += maxZeilentext;
+            von += maxLineText;
         } while (von < zeile.size());
     }
     // A memo that could not be stored is said so, and the editor stays open with the

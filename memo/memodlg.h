@@ -11,7 +11,7 @@
 namespace memo {
 
 // The load buffer holds this many characters and a NUL.
-constexpr std::size_t maxMemotext = 65534;
+constexpr std::size_t maxMemoText = 65534;
 
 class tMemodlg : public platform::TDialog {
   public:
@@ -21,11 +21,11 @@ class tMemodlg : public platform::TDialog {
     void Ok() override;
 
   private:
-    void laden();  // the memo file into the field
+    void load();  // the memo file into the field
     // A memo file that is there but could not be read whole is shown read-only, and
     // OK leaves it as it is.
-    void schreibschutz();
-    bool nurLesen = false;
+    void makeReadOnly();
+    bool readOnly = false;
 
     std::int32_t laenge = 0;     // of the display line being stored
     std::int32_t linecount = 0;  // display lines when storing

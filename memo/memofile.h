@@ -18,16 +18,16 @@ using storage::Code;
 
 // One record of a memo file: a line's text (at most 148 characters, Windows-1252),
 // CR, LF and a NUL; the bytes after the NUL mean nothing.
-constexpr std::size_t zeilenLaenge = 151;
-using MemoZeile = std::array<char, zeilenLaenge>;
+constexpr std::size_t lineLength = 151;
+using MemoZeile = std::array<char, lineLength>;
 // The most text one record holds before its CR LF and NUL.
-constexpr std::size_t maxZeilentext = zeilenLaenge - 3;
+constexpr std::size_t maxLineText = lineLength - 3;
 
 // lesen's answer when no further record follows.
 constexpr Code ende = -1;
 // Memo_anlegen's answer when every memo number has been handed out ("no more
 // files"): numbers are 16 bits and 65535 is the last one.
-constexpr Code keineNummerMehr = 18;
+constexpr Code noNumberLeft = 18;
 
 // The extension of memo files, the same as that of catalogue files.
 inline constexpr char lit[5] = ".lit";
@@ -40,7 +40,7 @@ extern storage::RecordFile fMemo;
 // UTF-8, found as memoFolder() finds it), '/', the number in decimal, ".lit", or
 // the existing file whose extension is spelt in capitals. Empty while the catalogue
 // has no memo directory.
-std::string memoPfad(std::uint16_t nummer);
+std::string memoPath(std::uint16_t nummer);
 
 // Creates the memo directory (one level; its parent must exist). An existing
 // directory answers 5, an empty memodir 3.
@@ -49,7 +49,7 @@ Code Memodir_anlegen();
 // Hands out the next memo number (maxmemozahl + 1, at once in the caller's
 // variable) and creates its memo file empty; no file stays open. The number stays
 // handed out when the file cannot be made. At 65535 nothing is handed out and the
-// answer is keineNummerMehr: a wrap to 0 and then 1 would empty memo 1.
+// answer is noNumberLeft: a wrap to 0 and then 1 would empty memo 1.
 Code Memo_anlegen(std::uint16_t& maxmemozahl);
 
 // Opens the existing memo file nummer for reading from its first record: 2 when
@@ -79,8 +79,8 @@ Code Memo_schliessen(std::uint16_t nummer = 0);
 // it holds no NUL.
 std::string_view text(const MemoZeile& zeile);
 
-// Fills a record with a line's text (cut to maxZeilentext), CR, LF and a NUL; the
+// Fills a record with a line's text (cut to maxLineText), CR, LF and a NUL; the
 // rest is cleared.
-void setZeile(MemoZeile& zeile, std::string_view line);
+void setLine(MemoZeile& zeile, std::string_view line);
 
 }  // namespace memo

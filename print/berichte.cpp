@@ -14,95 +14,94 @@ using model::text;
 
 namespace {
 
-constexpr std::string_view kopfzeile = "Titel, Autor & Verlag";
+constexpr std::string_view heading = "Titel, Autor & Verlag";
 
 // One print job on the default printer: bound, titled and opened when made; nothing
 // is written to a job that did not start.
-class Auftrag {
+class Job {
   public:
-    explicit Auftrag(std::string_view titel) : p_(platform::defaultPrinter()) {
+    explicit Job(std::string_view titel) : p_(platform::defaultPrinter()) {
         if (!p_.assign()) {
-            stand_ = Ergebnis::keinDrucker;
+            state_ = Outcome::noPrinter;
             return;
         }
         p_.title(titel);
-        if (!p_.open()) stand_ = Ergebnis::nichtGestartet;
+        if (!p_.open()) state_ = Outcome::notStarted;
     }
-    bool laeuft() const { return stand_ == Ergebnis::gedruckt; }
+    bool running() const { return state_ == Outcome::printed; }
 
     // Writes the parts one after the other and ends the line.
-    void zeile(std::initializer_list<std::string_view> teile) {
-        for (std::string_view t : teile) p_.write(t);
+    void line(std::initializer_list<std::string_view> parts) {
+        for (std::string_view t : parts) p_.write(t);
         p_.lineEnd();
     }
-    void schreiben(std::string_view s) { p_.write(s); }
+    void write(std::string_view s) { p_.write(s); }
 
-    Ergebnis beenden() {
-        if (laeuft() && !p_.close()) stand_ = Ergebnis::nichtBeendet;
-        return stand_;
+    Outcome finish() {
+        if (running() && !p_.close()) state_ = Outcome::notFinished;
+        return state_;
     }
 
   private:
     platform::TextPrinter& p_;
-    Ergebnis stand_ = Ergebnis::gedruckt;
+    Outcome state_ = Outcome::printed;
 };
 
 // A line of the lists: title, surname and publisher, two blanks apart.
-void listenzeile(Auftrag& job, const model::tlitrec& r) {
-    job.zeile({text(r.Titel), "  ", text(r.Name), "  ", text(r.Verlag)});
+void listLine(Job& job, const model::tlitrec& r) {
+    job.line({text(r.Titel), "  ", text(r.Name), "  ", text(r.Verlag)});
 }
 
 }  // namespace
 
-Ergebnis Gesamtliste_drucken() {
-    Auftrag job("Gesamt");
-    if (!job.laeuft()) return job.beenden();
-    job.zeile({kopfzeile});
-    for (plitrec p = model::anfang; p != nullptr; p = p->next) listenzeile(job, *p);
-    return job.beenden();
+Outcome Gesamtliste_drucken() {
+    Job job("Gesamt");
+    if (!job.running()) return job.finish();
+    job.line({heading});
+    for (plitrec p = model::anfang; p != nullptr; p = p->next) listLine(job, *p);
+    return job.finish();
 }
 
-Ergebnis Suchliste_drucken() {
-    Auftrag job("Suchlis");
-    if (!job.laeuft()) return job.beenden();
-    job.zeile({kopfzeile});
-    for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next)
-        listenzeile(job, *h->pElement);
-    return job.beenden();
+Outcome Suchliste_drucken() {
+    Job job("Suchlis");
+    if (!job.running()) return job.finish();
+    job.line({heading});
+    for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next) listLine(job, *h->pElement);
+    return job.finish();
 }
 
-Ergebnis Datensatz_drucken(plitrec Element, bool mitMemo) {
+Outcome Datensatz_drucken(plitrec Element, bool withMemo) {
     // The memo file is opened before the printer; memo numbers start at 1, so an
     // entry with 0 has none.
     const std::uint16_t nummer = Element->nummer;
-    const bool memoOffen = mitMemo && nummer != 0 && memo::Memo_oeffnen(nummer) == 0;
-    Auftrag job("Derizir");
-    if (!job.laeuft()) {
+    const bool memoOffen = withMemo && nummer != 0 && memo::Memo_oeffnen(nummer) == 0;
+    Job job("Derizir");
+    if (!job.running()) {
         if (memoOffen) memo::Memo_schliessen(nummer);
-        return job.beenden();
+        return job.finish();
     }
     const model::tlitrec& r = *Element;
-    job.zeile({"Titel         : ", text(r.Titel)});
-    job.zeile({"Name          : ", text(r.Name), "  ", text(r.Vorname)});
-    job.zeile({"Verlag        : ", text(r.Verlag)});
-    job.zeile({"Diskriptoren  : ", text(r.diskriptor[1])});
-    for (int i = 2; i <= 5; ++i) job.zeile({"                ", text(r.diskriptor[i])});
-    job.zeile({"ISBN - Nummer : ", text(r.ISBN)});
-    job.zeile({"Abgabedatum   : ", text(r.Abgdatum)});
-    job.zeile({"Signatur      : ", text(r.signatur)});
+    job.line({"Titel         : ", text(r.Titel)});
+    job.line({"Name          : ", text(r.Name), "  ", text(r.Vorname)});
+    job.line({"Verlag        : ", text(r.Verlag)});
+    job.line({"Diskriptoren  : ", text(r.diskriptor[1])});
+    for (int i = 2; i <= 5; ++i) job.line({"                ", text(r.diskriptor[i])});
+    job.line({"ISBN - Nummer : ", text(r.ISBN)});
+    job.line({"Abgabedatum   : ", text(r.Abgdatum)});
+    job.line({"Signatur      : ", text(r.signatur)});
     if (memoOffen) {
-        job.zeile({"Memo :        :"});
+        job.line({"Memo :        :"});
         // Each record as stored, up to its NUL (and never past the record): its own
         // CR LF ends the printed line.
         memo::MemoZeile zeile;
         memo::Code code;
         do {
             code = memo::lesen(zeile);
-            if (code == 0 || code == memo::ende) job.schreiben(memo::text(zeile));
+            if (code == 0 || code == memo::ende) job.write(memo::text(zeile));
         } while (code == 0);
         memo::Memo_schliessen(nummer);
     }
-    return job.beenden();
+    return job.finish();
 }
 
 }  // namespace print

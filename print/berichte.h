@@ -7,21 +7,21 @@
 
 namespace print {
 
-// How a report went. Anything but gedruckt means the job did not come out whole.
-enum class Ergebnis {
-    gedruckt,
-    keinDrucker,     // no default printer to bind to: nothing was printed
-    nichtGestartet,  // the job could not start: nothing was printed
-    nichtBeendet,    // the job was written but could not be finished
+// How a report went. Anything but printed means the job did not come out whole.
+enum class Outcome {
+    printed,
+    noPrinter,    // no default printer to bind to: nothing was printed
+    notStarted,   // the job could not start: nothing was printed
+    notFinished,  // the job was written but could not be finished
 };
 
 // Job "Gesamt": the heading, then title, surname and publisher of every entry from
 // anfang on.
-Ergebnis Gesamtliste_drucken();
+Outcome Gesamtliste_drucken();
 // Job "Suchlis": the same for every hit from sanfang on; no hits, the heading alone.
-Ergebnis Suchliste_drucken();
-// Job "Derizir": every field of Element under its label and, when mitMemo is set and
+Outcome Suchliste_drucken();
+// Job "Derizir": every field of Element under its label and, when withMemo is set and
 // the entry's memo file opens, the memo's lines after the memo heading.
-Ergebnis Datensatz_drucken(model::plitrec Element, bool mitMemo = true);
+Outcome Datensatz_drucken(model::plitrec Element, bool withMemo = true);
 
 }  // namespace print

@@ -9,18 +9,18 @@ namespace print {
 namespace {
 
 // A job that did not come out whole is never passed over in silence.
-void melden(platform::TWindow* owner, Ergebnis e) {
+void report(platform::TWindow* owner, Outcome e) {
     const char* text = nullptr;
     switch (e) {
-        case Ergebnis::gedruckt:
+        case Outcome::printed:
             return;
-        case Ergebnis::keinDrucker:
+        case Outcome::noPrinter:
             text = "Es ist kein Drucker eingerichtet. Es wurde nichts gedruckt.";
             break;
-        case Ergebnis::nichtGestartet:
+        case Outcome::notStarted:
             text = "Der Drucker kann nicht benutzt werden. Es wurde nichts gedruckt.";
             break;
-        case Ergebnis::nichtBeendet:
+        case Outcome::notFinished:
             text = "Der Druckauftrag konnte nicht abgeschlossen werden.";
             break;
     }
@@ -50,7 +50,7 @@ void tprintdlg::Ok() {
         EndDlg(ids::id_Ok);
         return;
     }
-    Ergebnis e = Ergebnis::gedruckt;
+    Outcome e = Outcome::printed;
     if (IsDlgButtonChecked(ids::id_allesDrucken) == 1)
         e = Gesamtliste_drucken();
     else if (IsDlgButtonChecked(ids::id_aktiverDs) == 1)
@@ -59,7 +59,7 @@ void tprintdlg::Ok() {
         e = Datensatz_drucken(aktiv, true);
     else if (IsDlgButtonChecked(ids::id_SucheDrucken) == 1)
         e = Suchliste_drucken();
-    melden(this, e);
+    report(this, e);
     EndDlg(ids::id_Ok);
 }
 

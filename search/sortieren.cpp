@@ -18,7 +18,7 @@ namespace {
 // Comparison of two NUL-terminated texts by unsigned character code; a text that is a
 // prefix of another comes first. Reading stops at the array's end as well, so a field
 // without a NUL (a hostile file) compares by its whole width.
-bool groesser(const Titelarray& a, const Titelarray& b) {
+bool greater(const Titelarray& a, const Titelarray& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
@@ -30,7 +30,7 @@ bool groesser(const Titelarray& a, const Titelarray& b) {
 
 }  // namespace
 
-const Titelarray& sortschluessel(const model::tlitrec& r, std::uint16_t sortkriterium) {
+const Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium) {
     return sortkriterium == 2 ? r.Name : r.Titel;
 }
 
@@ -38,9 +38,9 @@ namespace {
 
 // One record with its folded key, the bytes after the key's NUL cleared: compared
 // byte by byte as unsigned characters, such keys order exactly as the texts do.
-struct Eintrag {
-    Titelarray schluessel;
-    plitrec satz;
+struct Entry {
+    Titelarray key;
+    plitrec record;
 };
 
 Titelarray foldedKey(const Titelarray& key) {
@@ -66,12 +66,12 @@ bool foldedGreater(const Titelarray& a, const Titelarray& b) {
 }
 
 // Makes the records, in this order, the whole record list.
-template <typename It, typename Satz>
-void verketten(It first, It last, Satz satz) {
+template <typename It, typename RecordOf>
+void relink(It first, It last, RecordOf recordOf) {
     plitrec vorher = nullptr;
     model::anfang = nullptr;
     for (It it = first; it != last; ++it) {
-        plitrec p = satz(*it);
+        plitrec p = recordOf(*it);
         p->prev = vorher;
         if (vorher == nullptr)
             model::anfang = p;
@@ -92,28 +92,26 @@ void verketten(It first, It last, Satz satz) {
 void lstsortieren() {
     if (model::anfang == nullptr) return;
     const std::uint16_t kriterium = model::flag->sortkriterium;
-    std::vector<Eintrag> eintraege;
+    std::vector<Entry> entries;
     try {
-        eintraege.reserve(model::flag->datensatzzahl);
+        entries.reserve(model::flag->datensatzzahl);
         for (plitrec p = model::ende; p != nullptr; p = p->prev)
-            eintraege.push_back(Eintrag{foldedKey(sortschluessel(*p, kriterium)), p});
+            entries.push_back(Entry{foldedKey(sortKey(*p, kriterium)), p});
     } catch (const std::bad_alloc&) {
-        lstsortierenOhneSpeicher();
+        sortListInPlace();
         return;
     }
-    std::stable_sort(eintraege.begin(), eintraege.end(), [](const Eintrag& a, const Eintrag& b) {
-        return std::memcmp(a.schluessel.data(), b.schluessel.data(), a.schluessel.size()) < 0;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::memcmp(a.key.data(), b.key.data(), a.key.size()) < 0;
     });
-    verketten(eintraege.begin(), eintraege.end(), [](const Eintrag& e) { return e.satz; });
+    relink(entries.begin(), entries.end(), [](const Entry& e) { return e.record; });
     ++model::listVersion;
 }
 
-void lstsortierenOhneSpeicher() {
+void sortListInPlace() {
     if (model::anfang == nullptr) return;
     const std::uint16_t kriterium = model::flag->sortkriterium;
-    auto key = [kriterium](plitrec p) -> const Titelarray& {
-        return sortschluessel(*p, kriterium);
-    };
+    auto key = [kriterium](plitrec p) -> const Titelarray& { return sortKey(*p, kriterium); };
     // The list from its tail, singly linked along next; then a bottom-up merge sort that
     // takes the left run's record on ties: stable, in place, without allocation.
     plitrec kopf = nullptr;
@@ -182,10 +180,10 @@ void elementeinsortieren(plitrec litrec) {
         litrec->prev = nullptr;
         return;
     }
-    const Titelarray& schluessel = sortschluessel(*litrec, model::flag->sortkriterium);
+    const Titelarray& schluessel = sortKey(*litrec, model::flag->sortkriterium);
     plitrec vorgaenger = nullptr;
     plitrec p = model::anfang;
-    while (p != nullptr && groesser(schluessel, sortschluessel(*p, model::flag->sortkriterium))) {
+    while (p != nullptr && greater(schluessel, sortKey(*p, model::flag->sortkriterium))) {
         vorgaenger = p;
         p = p->next;
     }

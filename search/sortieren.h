@@ -11,7 +11,7 @@ namespace search {
 
 // The key field of a record: the surname when sortkriterium is 2, otherwise the title
 // (also for any other value read from a file).
-const model::Titelarray& sortschluessel(const model::tlitrec& r, std::uint16_t sortkriterium);
+const model::Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium);
 
 // Re-orders the whole record list by the current key, compared with A to Z folded to
 // lower case, in O(n log n) with each key folded once. The order is that of an
@@ -22,7 +22,7 @@ void lstsortieren();
 
 // The same order without taking any memory, folding keys at each comparison: what
 // lstsortieren falls back on when the memory for its keys cannot be had.
-void lstsortierenOhneSpeicher();
+void sortListInPlace();
 
 // Links litrec, which must not be in the record list, in front of the first record
 // whose key is not smaller than its own; the comparison is case-sensitive.

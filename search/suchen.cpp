@@ -21,13 +21,13 @@ bool containsFolded(const std::array<char, F>& feld, std::string_view anfrage) {
     return std::string_view(buffer, n).find(anfrage) != std::string_view::npos;
 }
 
-bool inEinemDiskriptor(const model::diskriptorarray& d, std::string_view anfrage) {
+bool inAnyDescriptor(const model::diskriptorarray& d, std::string_view anfrage) {
     for (int i = 1; i <= 5; ++i)
         if (containsFolded(d[i], anfrage)) return true;
     return false;
 }
 
-std::int32_t alsZahl(std::string_view s) {
+std::int32_t asNumber(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool negativ = false;
@@ -42,7 +42,7 @@ std::int32_t alsZahl(std::string_view s) {
 }
 
 // A record's date number with its year widened to four digits around today's year.
-std::int64_t vierstellig(std::int32_t zahl, int heutigesJahr) {
+std::int64_t fourDigitYear(std::int32_t zahl, int heutigesJahr) {
     if (zahl <= 0) return zahl;  // a date that does not convert counts as overdue
     int yy = zahl / 10000;
     int erstes = heutigesJahr - 80;
@@ -52,7 +52,7 @@ std::int64_t vierstellig(std::int32_t zahl, int heutigesJahr) {
 
 }  // namespace
 
-std::int32_t datumszahl(std::string_view d) {
+std::int32_t dateNumber(std::string_view d) {
     char zahl[6];
     const int stellen[6] = {6, 7, 3, 4, 0, 1};
     std::size_t n = 0;
@@ -61,11 +61,11 @@ std::int32_t datumszahl(std::string_view d) {
         if (c == '\0') break;  // the text ends here for the conversion
         zahl[n++] = c;
     }
-    return alsZahl(std::string_view(zahl, n));
+    return asNumber(std::string_view(zahl, n));
 }
 
-std::int32_t datumszahl(const model::Abgdatumarray& datum) {
-    return datumszahl(text(datum));
+std::int32_t dateNumber(const model::Abgdatumarray& datum) {
+    return dateNumber(text(datum));
 }
 
 void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray Disk,
@@ -95,20 +95,19 @@ void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray 
         // are neither copied nor folded.
         const auto t = [&] { return containsFolded(p->Titel, titelAnfrage); };
         const auto a = [&] { return containsFolded(p->Name, autorAnfrage); };
-        const auto d = [&] {
-            return (ohneDatum ? keinDatum : datumszahl(p->Abgdatum)) == abgdatum;
-        };
-        const auto d1 = [&] { return inEinemDiskriptor(p->diskriptor, disk1Anfrage); };
-        const auto d2 = [&] { return inEinemDiskriptor(p->diskriptor, disk2Anfrage); };
+        const auto d = [&] { return (ohneDatum ? noDate : dateNumber(p->Abgdatum)) == abgdatum; };
+        const auto d1 = [&] { return inAnyDescriptor(p->diskriptor, disk1Anfrage); };
+        const auto d2 = [&] { return inAnyDescriptor(p->diskriptor, disk2Anfrage); };
         bool treffer = false;
-        if (Schluessel == alleKriterien) {
+        if (Schluessel == allCriteria) {
             treffer = irgendeins && (!titelGegeben || t()) && (!autorGegeben || a()) &&
                       (!datumGegeben || d()) && (!disk1Gegeben || d1()) && (!disk2Gegeben || d2());
-        } else if (Schluessel == einKriterium) {
+        } else if (Schluessel == anyCriterion) {
             treffer = (titelGegeben && t()) || (autorGegeben && a()) || (datumGegeben && d()) ||
                       (disk1Gegeben && d1()) || (disk2Gegeben && d2());
-        } else if (Schluessel == ueberfaellig) {
-            treffer = !ohneDatum && vierstellig(datumszahl(p->Abgdatum), heutigesJahr) <= abgdatum;
+        } else if (Schluessel == overdue) {
+            treffer =
+                !ohneDatum && fourDigitYear(dateNumber(p->Abgdatum), heutigesJahr) <= abgdatum;
         }
         if (treffer) model::sanfang = new model::tsuchrec{model::sanfang, p};
     }

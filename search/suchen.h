@@ -19,21 +19,21 @@ struct suchdiskriptorarray {
 };
 
 // Combination keys.
-constexpr std::uint16_t alleKriterien = 1;
-constexpr std::uint16_t einKriterium = 2;
-constexpr std::uint16_t ueberfaellig = 3;
+constexpr std::uint16_t allCriteria = 1;
+constexpr std::uint16_t anyCriterion = 2;
+constexpr std::uint16_t overdue = 3;
 
 // The date number of a return date DD.MM.YY: the characters at positions 6, 7, 3, 4,
 // 0, 1 read as a signed integer (YYMMDD); 0 when they do not convert.
-std::int32_t datumszahl(const model::Abgdatumarray& datum);
+std::int32_t dateNumber(const model::Abgdatumarray& datum);
 // The same for a text of any length (what was typed in the search dialog).
-std::int32_t datumszahl(std::string_view datum);
+std::int32_t dateNumber(std::string_view datum);
 
 // Date number of an empty return date: equals no query date and lies after every date.
-constexpr std::int32_t keinDatum = 2147483647;
+constexpr std::int32_t noDate = 2147483647;
 
 // Today's date with its four-digit year as YYYYMMDD, the query of the overdue search.
-constexpr std::int32_t tageszahl(int year, int month, int day) {
+constexpr std::int32_t dayNumber(int year, int month, int day) {
     return year * 10000 + month * 100 + day;
 }
 

@@ -30,8 +30,8 @@ void tSuchenDlg::Ok() {
     GetDlgItemText(id_suchdiskriptor1, disk[1].data(), 31);
     GetDlgItemText(id_suchdiskriptor2, disk[2].data(), 31);
     GetDlgItemText(id_suchAbgdatum, datum.data(), 9);
-    const std::int32_t zahl = datumszahl(datum);
-    const std::uint16_t schluessel = IsDlgButtonChecked(id_und) == 1 ? alleKriterien : einKriterium;
+    const std::int32_t zahl = dateNumber(datum);
+    const std::uint16_t schluessel = IsDlgButtonChecked(id_und) == 1 ? allCriteria : anyCriterion;
     Suchen(name, titel, disk, zahl, schluessel);
     EndDlg(id_Ok);
 }

@@ -9,7 +9,7 @@
 
 #include "model/cp1252.h"
 #include "model/litrec.h"
-#include "search/datumsform.h"
+#include "search/date_form.h"
 #include "tool/csv_format.h"
 #include "tool/csv_reader.h"
 #include "tool/memo_text.h"
@@ -162,7 +162,7 @@ ImportPlan planImport(std::string_view csv, bool numberMemos) {
             bytes[i] = std::move(*b);
         }
         const std::string& datum = bytes[abgdatum];
-        if (!datum.empty() && !(datum.size() == 8 && search::hatDatumsform(datum)))
+        if (!datum.empty() && !(datum.size() == 8 && search::hasDateForm(datum)))
             plan.warnings.push_back(
                 where(row.line, fieldColumns[abgdatum]) + "„" + row.fields[abgdatum] +
                 "“ hat nicht die Form TT.MM.JJ und wird so übernommen; die Suche nach "
@@ -186,7 +186,7 @@ ImportPlan planImport(std::string_view csv, bool numberMemos) {
                 if (hasLongLine(memoText))
                     plan.warnings.push_back(where(row.line, memoColumn) +
                                             "Eine Zeile ist länger als " +
-                                            std::to_string(memo::maxZeilentext) +
+                                            std::to_string(memo::maxLineText) +
                                             " Zeichen; sie wird wie im Memo-Editor auf mehrere "
                                             "Zeilen verteilt.");
             } else {

@@ -149,7 +149,7 @@ int writeCsv(const Args& a, Each each) {
                 memoText = utf8(m.text);
             else
                 warn("Eintrag " + entryName(r) + ", Memo " + std::to_string(r.nummer) + " (" +
-                     memo::memoPfad(r.nummer) + "): " + Fehlerauswertung(m.code) +
+                     memo::memoPath(r.nummer) + "): " + Fehlerauswertung(m.code) +
                      "; die Spalte Memo bleibt leer.");
         }
         tool::appendRow(out.buffer(), r, a.format, memoText);
@@ -194,8 +194,8 @@ int runOverdue(const Args& a) {
     model::Namearray name{};
     model::Titelarray titel{};
     search::suchdiskriptorarray disk;
-    search::Suchen(name, titel, disk, search::tageszahl(day.year(), day.month(), day.day()),
-                   search::ueberfaellig);
+    search::Suchen(name, titel, disk, search::dayNumber(day.year(), day.month(), day.day()),
+                   search::overdue);
     auto hits = [](auto row) {
         for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next)
             if (!row(*h->pElement)) return;
@@ -399,7 +399,7 @@ int runImport(const Args& a) {
         }
         for (const auto& [nummer, text] : plan.memos) {
             code = tool::writeMemo(nummer, text);
-            const std::string path = memo::memoPfad(nummer);
+            const std::string path = memo::memoPath(nummer);
             if (code != storage::ok) return undo(path + ": " + Fehlerauswertung(code));
             madeMemos.push_back(path);
         }

@@ -56,9 +56,9 @@ memo::Code writeMemo(std::uint16_t nummer, std::string_view text) {
     forEachLine(text, [&](std::string_view line) {
         std::size_t von = 0;
         do {
-            memo::setZeile(puffer, line.substr(von, memo::maxZeilentext));
+            memo::setLine(puffer, line.substr(von, memo::maxLineText));
             if (code == storage::ok) code = memo::schreiben(puffer);
-            von += memo::maxZeilentext;
+            von += memo::maxLineText;
         } while (von < line.size());
     });
     const memo::Code closed = memo::Memo_schliessen(nummer);
@@ -78,7 +78,7 @@ std::string storedMemoText(std::string_view text) {
 
 bool hasLongLine(std::string_view text) {
     bool lang = false;
-    forEachLine(text, [&](std::string_view line) { lang |= line.size() > memo::maxZeilentext; });
+    forEachLine(text, [&](std::string_view line) { lang |= line.size() > memo::maxLineText; });
     return lang;
 }
 

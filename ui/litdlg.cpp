@@ -1,7 +1,7 @@
 #include "ui/litdlg.h"
 
 #include "resources/ids.h"
-#include "search/datumsform.h"
+#include "search/date_form.h"
 #include "search/sortieren.h"
 #include "ui/text.h"
 
@@ -65,7 +65,7 @@ void tlitdlg::SetupWindow() {
 bool tlitdlg::check_datum(model::Abgdatumarray datum) {
     if (datum[0] == '\0') return true;
     // Positions 8 and 9 are not looked at: the edit takes 8 characters.
-    const bool gut = search::hatDatumsform(model::text(datum));
+    const bool gut = search::hasDateForm(model::text(datum));
     if (!gut)
         platform::MessageBox(this, "Das Datum vom Format : 00.00.00 sein", "Fehler",
                              platform::MB_OK);

@@ -136,8 +136,8 @@ void tlitwindow::dateioeffnen(const std::string& Datei) {
     model::Namearray name{};
     model::Titelarray titel{};
     search::suchdiskriptorarray disk;
-    search::Suchen(name, titel, disk, search::tageszahl(heute.year, heute.month, heute.day),
-                   search::ueberfaellig);
+    search::Suchen(name, titel, disk, search::dayNumber(heute.year, heute.month, heute.day),
+                   search::overdue);
 
     flag->suche_ein = false;
     menue(menu(), keinDatensatz_angelegt);

@@ -19,7 +19,7 @@ namespace memotest {
 inline std::string zeile(std::string_view text) {
     std::string r(text);
     r += "\r\n";
-    r.resize(memo::zeilenLaenge, '\0');
+    r.resize(memo::lineLength, '\0');
     return r;
 }
 

@@ -136,7 +136,7 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
 
     // Changing memo 1 writes 1.LIT, not a second file beside it.
     ASSERT_EQ(memo::Memo_aendern(1), 0);
-    memo::setZeile(z, "Neu");
+    memo::setLine(z, "Neu");
     ASSERT_EQ(memo::schreiben(z), 0);
     ASSERT_EQ(memo::Memo_schliessen(1), 0);
     EXPECT_EQ(fixture::readFile(kat("MEMOS/1.LIT")), zeile("Neu"));
@@ -155,7 +155,7 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
 TEST_F(MemoLocation, AMemoFolderMadeForARelativeNameLiesBesideTheCatalogue) {
     model::setText(model::memodir, "memos");
     memo::setCatalogueFile(katalog);
-    EXPECT_EQ(memo::memoPfad(1), kat("memos/1.lit"));
+    EXPECT_EQ(memo::memoPath(1), kat("memos/1.lit"));
     ASSERT_EQ(memo::Memodir_anlegen(), 0);
     EXPECT_TRUE(fs::is_directory(kat("memos")));
     EXPECT_FALSE(fs::exists(dir.file("anderswo/memos")));

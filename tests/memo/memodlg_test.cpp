@@ -43,7 +43,7 @@ std::string feld(TDialog& d) {
 // The texts of a memo file's records, without their CR LF.
 std::vector<std::string> texte(const std::string& bytes) {
     std::vector<std::string> t;
-    for (std::size_t i = 0; i + memo::zeilenLaenge <= bytes.size(); i += memo::zeilenLaenge) {
+    for (std::size_t i = 0; i + memo::lineLength <= bytes.size(); i += memo::lineLength) {
         memo::MemoZeile z;
         bytes.copy(z.data(), z.size(), i);
         std::string s(memo::text(z));
@@ -127,7 +127,7 @@ TEST_P(LoadingAMemo, ShowsTheMemoAndOkWritesOneRecordPerLine) {
 }
 
 const std::string mueller = "M\xFCller";  // Windows-1252
-const std::string ohneNul(memo::zeilenLaenge, 'x');
+const std::string ohneNul(memo::lineLength, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingAMemo,
@@ -307,7 +307,7 @@ TEST_F(Editor, ADisplayLineOfMoreThan148CharactersGoesOnInTheNextRecord) {
         .press(ids::id_Ok);
     bearbeiten();
     const std::string bytes = fixture::readFile(pfad(1));
-    EXPECT_EQ(bytes.size(), 3 * memo::zeilenLaenge);
+    EXPECT_EQ(bytes.size(), 3 * memo::lineLength);
     EXPECT_EQ(texte(bytes), (std::vector<std::string>{std::string(148, 'x'), std::string(148, 'x'),
                                                       std::string(104, 'x')}));
 }
@@ -419,7 +419,7 @@ TEST_F(Editor, TheMemoFolderPromptTakesAtMost50Characters) {
         })
         .press(ids::id_Cancel);
     bearbeiten();
-    EXPECT_EQ(genommen, memo::maxMemodirEingabe);
+    EXPECT_EQ(genommen, memo::maxMemoDirInput);
 }
 
 }  // namespace

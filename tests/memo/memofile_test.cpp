@@ -39,7 +39,7 @@ TEST(MemoPath, IsDirectorySlashNumberLitWithoutLeadingZeros) {
     };
     for (const auto& c : cases) {
         model::setText(model::memodir, c.memodir);
-        EXPECT_EQ(memo::memoPfad(c.nummer), c.pfad) << c.memodir << " " << c.nummer;
+        EXPECT_EQ(memo::memoPath(c.nummer), c.pfad) << c.memodir << " " << c.nummer;
     }
     model::memodir.fill('\0');
 }
@@ -73,7 +73,7 @@ TEST_P(CreatingAMemo, AdvancesTheCounterAndCreatesAnEmptyFile) {
         EXPECT_EQ(fs::file_size(pfad(c.nachher)), 0u);
     }
     if (c.memo1) {
-        EXPECT_EQ(fs::file_size(pfad(1)), memo::zeilenLaenge) << "memo 1 untouched";
+        EXPECT_EQ(fs::file_size(pfad(1)), memo::lineLength) << "memo 1 untouched";
     }
     EXPECT_FALSE(gibt(pfad(0)));
 }
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnlegenCase{"missingDirectory", Verzeichnis::fehlt, false, 4, 3, 5},
                       AnlegenCase{"noDirectory", Verzeichnis::leer, false, 4, 3, 5},
                       AnlegenCase{"lastNumberGone", Verzeichnis::vorhanden, true, 65535,
-                                  memo::keineNummerMehr, 65535}),
+                                  memo::noNumberLeft, 65535}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
@@ -147,9 +147,9 @@ TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
          {"eins\r\n", "zwei\r\n", "drei\r\n"}},
         {"short last record", zeilen({"eins"}) + "zw", {0, -1}, {"eins\r\n", "zw"}},
         {"record without NUL",
-         std::string(memo::zeilenLaenge, 'x'),
+         std::string(memo::lineLength, 'x'),
          {-1},
-         {std::string(memo::zeilenLaenge, 'x')}},
+         {std::string(memo::lineLength, 'x')}},
     };
     for (const auto& c : cases) {
         schreibe(4, c.bytes);
@@ -171,9 +171,9 @@ TEST_F(MemoDir, ChangingReplacesTheFileWhenItIsClosed) {
     ASSERT_EQ(memo::Memo_aendern(2), 0);
     EXPECT_EQ(fixture::readFile(pfad(2)), alt);
     memo::MemoZeile z;
-    memo::setZeile(z, "neu");
+    memo::setLine(z, "neu");
     EXPECT_EQ(memo::schreiben(z), 0);
-    memo::setZeile(z, std::string(200, 'y'));  // cut to what a record holds
+    memo::setLine(z, std::string(200, 'y'));  // cut to what a record holds
     EXPECT_EQ(memo::schreiben(z), 0);
     EXPECT_EQ(memo::Memo_schliessen(2), 0);
     EXPECT_EQ(fixture::readFile(pfad(2)), zeile("neu") + zeile(std::string(148, 'y')));
@@ -184,7 +184,7 @@ TEST_F(MemoDir, AFailedWriteIsReported) {
     ASSERT_EQ(memo::Memo_aendern(1), 0);
     storage::faults() = storage::Faults{.failWriteAt = 1};
     memo::MemoZeile z;
-    memo::setZeile(z, "x");
+    memo::setLine(z, "x");
     EXPECT_EQ(memo::schreiben(z), storage::writeError);
     storage::faults() = storage::Faults{};
     EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
@@ -196,7 +196,7 @@ TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
     schreibe(1, alt);
     ASSERT_EQ(memo::Memo_aendern(1), 0);
     memo::MemoZeile z;
-    memo::setZeile(z, "neu");
+    memo::setLine(z, "neu");
     storage::faults() = storage::Faults{.failWriteAt = 2};
     EXPECT_EQ(memo::schreiben(z), 0);
     EXPECT_EQ(memo::schreiben(z), storage::writeError);
@@ -229,7 +229,7 @@ class MemoSave : public MemoDir, public ::testing::WithParamInterface<MemoFault>
         memo::Code code = memo::Memo_aendern(nummer);
         if (code == 0) {
             memo::MemoZeile z;
-            memo::setZeile(z, "neu");
+            memo::setLine(z, "neu");
             memo::schreiben(z);
             code = memo::Memo_schliessen(nummer);
         }
@@ -287,7 +287,7 @@ TEST_F(MemoDir, SavesIntoAFolderThatMayBeWrittenButNotListed) {
     EXPECT_EQ(fixture::asOrdinaryUser([] {
                   std::uint16_t zahl = 1;
                   memo::MemoZeile z;
-                  memo::setZeile(z, "neu");
+                  memo::setLine(z, "neu");
                   return memo::Memo_anlegen(zahl) == 0 && zahl == 2 && memo::Memo_aendern(1) == 0 &&
                          memo::schreiben(z) == 0 && memo::Memo_schliessen(1) == 0;
               }),

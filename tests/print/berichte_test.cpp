@@ -11,7 +11,7 @@
 #include "tests/print/fixture.h"
 
 using namespace printtest;
-using print::Ergebnis;
+using print::Outcome;
 using Zeilen = std::vector<std::string>;
 
 namespace {
@@ -37,8 +37,8 @@ TEST_P(ReportLists, PrintTheHeaderAndOneLinePerEntry) {
     std::vector<model::plitrec> r;
     for (const Buch& b : f.buecher) r.push_back(eintrag(b));
     for (int i : f.treffer) treffer(r[static_cast<std::size_t>(i)]);
-    const Ergebnis e = f.suchliste ? print::Suchliste_drucken() : print::Gesamtliste_drucken();
-    EXPECT_EQ(e, Ergebnis::gedruckt);
+    const Outcome e = f.suchliste ? print::Suchliste_drucken() : print::Gesamtliste_drucken();
+    EXPECT_EQ(e, Outcome::printed);
     ASSERT_EQ(drucker.jobs().size(), 1u);
     const auto& job = drucker.lastJob();
     EXPECT_EQ(job.title, f.titel);
@@ -88,7 +88,7 @@ TEST_F(Report, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
     platform::CapturedPrinter klein(80, 10);
     platform::setPrinter(&klein);
     for (int i = 0; i < 25; ++i) eintrag({.Titel = "Buch " + std::to_string(i), .Name = "N"});
-    EXPECT_EQ(print::Gesamtliste_drucken(), Ergebnis::gedruckt);
+    EXPECT_EQ(print::Gesamtliste_drucken(), Outcome::printed);
     ASSERT_EQ(klein.jobs().size(), 1u);
     const auto& job = klein.lastJob();
     ASSERT_EQ(job.pages.size(), 3u);
@@ -112,11 +112,11 @@ class ReportEntry : public Report, public ::testing::WithParamInterface<EintragF
 TEST_P(ReportEntry, PrintsEveryFieldUnderItsLabel) {
     const EintragFall& f = GetParam();
     model::plitrec r = eintrag(f.buch);
-    for (bool mitMemo : {false, true}) {
-        EXPECT_EQ(print::Datensatz_drucken(r, mitMemo), Ergebnis::gedruckt);
+    for (bool withMemo : {false, true}) {
+        EXPECT_EQ(print::Datensatz_drucken(r, withMemo), Outcome::printed);
         EXPECT_EQ(drucker.lastJob().title, "Derizir");
         EXPECT_TRUE(drucker.lastJob().closed);
-        EXPECT_EQ(drucker.lastJob().lines(), f.zeilen) << "mitMemo " << mitMemo;
+        EXPECT_EQ(drucker.lastJob().lines(), f.zeilen) << "mitMemo " << withMemo;
     }
 }
 
@@ -160,7 +160,7 @@ const Zeilen elf = {"Titel         : Alpha",
                     "Abgabedatum   : ",
                     "Signatur      : "};
 
-Zeilen mitMemo(Zeilen memo) {
+Zeilen withMemo(Zeilen memo) {
     Zeilen z = elf;
     z.push_back("Memo :        :");
     z.insert(z.end(), memo.begin(), memo.end());
@@ -171,7 +171,7 @@ struct MemoFall {
     const char* was;
     std::uint16_t nummer;
     std::optional<std::string> datei;  // the bytes of memo file nummer; none: there is none
-    bool mitMemo;                      // the entry is printed with its memo
+    bool withMemo;                     // the entry is printed with its memo
     Zeilen zeilen;
     friend void PrintTo(const MemoFall& f, std::ostream* os) { *os << f.was; }
 };
@@ -182,7 +182,7 @@ TEST_P(ReportMemo, FollowsTheEntryAsStored) {
     const MemoFall& f = GetParam();
     if (f.datei) memodatei(f.nummer, *f.datei);
     model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = f.nummer});
-    EXPECT_EQ(print::Datensatz_drucken(r, f.mitMemo), Ergebnis::gedruckt);
+    EXPECT_EQ(print::Datensatz_drucken(r, f.withMemo), Outcome::printed);
     EXPECT_EQ(drucker.lastJob().lines(), f.zeilen);
 }
 
@@ -193,21 +193,21 @@ const std::string mitTab = memotest::zeile("a\tb");
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportMemo,
     ::testing::Values(
-        MemoFall{"two lines", 3, abcdef, true, mitMemo({"abc", "def"})},
+        MemoFall{"two lines", 3, abcdef, true, withMemo({"abc", "def"})},
         MemoFall{"the entry alone", 3, abcdef, false, elf},
-        MemoFall{"a memo without lines: the heading alone", 3, "", true, mitMemo({})},
+        MemoFall{"a memo without lines: the heading alone", 3, "", true, withMemo({})},
         MemoFall{"a removed memo file: no memo, no message", 7, std::nullopt, true, elf},
         MemoFall{"number 0 has no memo, even with a file 0.lit", 0, abcdef, true, elf},
         MemoFall{"a record without NUL ends with the record", 3, ohneNul, true,
-                 mitMemo({std::string(151, 'x') + "def"})},
-        MemoFall{"a tab is printed as stored", 3, mitTab, true, mitMemo({"a\tb"})}),
+                 withMemo({std::string(151, 'x') + "def"})},
+        MemoFall{"a tab is printed as stored", 3, mitTab, true, withMemo({"a\tb"})}),
     testnames::by(&MemoFall::was));
 
 TEST_F(Report, NoMemoDirectoryMeansNoMemo) {
     memodatei(3, abcdef);
     model::memodir.fill('\0');
     model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = 3});
-    EXPECT_EQ(print::Datensatz_drucken(r, true), Ergebnis::gedruckt);
+    EXPECT_EQ(print::Datensatz_drucken(r, true), Outcome::printed);
     EXPECT_EQ(drucker.lastJob().lines(), elf);
 }
 
@@ -221,13 +221,13 @@ TEST_P(ReportFault, IsReportedAndPrintsNothingMore) {
     memodatei(3, memotest::zeilen({"abc"}));
     model::plitrec r = eintrag({.Titel = "Alpha", .Name = "Meier", .nummer = 3});
     treffer(r);
-    const std::vector<std::function<Ergebnis()>> berichte = {
+    const std::vector<std::function<Outcome()>> berichte = {
         print::Gesamtliste_drucken, print::Suchliste_drucken,
         [r] { return print::Datensatz_drucken(r, false); },
         [r] { return print::Datensatz_drucken(r, true); }};
     for (const auto& bericht : berichte) EXPECT_EQ(bericht(), f.ergebnis);
     // Only a job that started holds the report's text.
-    const bool gestartet = f.ergebnis == Ergebnis::nichtBeendet;
+    const bool gestartet = f.ergebnis == Outcome::notFinished;
     ASSERT_EQ(drucker.jobs().size(), gestartet ? berichte.size() : 0u);
     for (const auto& job : drucker.jobs()) EXPECT_FALSE(job.text.empty());
 }

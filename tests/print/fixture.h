@@ -37,13 +37,13 @@ class FailingPrinter : public platform::CapturedPrinter {
 struct Defekt {
     const char* was;
     bool verfuegbar, oeffnet, schliesst;
-    print::Ergebnis ergebnis;
+    print::Outcome ergebnis;
     friend void PrintTo(const Defekt& d, std::ostream* os) { *os << d.was; }
 };
 inline const std::vector<Defekt> defekte = {
-    {"no default printer", false, true, true, print::Ergebnis::keinDrucker},
-    {"the job does not start", true, false, true, print::Ergebnis::nichtGestartet},
-    {"the job does not finish", true, true, false, print::Ergebnis::nichtBeendet},
+    {"no default printer", false, true, true, print::Outcome::noPrinter},
+    {"the job does not start", true, false, true, print::Outcome::notStarted},
+    {"the job does not finish", true, true, false, print::Outcome::notFinished},
 };
 
 class Report : public ::testing::Test {

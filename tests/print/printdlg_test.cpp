@@ -89,11 +89,11 @@ TEST_F(PrintDialog, CancelPrintsNothing) {
 }
 
 // What the dialog tells the person for each kind of failure.
-std::string meldung(print::Ergebnis e) {
+std::string meldung(print::Outcome e) {
     switch (e) {
-        case print::Ergebnis::keinDrucker:
+        case print::Outcome::noPrinter:
             return "Es ist kein Drucker eingerichtet. Es wurde nichts gedruckt.";
-        case print::Ergebnis::nichtGestartet:
+        case print::Outcome::notStarted:
             return "Der Drucker kann nicht benutzt werden. Es wurde nichts gedruckt.";
         default:
             return "Der Druckauftrag konnte nicht abgeschlossen werden.";

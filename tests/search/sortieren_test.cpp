@@ -163,10 +163,10 @@ void insertionSortReference() {
     anfang = nullptr;
     ende = nullptr;
     while (moving != nullptr) {
-        const Titelarray key = fold(search::sortschluessel(*moving, k));
+        const Titelarray key = fold(search::sortKey(*moving, k));
         plitrec before = nullptr;
         plitrec p = anfang;
-        while (p != nullptr && greater(key, fold(search::sortschluessel(*p, k)))) {
+        while (p != nullptr && greater(key, fold(search::sortKey(*p, k)))) {
             before = p;
             p = p->next;
         }
@@ -229,7 +229,7 @@ TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
             appendRecord(r);
         }
         flag->datensatzzahl = static_cast<std::uint32_t>(size);
-        for (auto sort : {&search::lstsortieren, &search::lstsortierenOhneSpeicher}) {
+        for (auto sort : {&search::lstsortieren, &search::sortListInPlace}) {
             const std::vector<plitrec> before = order();
             // Twice: the second sort starts from a sorted list, whose ties it turns round.
             for (int round = 0; round < 2; ++round) {

@@ -73,7 +73,7 @@ class Search : public ::testing::Test {
         setText(titel, a.titel);
         setText(disk[1], a.disk1);
         setText(disk[2], a.disk2);
-        Suchen(name, titel, disk, search::datumszahl(a.datum), a.schluessel);
+        Suchen(name, titel, disk, search::dateNumber(a.datum), a.schluessel);
     }
 };
 
@@ -162,7 +162,7 @@ TEST(DateNumber, PositionsAndConversion) {
         {"00.00.00", 0},
         {"99.99.99", 999999},
     };
-    for (const auto& f : faelle) EXPECT_EQ(search::datumszahl(f.text), f.zahl) << f.text;
+    for (const auto& f : faelle) EXPECT_EQ(search::dateNumber(f.text), f.zahl) << f.text;
 }
 
 struct Ueberfaellig {
@@ -179,7 +179,7 @@ TEST_P(OverdueSearch, GetsTheCenturyRight) {
     Namearray n{};
     Titelarray t{};
     search::suchdiskriptorarray d;
-    Suchen(n, t, d, search::tageszahl(f.jahr, f.monat, f.tag), search::ueberfaellig);
+    Suchen(n, t, d, search::dayNumber(f.jahr, f.monat, f.tag), search::overdue);
     EXPECT_EQ(sanfang != nullptr, f.treffer)
         << f.datum << " on " << f.tag << "." << f.monat << "." << f.jahr;
 }

@@ -76,18 +76,18 @@ class Program : public ::testing::Test {
 
     // Opens a catalogue as the user does: file dialog, password, and the answer to the
     // overdue question when one is expected.
-    void oeffnen(const std::string& pfad, std::string_view passwort, int ueberfaellig = 0) {
+    void oeffnen(const std::string& pfad, std::string_view passwort, int overdue = 0) {
         person.expectFileDialog(platform::FileDialogKind::Open)
             .choose(pfad)
             .expectDialog("Zugangsprüfung")
             .type(ids::id_Passwort, passwort)
             .press(ids::id_Ok);
-        if (ueberfaellig != 0)
+        if (overdue != 0)
             person
                 .expectMessage(
                     "Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
                     "Achtung", platform::MB_YESNO)
-                .answer(ueberfaellig);
+                .answer(overdue);
         befehl(ids::cm_MDIFileOpen);
     }
 

@@ -19,11 +19,11 @@ class SortCommand : public Program {
   protected:
     // Opens a catalogue with the stored sort key and direction.
     void oeffneMit(const std::string& kriterium, const std::string& abwaerts,
-                   const std::vector<Fields>& saetze, int ueberfaellig = 0) {
+                   const std::vector<Fields>& saetze, int overdue = 0) {
         fixture::PasswordFields p;
         p.sortkriterium = kriterium;
         p.sortabwaerts = abwaerts;
-        oeffnen(katalog("s.lit", "", saetze, p), "", ueberfaellig);
+        oeffnen(katalog("s.lit", "", saetze, p), "", overdue);
         ASSERT_NE(fenster(), nullptr);
     }
     static std::vector<std::string> namen() {
