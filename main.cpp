@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     litapp.InitInstance();
-    if (!befehl.file.empty()) litapp.oeffnen(befehl.file);
+    if (!befehl.file.empty()) litapp.openFile(befehl.file);
     const int code = litapp.Run();
     litapp.Done();
     return code;

@@ -45,7 +45,7 @@ enum Exit { success = 0, usage = 1, fileError = 2, wrongPassword = 3, badRows = 
 constexpr int noneOverdue = 1;
 
 // The longest password there is: what the password dialog takes.
-constexpr std::size_t maxPasswort = 50;
+constexpr std::size_t maxPassword = 50;
 
 using storage::Fehlerauswertung;
 
@@ -297,14 +297,14 @@ int newPassword(const Args& a, model::Titelarray& buffer) {
                           "import");
     std::optional<std::string> bytes = model::utf8ToCp1252(*typed);
     storage::wipe(*typed);
-    bool typeable = bytes.has_value() && bytes->size() <= maxPasswort;
+    bool typeable = bytes.has_value() && bytes->size() <= maxPassword;
     if (bytes)
         for (char c : *bytes)
             if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') typeable = false;
     if (!typeable) {
         if (bytes) storage::wipe(*bytes);
         return fail(wrongPassword,
-                    "Das Passwort ist nicht erlaubt: höchstens " + std::to_string(maxPasswort) +
+                    "Das Passwort ist nicht erlaubt: höchstens " + std::to_string(maxPassword) +
                         " Zeichen, die Windows-1252 kennt, und keine Steuerzeichen.");
     }
     model::setText(buffer, *bytes);

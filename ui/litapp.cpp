@@ -11,8 +11,8 @@ tlitapp::tlitapp() : TApplication("Zez") {
     platform::SetDesktopFileName(desktopId);
 }
 
-void tlitapp::oeffnen(const std::string& Datei) {
-    if (auto* frame = dynamic_cast<tlitwindow*>(MainWindow.get())) frame->dateioeffnen(Datei);
+void tlitapp::openFile(const std::string& Datei) {
+    if (auto* frame = dynamic_cast<tlitwindow*>(MainWindow.get())) frame->openFile(Datei);
 }
 
 void tlitapp::InitMainWindow() {

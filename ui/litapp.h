@@ -16,7 +16,7 @@ class tlitapp : public platform::TApplication {
     void Done() override;
     // Opens the catalogue named on the command line as "Datei → Öffnen" does once the
     // file is chosen.
-    void oeffnen(const std::string& Datei);
+    void openFile(const std::string& Datei);
 };
 
 // The name of the program's desktop entry and AppStream component.

@@ -15,18 +15,18 @@ using platform::EM_LIMITTEXT;
 namespace {
 
 // The most characters each edit takes, and reads back.
-constexpr int zeichenTitel = 50;
-constexpr int zeichenName = 50;
-constexpr int zeichenVorname = 30;
-constexpr int zeichenVerlag = 50;
-constexpr int zeichenISBN = 13;
-constexpr int zeichenAbgdatum = 8;
-constexpr int zeichenSignatur = 17;
-constexpr int zeichenDiskriptor = 30;
+constexpr int titleWidth = 50;
+constexpr int nameWidth = 50;
+constexpr int firstNameWidth = 30;
+constexpr int publisherWidth = 50;
+constexpr int isbnWidth = 13;
+constexpr int returnDateWidth = 8;
+constexpr int shelfMarkWidth = 17;
+constexpr int descriptorWidth = 30;
 
 // Whether the record is linked into the record list. Decided by looking, not by its
 // title: a record of a file may be linked although its title is empty.
-bool verkettet(plitrec r) {
+bool isLinked(plitrec r) {
     for (plitrec p = model::anfang; p != nullptr; p = p->next)
         if (p == r) return true;
     return false;
@@ -41,15 +41,15 @@ tlitdlg::tlitdlg(platform::TWindow* eltern, plitrec alitrec)
 
 void tlitdlg::SetupWindow() {
     TDialog::SetupWindow();
-    SendDlgItemMessage(id_Titel, EM_LIMITTEXT, zeichenTitel, 0);
-    SendDlgItemMessage(id_Name, EM_LIMITTEXT, zeichenName, 0);
-    SendDlgItemMessage(id_Vorname, EM_LIMITTEXT, zeichenVorname, 0);
-    SendDlgItemMessage(id_Verlag, EM_LIMITTEXT, zeichenVerlag, 0);
-    SendDlgItemMessage(id_isbn, EM_LIMITTEXT, zeichenISBN, 0);
-    SendDlgItemMessage(id_Abgdatum, EM_LIMITTEXT, zeichenAbgdatum, 0);
-    SendDlgItemMessage(id_signatur, EM_LIMITTEXT, zeichenSignatur, 0);
+    SendDlgItemMessage(id_Titel, EM_LIMITTEXT, titleWidth, 0);
+    SendDlgItemMessage(id_Name, EM_LIMITTEXT, nameWidth, 0);
+    SendDlgItemMessage(id_Vorname, EM_LIMITTEXT, firstNameWidth, 0);
+    SendDlgItemMessage(id_Verlag, EM_LIMITTEXT, publisherWidth, 0);
+    SendDlgItemMessage(id_isbn, EM_LIMITTEXT, isbnWidth, 0);
+    SendDlgItemMessage(id_Abgdatum, EM_LIMITTEXT, returnDateWidth, 0);
+    SendDlgItemMessage(id_signatur, EM_LIMITTEXT, shelfMarkWidth, 0);
     for (int i = 0; i < 5; ++i)
-        SendDlgItemMessage(id_diskriptor1 + i, EM_LIMITTEXT, zeichenDiskriptor, 0);
+        SendDlgItemMessage(id_diskriptor1 + i, EM_LIMITTEXT, descriptorWidth, 0);
 
     SetDlgItemText(id_Titel, model::text(litrec->Titel));
     SetDlgItemText(id_Name, model::text(litrec->Name));
@@ -76,13 +76,13 @@ void tlitdlg::Ok() {
     model::Titelarray titel{};
     model::Namearray name{};
     model::Abgdatumarray datum{};
-    GetDlgItemText(id_Titel, titel.data(), zeichenTitel + 1);
-    GetDlgItemText(id_Name, name.data(), zeichenName + 1);
-    GetDlgItemText(id_Abgdatum, datum.data(), zeichenAbgdatum + 1);
+    GetDlgItemText(id_Titel, titel.data(), titleWidth + 1);
+    GetDlgItemText(id_Name, name.data(), nameWidth + 1);
+    GetDlgItemText(id_Abgdatum, datum.data(), returnDateWidth + 1);
     if (titel[0] == '\0' || name[0] == '\0') return;
     if (!check_datum(datum)) return;
 
-    if (verkettet(litrec)) model::removeelement(litrec, false);
+    if (isLinked(litrec)) model::removeelement(litrec, false);
 
     // Each field is read back with its whole capacity. Typing stops at the limits
     // above, but a text that came from the file may fill the field completely; reading

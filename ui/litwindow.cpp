@@ -24,7 +24,7 @@ using namespace platform;
 namespace {
 
 // A name from the system (UTF-8) in a message: what Windows-1252 cannot hold shows as '?'.
-std::string anzeigbar(std::string_view utf8) {
+std::string displayable(std::string_view utf8) {
     if (auto bytes = model::utf8ToCp1252(utf8)) return *bytes;
     std::string out;
     for (char c : utf8) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
@@ -32,13 +32,13 @@ std::string anzeigbar(std::string_view utf8) {
 }
 
 // Who has the catalogue open, as far as the lock file tells.
-std::string belegtText(const storage::LockHolder& wer) {
+std::string lockedQuestion(const storage::LockHolder& wer) {
     if (wer.user.empty() && wer.host.empty())
         return cp("Die Datei wird bereits in einem anderen Quillora bearbeitet. Trotzdem öffnen ?");
     std::string t = cp("Die Datei wird bereits von ") +
-                    anzeigbar(wer.user.empty() ? "?" : wer.user) + cp(" auf dem Rechner ") +
-                    anzeigbar(wer.host.empty() ? "?" : wer.host) + cp(" bearbeitet");
-    if (!wer.since.empty()) t += cp(" (seit ") + anzeigbar(wer.since) + ")";
+                    displayable(wer.user.empty() ? "?" : wer.user) + cp(" auf dem Rechner ") +
+                    displayable(wer.host.empty() ? "?" : wer.host) + cp(" bearbeitet");
+    if (!wer.since.empty()) t += cp(" (seit ") + displayable(wer.since) + ")";
     return t + cp(". Trotzdem öffnen ?");
 }
 
@@ -57,7 +57,7 @@ tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> m
     onCommand(ids::cm_beenden, [this] { beenden(); });
 }
 
-void tlitwindow::zeigen(const tDateiUebergaberec& rec) {
+void tlitwindow::showCatalogue(const tDateiUebergaberec& rec) {
     auto* fenster = new tShowWindow(this, rec);
     ShowWindow = static_cast<tShowWindow*>(Application->MakeWindow(fenster));
     if (ShowWindow == nullptr) {
@@ -86,32 +86,32 @@ void tlitwindow::mdifilenew() {
     flag->MaxMemoZahl = 0;
     flag->suche_ein = false;
     menue(menu(), keinDatensatz_angelegt);
-    zeigen(rec);
+    showCatalogue(rec);
 }
 
 void tlitwindow::mdifileopen() {
     std::string Datei = "*.lit";
     TFileDialog datei(this, FileDialogKind::Open, Datei);
     if (datei.Execute() != ids::id_Ok) return;
-    dateioeffnen(Datei);
+    openFile(Datei);
 }
 
-void tlitwindow::dateioeffnen(const std::string& Datei) {
+void tlitwindow::openFile(const std::string& Datei) {
     tDateiUebergaberec rec;
     rec.Passwortzgr = new model::Titelarray{};
     rec.Datei = Datei;
-    auto stop = [&rec] { passwortFreigeben(rec.Passwortzgr); };
+    auto stop = [&rec] { releasePassword(rec.Passwortzgr); };
 
     // Taken before anything is read, and given up again on every way out but a window.
-    auto sperre = std::make_unique<storage::CatalogueLock>();
+    auto catalogueLock = std::make_unique<storage::CatalogueLock>();
     storage::LockHolder wer;
-    if (sperre->tryLock(rec.Datei, &wer) == storage::CatalogueLock::Result::heldByOther) {
-        if (MessageBox(this, belegtText(wer), "Achtung", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (catalogueLock->tryLock(rec.Datei, &wer) == storage::CatalogueLock::Result::heldByOther) {
+        if (MessageBox(this, lockedQuestion(wer), "Achtung", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return stop();
-        sperre.reset();  // opened all the same, without the lock
+        catalogueLock.reset();  // opened all the same, without the lock
     }
     // Before reading: a change made while loading counts as a change on disk.
-    const storage::FileStamp stempel = storage::stampOf(rec.Datei);
+    const storage::FileStamp fileStamp = storage::stampOf(rec.Datei);
 
     model::Titelarray gelesen{};
     std::int16_t code = storage::Passwortlesen(rec.Datei, gelesen);
@@ -152,10 +152,10 @@ void tlitwindow::dateioeffnen(const std::string& Datei) {
     }
 
     rec.MenueHandle = menu();
-    zeigen(rec);
+    showCatalogue(rec);
     if (ShowWindow == nullptr) return;
-    ShowWindow->sperre = std::move(sperre);
-    ShowWindow->stempel = stempel;
+    ShowWindow->catalogueLock = std::move(catalogueLock);
+    ShowWindow->fileStamp = fileStamp;
     flag->pAktiver_Datensatz = model::anfang;
     flag->filesavedas = true;
     flag->filesaved = true;

@@ -26,7 +26,7 @@ class tlitwindow : public platform::TMDIWindow {
     void mdifileopen();
     // Open after the file has been chosen (in the file dialog or on the command line):
     // password, loading, the overdue question and the window.
-    void dateioeffnen(const std::string& Datei);
+    void openFile(const std::string& Datei);
     void info();
     void beenden();
 
@@ -36,7 +36,7 @@ class tlitwindow : public platform::TMDIWindow {
   private:
     // Makes the catalogue window; when it cannot be made, nothing of the catalogue is
     // kept and New and Open are offered again.
-    void zeigen(const tDateiUebergaberec& rec);
+    void showCatalogue(const tDateiUebergaberec& rec);
 };
 
 }  // namespace ui

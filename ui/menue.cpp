@@ -16,7 +16,7 @@ namespace {
 constexpr unsigned E = MF_ENABLED;
 constexpr unsigned G = MF_GRAYED;
 
-void setze(platform::HMENU m, std::initializer_list<std::pair<int, unsigned>> items) {
+void setItems(platform::HMENU m, std::initializer_list<std::pair<int, unsigned>> items) {
     for (const auto& [id, zustand] : items) platform::EnableMenuItem(m, id, zustand);
 }
 
@@ -25,47 +25,47 @@ void setze(platform::HMENU m, std::initializer_list<std::pair<int, unsigned>> it
 void menue(platform::HMENU menuh, int art) {
     switch (art) {
         case keinfile_offen:
-            setze(menuh, {{cm_save, G},
-                          {cm_FileSaveAs, G},
-                          {cm_drucken, G},
-                          {cm_datensatz_anlegen, G},
-                          {cm_datensatz_aendern, G},
-                          {cm_datensatz_loeschen, G},
-                          {cm_sortieren, G},
-                          {cm_suchen, G},
-                          {cm_options, G},
-                          {cm_alle_anzeigen, G},
-                          {cm_MDIFileNew, E},
-                          {cm_MDIFileOpen, E}});
+            setItems(menuh, {{cm_save, G},
+                             {cm_FileSaveAs, G},
+                             {cm_drucken, G},
+                             {cm_datensatz_anlegen, G},
+                             {cm_datensatz_aendern, G},
+                             {cm_datensatz_loeschen, G},
+                             {cm_sortieren, G},
+                             {cm_suchen, G},
+                             {cm_options, G},
+                             {cm_alle_anzeigen, G},
+                             {cm_MDIFileNew, E},
+                             {cm_MDIFileOpen, E}});
             break;
         case keinDatensatz_angelegt:
-            setze(menuh, {{cm_save, G},
-                          {cm_FileSaveAs, G},
-                          {cm_drucken, G},
-                          {cm_datensatz_anlegen, E},
-                          {cm_MDIFileNew, G},
-                          {cm_MDIFileOpen, G},
-                          {cm_datensatz_aendern, G},
-                          {cm_datensatz_loeschen, G},
-                          {cm_sortieren, G},
-                          {cm_suchen, G},
-                          {cm_options, E}});
+            setItems(menuh, {{cm_save, G},
+                             {cm_FileSaveAs, G},
+                             {cm_drucken, G},
+                             {cm_datensatz_anlegen, E},
+                             {cm_MDIFileNew, G},
+                             {cm_MDIFileOpen, G},
+                             {cm_datensatz_aendern, G},
+                             {cm_datensatz_loeschen, G},
+                             {cm_sortieren, G},
+                             {cm_suchen, G},
+                             {cm_options, E}});
             break;
         case datensatz_angelegt:
-            setze(menuh, {{cm_sortieren, E},
-                          {cm_suchen, E},
-                          {cm_save, E},
-                          {cm_FileSaveAs, E},
-                          {cm_drucken, E},
-                          {cm_datensatz_aendern, E},
-                          {cm_datensatz_loeschen, E}});
+            setItems(menuh, {{cm_sortieren, E},
+                             {cm_suchen, E},
+                             {cm_save, E},
+                             {cm_FileSaveAs, E},
+                             {cm_drucken, E},
+                             {cm_datensatz_aendern, E},
+                             {cm_datensatz_loeschen, E}});
             break;
         case sucheein:
-            setze(menuh,
-                  {{cm_alle_anzeigen, E}, {cm_drucken, E}, {cm_sortieren, G}, {cm_suchen, G}});
+            setItems(menuh,
+                     {{cm_alle_anzeigen, E}, {cm_drucken, E}, {cm_sortieren, G}, {cm_suchen, G}});
             break;
         case sucheaus:
-            setze(menuh, {{cm_alle_anzeigen, G}, {cm_sortieren, E}, {cm_suchen, E}});
+            setItems(menuh, {{cm_alle_anzeigen, G}, {cm_sortieren, E}, {cm_suchen, E}});
             break;
         default:
             break;

@@ -11,19 +11,19 @@ namespace ui {
 namespace {
 
 // The memo directory field may be typed longer than is kept; OK takes the first 50.
-constexpr int memodirEingabe = 67;
+constexpr int memoDirFieldLimit = 67;
 
 }  // namespace
 
 tOptionsDlg::tOptionsDlg(platform::TWindow* eltern, model::pTitelArray UebergPasswort)
-    : TDialog(eltern, "Option"), pPasswort(UebergPasswort), klar_(UebergPasswort) {}
+    : TDialog(eltern, "Option"), pPasswort(UebergPasswort), plain_(UebergPasswort) {}
 
 void tOptionsDlg::SetupWindow() {
     TDialog::SetupWindow();
-    SendDlgItemMessage(ids::id_Memoverzeichnis, platform::EM_LIMITTEXT, memodirEingabe, 0);
+    SendDlgItemMessage(ids::id_Memoverzeichnis, platform::EM_LIMITTEXT, memoDirFieldLimit, 0);
     // The same limit as in the password dialog, so that every password set here can
     // be typed there, and nothing typed here is cut on OK.
-    SendDlgItemMessage(ids::id_Passwort_Aendern, platform::EM_LIMITTEXT, maxPasswort, 0);
+    SendDlgItemMessage(ids::id_Passwort_Aendern, platform::EM_LIMITTEXT, maxPassword, 0);
     SetDlgItemText(ids::id_Memoverzeichnis, model::text(model::memodir));
     SetDlgItemText(ids::id_Passwort_Aendern, model::text(*pPasswort));
     SendDlgItemMessage(ids::id_Passwort_Aendern, platform::EM_SETPASSWORDCHAR, '*', 0);
@@ -36,7 +36,7 @@ void tOptionsDlg::Ok() {
     // A text left as it was stays whole, also one that fills the stored field to its
     // last byte (one more than OK takes of a typed one).
     bool geaendert = false;
-    std::array<char, memodirEingabe + 1> eingabe{};
+    std::array<char, memoDirFieldLimit + 1> eingabe{};
     GetDlgItemText(ids::id_Memoverzeichnis, eingabe.data(), static_cast<int>(eingabe.size()));
     if (model::text(eingabe) != model::text(model::memodir)) {
         model::memodir.fill('\0');
@@ -47,19 +47,19 @@ void tOptionsDlg::Ok() {
     GetDlgItemText(ids::id_Passwort_Aendern, passwort.data(), static_cast<int>(passwort.size()));
     if (model::text(passwort) != model::text(*pPasswort)) {
         storage::wipe(*pPasswort);
-        GetDlgItemText(ids::id_Passwort_Aendern, pPasswort->data(), maxPasswort + 1);
+        GetDlgItemText(ids::id_Passwort_Aendern, pPasswort->data(), maxPassword + 1);
         geaendert = true;
     }
     storage::wipe(passwort);
     EndDlg(ids::id_Ok);
-    klar_.close();
+    plain_.close();
     // New settings count as a change like any other, so that closing asks to save them.
     if (geaendert && model::flag != nullptr) model::flag->filesaved = false;
 }
 
 void tOptionsDlg::Cancel() {
     EndDlg(ids::id_Cancel);
-    klar_.close();
+    plain_.close();
 }
 
 }  // namespace ui

@@ -21,7 +21,7 @@ class tOptionsDlg : public platform::TDialog {
 
   private:
     model::pTitelArray pPasswort;
-    PlainPassword klar_;
+    PlainPassword plain_;
 };
 
 }  // namespace ui

@@ -24,9 +24,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int kopfhoehe = 20;  // the header band above the first row
+constexpr int headerHeight = 20;  // the header band above the first row
 
-long trefferzahl() {
+long hitCount() {
     long n = 0;
     for (psuchrec h = model::sanfang; h != nullptr; h = h->next) ++n;
     return n;
@@ -67,64 +67,64 @@ tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
 }
 
 tShowWindow::~tShowWindow() {
-    passwortFreigeben(pPasswort);
+    releasePassword(pPasswort);
     // The frame must not keep pointing at a window that is gone.
     if (auto* frame = dynamic_cast<tlitwindow*>(Parent); frame && frame->ShowWindow == this)
         frame->ShowWindow = nullptr;
 }
 
-const std::vector<plitrec>& tShowWindow::zeilen() {
-    Zeilenindex& z = index_;
-    const bool treffer = flag->suche_ein;
-    const bool vorwaerts = flag->sortabwaerts;
-    if (z.gebaut && z.stand == model::listVersion && z.treffer == treffer &&
-        z.vorwaerts == vorwaerts && z.anfang == model::anfang && z.ende == model::ende &&
-        z.sanfang == model::sanfang)
-        return z.saetze;
-    z.saetze.clear();
+const std::vector<plitrec>& tShowWindow::rows() {
+    RowIndex& z = index_;
+    const bool hits = flag->suche_ein;
+    const bool forward = flag->sortabwaerts;
+    if (z.built && z.version == model::listVersion && z.hits == hits && z.forward == forward &&
+        z.anfang == model::anfang && z.ende == model::ende && z.sanfang == model::sanfang)
+        return z.records;
+    z.records.clear();
     try {
-        if (treffer) {
+        if (hits) {
             for (psuchrec h = model::sanfang; h != nullptr; h = h->next)
-                z.saetze.push_back(h->pElement);
-        } else if (vorwaerts) {
-            for (plitrec p = model::anfang; p != nullptr; p = p->next) z.saetze.push_back(p);
+                z.records.push_back(h->pElement);
+        } else if (forward) {
+            for (plitrec p = model::anfang; p != nullptr; p = p->next) z.records.push_back(p);
         } else {
-            for (plitrec p = model::ende; p != nullptr; p = p->prev) z.saetze.push_back(p);
+            for (plitrec p = model::ende; p != nullptr; p = p->prev) z.records.push_back(p);
         }
     } catch (const std::bad_alloc&) {
         // Without memory for the index the window shows no rows and takes no clicks
         // rather than stop the program; the next paint tries again.
-        z.saetze.clear();
-        z.saetze.shrink_to_fit();
-        z.gebaut = false;
-        return z.saetze;
+        z.records.clear();
+        z.records.shrink_to_fit();
+        z.built = false;
+        return z.records;
     }
     // A list that shrank a long way gives its memory back.
-    if (z.saetze.capacity() > 2 * z.saetze.size() + 1024) z.saetze.shrink_to_fit();
-    z.gebaut = true;
-    z.stand = model::listVersion;
-    z.treffer = treffer;
-    z.vorwaerts = vorwaerts;
+    if (z.records.capacity() > 2 * z.records.size() + 1024) z.records.shrink_to_fit();
+    z.built = true;
+    z.version = model::listVersion;
+    z.hits = hits;
+    z.forward = forward;
     z.anfang = model::anfang;
     z.ende = model::ende;
     z.sanfang = model::sanfang;
-    z.aktiv = 0;
-    z.fehlt = nullptr;
-    return z.saetze;
+    z.current = 0;
+    z.missing = nullptr;
+    return z.records;
 }
 
-long tShowWindow::zeileVon(plitrec satz) {
-    const std::vector<plitrec>& z = zeilen();
-    if (index_.aktiv < z.size() && z[index_.aktiv] == satz) return static_cast<long>(index_.aktiv);
+long tShowWindow::rowOf(plitrec satz) {
+    const std::vector<plitrec>& z = rows();
+    if (index_.current < z.size() && z[index_.current] == satz)
+        return static_cast<long>(index_.current);
     // A record that is not among the rows is looked for once until the rows change.
-    if (satz == index_.fehlt) return -1;
+    if (satz == index_.missing) return -1;
     const auto it = std::find(z.begin(), z.end(), satz);
     if (it == z.end()) {
-        index_.fehlt = satz;
+        index_.missing = satz;
         return -1;
     }
-    index_.aktiv = static_cast<std::size_t>(it - z.begin());
-    return static_cast<long>(index_.aktiv);
+    index_.current = static_cast<std::size_t>(it - z.begin());
+    return static_cast<long>(index_.current);
 }
 
 void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
@@ -137,21 +137,21 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
     dc.LineTo(Bildschirmdrittel_3, versatz + 18);
     dc.MoveTo(0, versatz + 20);
     dc.LineTo(Bildschirmdrittel_3, versatz + 20);
-    const int unten = static_cast<int>(kopfhoehe + long{zeilengroesse} * flag->datensatzzahl);
+    const int unten = static_cast<int>(headerHeight + long{zeilengroesse} * flag->datensatzzahl);
     dc.MoveTo(Bildschirmdrittel_1, versatz);
     dc.LineTo(Bildschirmdrittel_1, unten);
     dc.MoveTo(Bildschirmdrittel_2, versatz);
     dc.LineTo(Bildschirmdrittel_2, unten);
 
     // Only the rows inside the area to repaint; the picture is the same as drawing all.
-    const std::vector<plitrec>& z = zeilen();
-    long erste = std::max<long>(oben, (ps.rcPaint.top - kopfhoehe) / zeilengroesse);
-    const long letzte = std::min<long>((ps.rcPaint.bottom - kopfhoehe) / zeilengroesse,
+    const std::vector<plitrec>& z = rows();
+    long erste = std::max<long>(oben, (ps.rcPaint.top - headerHeight) / zeilengroesse);
+    const long letzte = std::min<long>((ps.rcPaint.bottom - headerHeight) / zeilengroesse,
                                        static_cast<long>(z.size()) - 1);
     if (erste < 0) erste = 0;
     for (long k = erste; k <= letzte; ++k) {
         const plitrec p = z[static_cast<std::size_t>(k)];
-        const int y = kopfhoehe + static_cast<int>(k * zeilengroesse);
+        const int y = headerHeight + static_cast<int>(k * zeilengroesse);
         const Rect t{2, y, Bildschirmdrittel_1, y + zeilengroesse};
         const Rect n{Bildschirmdrittel_1, y, Bildschirmdrittel_2, y + zeilengroesse};
         const Rect v{Bildschirmdrittel_2, y, Bildschirmdrittel_3, y + zeilengroesse};
@@ -171,18 +171,18 @@ void tShowWindow::WMkeydown(const Message& msg) {
         if (flag->suche_ein) {
             // The row of the current record in the hit list; a record that is not among
             // the hits makes Up take the last hit and Down keep it.
-            const std::vector<plitrec>& z = zeilen();
-            const long k = zeileVon(aktiv);
+            const std::vector<plitrec>& z = rows();
+            const long k = rowOf(aktiv);
             if (hoch) {
                 if (k < 0) {
                     if (!z.empty()) flag->pAktiver_Datensatz = z.back();
                 } else if (k > 0) {
                     flag->pAktiver_Datensatz = z[static_cast<std::size_t>(k - 1)];
-                    index_.aktiv = static_cast<std::size_t>(k - 1);
+                    index_.current = static_cast<std::size_t>(k - 1);
                 }
             } else if (k >= 0 && static_cast<std::size_t>(k) + 1 < z.size()) {
                 flag->pAktiver_Datensatz = z[static_cast<std::size_t>(k + 1)];
-                index_.aktiv = static_cast<std::size_t>(k + 1);
+                index_.current = static_cast<std::size_t>(k + 1);
             }
         } else {
             const bool vorwaerts = flag->sortabwaerts == runter;
@@ -196,14 +196,14 @@ void tShowWindow::WMkeydown(const Message& msg) {
 }
 
 void tShowWindow::wmlbuttondown(const Message& msg) {
-    if (msg.y < kopfhoehe) return;
-    const long index = GetScrollPos(SB_VERT) + (msg.y - kopfhoehe) / zeilengroesse;
+    if (msg.y < headerHeight) return;
+    const long index = GetScrollPos(SB_VERT) + (msg.y - headerHeight) / zeilengroesse;
     if (index >= static_cast<long>(flag->datensatzzahl)) return;
     // A row without a record (beyond the last hit) keeps the current record.
-    const std::vector<plitrec>& z = zeilen();
+    const std::vector<plitrec>& z = rows();
     if (index >= 0 && static_cast<std::size_t>(index) < z.size()) {
         flag->pAktiver_Datensatz = z[static_cast<std::size_t>(index)];
-        index_.aktiv = static_cast<std::size_t>(index);
+        index_.current = static_cast<std::size_t>(index);
     }
     InvalidateRect(true);
 }
@@ -213,20 +213,20 @@ void tShowWindow::speichern() {
         speichern_unter();
         return;
     }
-    if (!ueberschreibenErlaubt()) return;
+    if (!mayOverwrite()) return;
     const std::int16_t code = storage::Datei_Speichern(filename, *pPasswort);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return;
     }
-    stempel = storage::stampOf(filename);
+    fileStamp = storage::stampOf(filename);
     flag->filesaved = true;
 }
 
-bool tShowWindow::ueberschreibenErlaubt() {
+bool tShowWindow::mayOverwrite() {
     const storage::FileStamp jetzt = storage::stampOf(filename);
     // A file that is gone is reported by the save itself.
-    if (!jetzt.exists || !stempel.exists || jetzt == stempel) return true;
+    if (!jetzt.exists || !fileStamp.exists || jetzt == fileStamp) return true;
     // No keeps both: the file stays as the other one wrote it, and the changes made
     // here stay unsaved, to be kept under another name.
     return MessageBox(this,
@@ -246,24 +246,24 @@ void tShowWindow::speichern_unter() {
     // the next Save writing a password the user never saw confirmed.
     model::pTitelArray neu = new model::Titelarray(*pPasswort);
     if (Application->ExecDialog(std::make_unique<tzugangsdlg>(this, neu, Eingabe)) != ids::id_Ok) {
-        passwortFreigeben(neu);
+        releasePassword(neu);
         return;
     }
     const std::int16_t code = storage::Datei_Speichern_unter(name, *neu);
     if (code != 0) {
-        passwortFreigeben(neu);
+        releasePassword(neu);
         Fehlerausgabe(this, code);
         return;
     }
     *pPasswort = *neu;
-    passwortFreigeben(neu);
+    releasePassword(neu);
     // The catalogue is the new file from now on: its lock goes with it.
-    auto neueSperre = std::make_unique<storage::CatalogueLock>();
-    if (neueSperre->tryLock(name) == storage::CatalogueLock::Result::taken)
-        sperre = std::move(neueSperre);
+    auto newLock = std::make_unique<storage::CatalogueLock>();
+    if (newLock->tryLock(name) == storage::CatalogueLock::Result::taken)
+        catalogueLock = std::move(newLock);
     else
-        sperre.reset();
-    stempel = storage::stampOf(name);
+        catalogueLock.reset();
+    fileStamp = storage::stampOf(name);
     filename = name;
     SetCaption(filename);
     flag->filesavedas = true;
@@ -280,7 +280,7 @@ void tShowWindow::suchen() {
     flag->suche_ein = true;
     InvalidateRect(true);
     menue(menuh, sucheein);
-    Scroller->SetRange(0, trefferzahl());
+    Scroller->SetRange(0, hitCount());
     // Another list is shown now: it starts at its top, or its first rows would stay
     // scrolled out of sight.
     Scroller->ScrollTo(0, 0);
@@ -319,8 +319,8 @@ bool tShowWindow::CanClose() {
         // at one of them.
         flag->pAktiver_Datensatz = nullptr;
         litrec = nullptr;
-        passwortFreigeben(pPasswort);
-        sperre.reset();  // the catalogue is closed: others may have it
+        releasePassword(pPasswort);
+        catalogueLock.reset();  // the catalogue is closed: others may have it
         flag->Fileopen = false;
     }
     return darf;

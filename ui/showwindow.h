@@ -66,30 +66,30 @@ class tShowWindow : public platform::TWindow {
 
     // The lock beside the catalogue's file while this window has it open; nil for a
     // catalogue without a file, or one opened although another held it.
-    std::unique_ptr<storage::CatalogueLock> sperre;
+    std::unique_ptr<storage::CatalogueLock> catalogueLock;
     // The catalogue's file as it was when loaded or last saved here.
-    storage::FileStamp stempel;
+    storage::FileStamp fileStamp;
 
   private:
     // Before Save writes over the catalogue's file: true when the file is as it was
     // when loaded or last saved, or when the user agrees to overwrite what is there.
-    bool ueberschreibenErlaubt();
+    bool mayOverwrite();
     // The shown list (hit list, or the record list in the shown direction) as an index
     // by row, built anew whenever the lists or the display mode have changed since, so
     // that painting, clicks and keys cost what the screen shows, not the position.
-    const std::vector<model::plitrec>& zeilen();
+    const std::vector<model::plitrec>& rows();
     // The row of the record in the shown list, or -1.
-    long zeileVon(model::plitrec satz);
+    long rowOf(model::plitrec satz);
 
-    struct Zeilenindex {
-        std::vector<model::plitrec> saetze;
-        std::uint64_t stand = 0;
-        bool gebaut = false, treffer = false, vorwaerts = false;
+    struct RowIndex {
+        std::vector<model::plitrec> records;
+        std::uint64_t version = 0;
+        bool built = false, hits = false, forward = false;
         const void* anfang = nullptr;
         const void* ende = nullptr;
         const void* sanfang = nullptr;
-        std::size_t aktiv = 0;           // where the current record was last found
-        model::plitrec fehlt = nullptr;  // a record last looked for in vain
+        std::size_t current = 0;           // where the current record was last found
+        model::plitrec missing = nullptr;  // a record last looked for in vain
     } index_;
 };
 

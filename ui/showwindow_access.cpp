@@ -9,12 +9,12 @@ using model::flag;
 
 long tShowWindow::accessibleRowCount() {
     if (flag == nullptr || !flag->Fileopen) return 0;
-    return static_cast<long>(zeilen().size());
+    return static_cast<long>(rows().size());
 }
 
 std::vector<platform::Text> tShowWindow::accessibleRow(long k) {
     if (flag == nullptr || !flag->Fileopen || k < 0) return {};
-    const std::vector<model::plitrec>& z = zeilen();
+    const std::vector<model::plitrec>& z = rows();
     if (static_cast<std::size_t>(k) >= z.size()) return {};
     const model::plitrec satz = z[static_cast<std::size_t>(k)];
     return {std::string(model::text(satz->Titel)), std::string(model::text(satz->Name)),
@@ -23,7 +23,7 @@ std::vector<platform::Text> tShowWindow::accessibleRow(long k) {
 
 long tShowWindow::accessibleCurrentRow() {
     if (flag == nullptr || !flag->Fileopen || flag->pAktiver_Datensatz == nullptr) return -1;
-    return zeileVon(flag->pAktiver_Datensatz);
+    return rowOf(flag->pAktiver_Datensatz);
 }
 
 }  // namespace ui

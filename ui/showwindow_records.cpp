@@ -21,7 +21,7 @@ namespace {
 
 // Releases every hit node that points at the record, so that none is left pointing at
 // it once it is gone.
-void trefferEntfernen(plitrec r) {
+void removeHit(plitrec r) {
     psuchrec vorher = nullptr;
     psuchrec h = model::sanfang;
     while (h != nullptr) {
@@ -94,7 +94,7 @@ void tShowWindow::datensatz_loeschen() {
                               std::string(model::text(aktiv->Titel)) + cp("' wirklich löschen ?");
     if (MessageBox(this, frage, cp("Löschen"), MB_YESNO) != IDYES) return;
 
-    trefferEntfernen(aktiv);
+    removeHit(aktiv);
     if (litrec == aktiv) litrec = nullptr;
     model::removeelement(aktiv, true);
     if (flag->datensatzzahl > 0) --flag->datensatzzahl;

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-void passwortFreigeben(model::pTitelArray& p) {
+void releasePassword(model::pTitelArray& p) {
     if (p == nullptr) return;
     storage::wipe(*p);
     delete p;
@@ -21,29 +21,29 @@ tzugangsdlg::tzugangsdlg(platform::TWindow* eltern, model::pTitelArray filepassw
       EingabePasswort(new model::Titelarray{}),
       DateiPasswort(filepasswort),
       Ausfuehrung(Ziel),
-      klar_(filepasswort) {}
+      plain_(filepasswort) {}
 
 tzugangsdlg::~tzugangsdlg() {
-    beenden();
+    finish();
 }
 
-void tzugangsdlg::beenden() {
-    klar_.close();
-    passwortFreigeben(EingabePasswort);
+void tzugangsdlg::finish() {
+    plain_.close();
+    releasePassword(EingabePasswort);
 }
 
 void tzugangsdlg::SetupWindow() {
     TDialog::SetupWindow();
-    SendDlgItemMessage(ids::id_Passwort, platform::EM_LIMITTEXT, grenze(), 0);
+    SendDlgItemMessage(ids::id_Passwort, platform::EM_LIMITTEXT, limit(), 0);
     SendDlgItemMessage(ids::id_Passwort, platform::EM_SETPASSWORDCHAR, '*', 0);
 }
 
-int tzugangsdlg::grenze() const {
-    return Ausfuehrung == Vergleich ? maxGespeichertesPasswort : maxPasswort;
+int tzugangsdlg::limit() const {
+    return Ausfuehrung == Vergleich ? maxStoredPassword : maxPassword;
 }
 
 void tzugangsdlg::Ok() {
-    GetDlgItemText(ids::id_Passwort, EingabePasswort->data(), grenze() + 1);
+    GetDlgItemText(ids::id_Passwort, EingabePasswort->data(), limit() + 1);
     if (Ausfuehrung == Vergleich) {
         if (model::text(*EingabePasswort) != model::text(*DateiPasswort)) {
             platform::MessageBox(this, "Passwort stimmt nicht!", "Fehler",
@@ -59,12 +59,12 @@ void tzugangsdlg::Ok() {
         storage::wipe(DateiPasswort->data() + neu.size(), DateiPasswort->size() - neu.size());
     }
     EndDlg(ids::id_Ok);
-    beenden();
+    finish();
 }
 
 void tzugangsdlg::Cancel() {
     EndDlg(ids::id_Cancel);
-    beenden();
+    finish();
 }
 
 }  // namespace ui

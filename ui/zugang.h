@@ -14,10 +14,10 @@ namespace ui {
 enum PasswortSet : std::uint8_t { Eingabe = 0, Vergleich = 1 };
 
 // The most characters a new password may have, wherever it is set.
-constexpr int maxPasswort = 50;
+constexpr int maxPassword = 50;
 // The most a stored password can have: the whole room of the file's field. Files made
 // elsewhere may hold one that long, and it must still be possible to type it.
-constexpr int maxGespeichertesPasswort = 51;
+constexpr int maxStoredPassword = 51;
 
 class tzugangsdlg : public platform::TDialog {
   public:
@@ -31,17 +31,17 @@ class tzugangsdlg : public platform::TDialog {
   private:
     // Scrambles the caller's buffer again and releases the dialog's own buffer; runs
     // once, whichever way the dialog ends (or if it never ran).
-    void beenden();
+    void finish();
     // Characters the field takes: a stored password may be one longer than a new one.
-    int grenze() const;
+    int limit() const;
 
     model::pTitelArray EingabePasswort;
     model::pTitelArray DateiPasswort;
     PasswortSet Ausfuehrung;
-    PlainPassword klar_;  // the caller's buffer, plain while the dialog runs
+    PlainPassword plain_;  // the caller's buffer, plain while the dialog runs
 };
 
 // Overwrites a password buffer, then releases it.
-void passwortFreigeben(model::pTitelArray& p);
+void releasePassword(model::pTitelArray& p);
 
 }  // namespace ui

@@ -279,7 +279,7 @@ TEST_F(Program, AFileFromTheCommandLineOpensAsOpenDoes) {
         .expectMessage("Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
                        "Achtung", MB_YESNO)
         .answer(IDYES);
-    app->oeffnen(pfad);
+    app->openFile(pfad);
     ASSERT_NE(fenster(), nullptr);
     EXPECT_EQ(fenster()->caption(), pfad);
     EXPECT_TRUE(flag->suche_ein);
@@ -290,7 +290,7 @@ TEST_F(Program, AFileFromTheCommandLineOpensAsOpenDoes) {
 
 TEST_F(Program, AMissingFileFromTheCommandLineLeavesTheEmptyFrame) {
     person.expectMessage("File not found", "FEHLER", MB_OK);
-    app->oeffnen(dir.file("fehlt.lit"));
+    app->openFile(dir.file("fehlt.lit"));
     EXPECT_EQ(fenster(), nullptr);
     EXPECT_TRUE(an(cm_MDIFileOpen));
     EXPECT_FALSE(an(cm_save));

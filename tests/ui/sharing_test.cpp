@@ -44,7 +44,7 @@ TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
     befehl(cm_MDIFileOpen);
     EXPECT_EQ(fenster() != nullptr, antwort == IDYES);
     if (fenster()) {
-        EXPECT_EQ(fenster()->sperre, nullptr);
+        EXPECT_EQ(fenster()->catalogueLock, nullptr);
     }
     // The other one's lock is untouched either way.
     EXPECT_TRUE(andere.held());
