@@ -14,120 +14,120 @@ namespace {
 // An open catalogue of the records A, B, C (list order), or ten records A to J.
 class Selection : public Program {
   protected:
-    void oeffneABC(int anzahl = 3) {
+    void openABC(int anzahl = 3) {
         std::vector<fixture::Fields> saetze;
-        for (int i = 0; i < anzahl; ++i) saetze.push_back(buch(std::string(1, char('A' + i)), "x"));
-        oeffnen(katalog("abc.lit", "", saetze), "");
-        ASSERT_NE(fenster(), nullptr);
+        for (int i = 0; i < anzahl; ++i) saetze.push_back(book(std::string(1, char('A' + i)), "x"));
+        openCatalogue(catalogue("abc.lit", "", saetze), "");
+        ASSERT_NE(window(), nullptr);
     }
-    model::plitrec satz(char c) {
+    model::plitrec recordTitled(char c) {
         for (model::plitrec p = model::anfang; p; p = p->next)
             if (model::text(p->Titel) == std::string(1, c)) return p;
         return nullptr;
     }
     // Shows the hit list of the given titles, in this order.
-    void treffer(const std::string& titel) {
+    void hits(const std::string& titel) {
         model::releaseHits();
         for (auto it = titel.rbegin(); it != titel.rend(); ++it)
-            model::sanfang = new model::tsuchrec{model::sanfang, satz(*it)};
+            model::sanfang = new model::tsuchrec{model::sanfang, recordTitled(*it)};
         flag->suche_ein = true;
     }
-    std::string aktiv() {
+    std::string currentTitle() {
         return flag->pAktiver_Datensatz ? std::string(model::text(flag->pAktiver_Datensatz->Titel))
                                         : "-";
     }
 };
 
-struct Taste {
+struct KeyCase {
     bool abwaerts;
-    const char* treffer;  // "" : the full list is shown
-    char aktiv;           // '-': no current record
+    const char* hits;   // "" : the full list is shown
+    char currentTitle;  // '-': no current record
     unsigned taste;
     const char* danach;
 };
 
-class SelectionKeys : public Selection, public ::testing::WithParamInterface<Taste> {};
+class SelectionKeys : public Selection, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(SelectionKeys, MoveTheSelectionInTheShownOrder) {
-    const Taste& t = GetParam();
-    oeffneABC();
+    const KeyCase& t = GetParam();
+    openABC();
     flag->sortabwaerts = t.abwaerts;
-    if (*t.treffer) treffer(t.treffer);
-    flag->pAktiver_Datensatz = t.aktiv == '-' ? nullptr : satz(t.aktiv);
-    fenster()->WMkeydown(Message{t.taste});
-    EXPECT_EQ(aktiv(), t.danach);
+    if (*t.hits) hits(t.hits);
+    flag->pAktiver_Datensatz = t.currentTitle == '-' ? nullptr : recordTitled(t.currentTitle);
+    window()->WMkeydown(Message{t.taste});
+    EXPECT_EQ(currentTitle(), t.danach);
 }
 
 constexpr unsigned kHoch = VK_UP, kRunter = VK_DOWN;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionKeys,
-    ::testing::Values(Taste{true, "", 'A', kRunter, "B"}, Taste{true, "", 'C', kRunter, "C"},
-                      Taste{true, "", 'A', kHoch, "A"}, Taste{true, "", 'B', kHoch, "A"},
-                      Taste{false, "", 'C', kRunter, "B"},  // shown C, B, A
-                      Taste{false, "", 'A', kRunter, "A"}, Taste{false, "", 'B', kHoch, "C"},
-                      Taste{true, "CA", 'C', kRunter, "A"}, Taste{true, "CA", 'A', kRunter, "A"},
-                      Taste{true, "CA", 'A', kHoch, "C"},
-                      Taste{true, "CA", 'B', kHoch, "A"},    // not a hit: the last hit
-                      Taste{true, "CA", 'B', kRunter, "B"},  // not a hit: stays
-                      Taste{true, "", 'B', 0x41, "B"},       // another key
-                      Taste{true, "", '-', kRunter, "-"}),
+    ::testing::Values(KeyCase{true, "", 'A', kRunter, "B"}, KeyCase{true, "", 'C', kRunter, "C"},
+                      KeyCase{true, "", 'A', kHoch, "A"}, KeyCase{true, "", 'B', kHoch, "A"},
+                      KeyCase{false, "", 'C', kRunter, "B"},  // shown C, B, A
+                      KeyCase{false, "", 'A', kRunter, "A"}, KeyCase{false, "", 'B', kHoch, "C"},
+                      KeyCase{true, "CA", 'C', kRunter, "A"},
+                      KeyCase{true, "CA", 'A', kRunter, "A"}, KeyCase{true, "CA", 'A', kHoch, "C"},
+                      KeyCase{true, "CA", 'B', kHoch, "A"},    // not a hit: the last hit
+                      KeyCase{true, "CA", 'B', kRunter, "B"},  // not a hit: stays
+                      KeyCase{true, "", 'B', 0x41, "B"},       // another key
+                      KeyCase{true, "", '-', kRunter, "-"}),
     [](const auto& info) {
-        const Taste& t = info.param;
+        const KeyCase& t = info.param;
         auto record = [](std::string_view r) {
             return r == "-" ? std::string("None") : std::string(r);
         };
-        const std::string shown = *t.treffer   ? std::string("Hits") + t.treffer
+        const std::string shown = *t.hits      ? std::string("Hits") + t.hits
                                   : t.abwaerts ? "ListABC"
                                                : "ListCBA";
         const char* key = t.taste == kRunter ? "Down" : t.taste == kHoch ? "Up" : "OtherKey";
-        return shown + "From" + record(std::string_view(&t.aktiv, 1)) + key + "To" +
+        return shown + "From" + record(std::string_view(&t.currentTitle, 1)) + key + "To" +
                record(t.danach);
     });
 
 TEST_F(Selection, TheViewScrollsOneRowPerKeyWithinItsRange) {
-    oeffneABC();
-    auto* s = fenster()->Scroller.get();
-    fenster()->WMkeydown(Message{kHoch});
+    openABC();
+    auto* s = window()->Scroller.get();
+    window()->WMkeydown(Message{kHoch});
     EXPECT_EQ(s->YPos, 0);
-    for (int i = 0; i < 5; ++i) fenster()->WMkeydown(Message{kRunter});
+    for (int i = 0; i < 5; ++i) window()->WMkeydown(Message{kRunter});
     EXPECT_EQ(s->YPos, 3);
-    EXPECT_EQ(aktiv(), "C");
+    EXPECT_EQ(currentTitle(), "C");
 }
 
-struct Klick {
-    const char* treffer;
+struct ClickCase {
+    const char* hits;
     int scroll;
     int y;
     char danach;
 };
 
-class SelectionClicks : public Selection, public ::testing::WithParamInterface<Klick> {};
+class SelectionClicks : public Selection, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(SelectionClicks, SelectTheRowUnderTheMouse) {
-    const Klick& k = GetParam();
-    oeffneABC(10);
-    if (*k.treffer) treffer(k.treffer);
-    fenster()->Scroller->ScrollTo(0, k.scroll);
-    flag->pAktiver_Datensatz = satz('A');
-    fenster()->wmlbuttondown(Message{0, 300, k.y});
-    EXPECT_EQ(aktiv(), std::string(1, k.danach));
+    const ClickCase& k = GetParam();
+    openABC(10);
+    if (*k.hits) hits(k.hits);
+    window()->Scroller->ScrollTo(0, k.scroll);
+    flag->pAktiver_Datensatz = recordTitled('A');
+    window()->wmlbuttondown(Message{0, 300, k.y});
+    EXPECT_EQ(currentTitle(), std::string(1, k.danach));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionClicks,
-                         ::testing::Values(Klick{"", 0, 45, 'B'},    // second row
-                                           Klick{"", 0, 10, 'A'},    // header band
-                                           Klick{"", 0, 219, 'J'},   // last row
-                                           Klick{"", 0, 220, 'A'},   // below the last
-                                           Klick{"", 2, 45, 'D'},    // scrolled by two
-                                           Klick{"DE", 0, 45, 'E'},  // second hit
-                                           Klick{"DE", 0, 125, 'A'}  // row 5 of 2 hits
+                         ::testing::Values(ClickCase{"", 0, 45, 'B'},    // second row
+                                           ClickCase{"", 0, 10, 'A'},    // header band
+                                           ClickCase{"", 0, 219, 'J'},   // last row
+                                           ClickCase{"", 0, 220, 'A'},   // below the last
+                                           ClickCase{"", 2, 45, 'D'},    // scrolled by two
+                                           ClickCase{"DE", 0, 45, 'E'},  // second hit
+                                           ClickCase{"DE", 0, 125, 'A'}  // row 5 of 2 hits
                                            ),
                          [](const auto& info) {
-                             const Klick& k = info.param;
+                             const ClickCase& k = info.param;
                              std::string n = "ClickAtY" + std::to_string(k.y);
                              if (k.scroll != 0) n += "ScrolledBy" + std::to_string(k.scroll);
-                             if (*k.treffer) n += std::string("InHits") + k.treffer;
+                             if (*k.hits) n += std::string("InHits") + k.hits;
                              return n + "Selects" + k.danach;
                          });
 

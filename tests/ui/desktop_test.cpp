@@ -103,17 +103,17 @@ TEST_P(Glyphs, CapitalUmlautsAndDescendersAreWholeInTheFirstVisibleRow) {
         QApplication::setFont(f);
     }
     // Rows 0, 1 and 3 show the umlauts; row 2 a capital A for the cap height.
-    oeffnen(katalog("u.lit", "",
-                    {buch(umlauts, "N"), buch(umlauts, "N"), buch("A", "N"), buch(umlauts, "N"),
-                     buch(umlauts, "N"), buch(umlauts, "N")}),
-            "");
-    ASSERT_NE(fenster(), nullptr);
-    fenster()->Scroller->ScrollTo(0, k.scrolled);
+    openCatalogue(catalogue("u.lit", "",
+                            {book(umlauts, "N"), book(umlauts, "N"), book("A", "N"),
+                             book(umlauts, "N"), book(umlauts, "N"), book(umlauts, "N")}),
+                  "");
+    ASSERT_NE(window(), nullptr);
+    window()->Scroller->ScrollTo(0, k.scrolled);
     model::plitrec erste = model::anfang;
     for (long i = 0; i < k.scrolled; ++i) erste = erste->next;
     flag->pAktiver_Datensatz = k.current ? erste : model::ende;
 
-    const Screen screen(*fenster());
+    const Screen screen(*window());
     const auto first = screen.ink(0);
     const auto lower = screen.ink(3 - static_cast<int>(k.scrolled) + 1);  // an umlaut row
     const auto capital = screen.ink(2 - static_cast<int>(k.scrolled));
@@ -132,7 +132,7 @@ TEST_P(Glyphs, CapitalUmlautsAndDescendersAreWholeInTheFirstVisibleRow) {
     EXPECT_TRUE(dots) << "no ink above the cap height " << capTop;
 
     // The header labels show their text whole: the font fits their height.
-    for (QLabel* l : fenster()->widget()->findChildren<QLabel*>())
+    for (QLabel* l : window()->widget()->findChildren<QLabel*>())
         EXPECT_LE(QFontMetrics(l->font()).height(), l->height()) << l->text().toStdString();
 }
 
@@ -155,15 +155,15 @@ TEST_F(Program, TheListPaintsInTheDesktopsColoursWithTheCurrentRowInverted) {
     dark.setColor(QPalette::Highlight, QColor(0x3D, 0x6F, 0xB8));
     dark.setColor(QPalette::HighlightedText, QColor(0xFF, 0xF4, 0xC0));
     QApplication::setPalette(dark);
-    oeffnen(katalog("d.lit", "",
-                    {buch("\xDC"
-                          "ber Ill",
-                          "M\xFCller"),
-                     buch("\xC4rger Ill", "J\xE4ger"), buch("\xD6l Ill", "\xD6zdemir")}),
-            "");
-    ASSERT_NE(fenster(), nullptr);
+    openCatalogue(catalogue("d.lit", "",
+                            {book("\xDC"
+                                  "ber Ill",
+                                  "M\xFCller"),
+                             book("\xC4rger Ill", "J\xE4ger"), book("\xD6l Ill", "\xD6zdemir")}),
+                  "");
+    ASSERT_NE(window(), nullptr);
     flag->pAktiver_Datensatz = model::anfang->next;  // the second row
-    const Screen screen(*fenster());
+    const Screen screen(*window());
     QApplication::setPalette(saved);
 
     for (int r : {0, 2}) {
@@ -178,12 +178,13 @@ TEST_F(Program, TheListPaintsInTheDesktopsColoursWithTheCurrentRowInverted) {
 // ---- what a screen reader reads -------------------------------------------------------
 
 TEST_F(Program, AScreenReaderReadsTheRowsAndTheCurrentOne) {
-    oeffnen(katalog("a.lit", "",
-                    {buch("Der Prozess", "Kafka", "Fischer"),
-                     buch("Mannheim", "M\xFCller", "Reclam"), buch("Faust", "Goethe", "Insel")}),
-            "");
-    ASSERT_NE(fenster(), nullptr);
-    QWidget* view = fenster()->widget();
+    openCatalogue(
+        catalogue("a.lit", "",
+                  {book("Der Prozess", "Kafka", "Fischer"), book("Mannheim", "M\xFCller", "Reclam"),
+                   book("Faust", "Goethe", "Insel")}),
+        "");
+    ASSERT_NE(window(), nullptr);
+    QWidget* view = window()->widget();
     QApplication::setActiveWindow(frame().widget());
     view->setFocus();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
@@ -272,7 +273,7 @@ TEST(HelpText, IsGermanAndSaysThatOnlyTheFirstFileOpens) {
 
 TEST_F(Program, AFileFromTheCommandLineOpensAsOpenDoes) {
     const std::string pfad =
-        katalog("ALT.LIT", "geheim", {buch("Der Prozess", "Kafka", "", "31.12.99")});
+        catalogue("ALT.LIT", "geheim", {book("Der Prozess", "Kafka", "", "31.12.99")});
     person.expectDialog("Zugangsprüfung")
         .type(id_Passwort, "geheim")
         .press(id_Ok)
@@ -280,20 +281,20 @@ TEST_F(Program, AFileFromTheCommandLineOpensAsOpenDoes) {
                        "Achtung", MB_YESNO)
         .answer(IDYES);
     app->openFile(pfad);
-    ASSERT_NE(fenster(), nullptr);
-    EXPECT_EQ(fenster()->caption(), pfad);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->caption(), pfad);
     EXPECT_TRUE(flag->suche_ein);
     EXPECT_TRUE(flag->filesavedas);
-    EXPECT_FALSE(an(cm_MDIFileOpen));
-    EXPECT_TRUE(an(cm_alle_anzeigen));
+    EXPECT_FALSE(enabled(cm_MDIFileOpen));
+    EXPECT_TRUE(enabled(cm_alle_anzeigen));
 }
 
 TEST_F(Program, AMissingFileFromTheCommandLineLeavesTheEmptyFrame) {
     person.expectMessage("File not found", "FEHLER", MB_OK);
     app->openFile(dir.file("fehlt.lit"));
-    EXPECT_EQ(fenster(), nullptr);
-    EXPECT_TRUE(an(cm_MDIFileOpen));
-    EXPECT_FALSE(an(cm_save));
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_TRUE(enabled(cm_MDIFileOpen));
+    EXPECT_FALSE(enabled(cm_save));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kEingabe = "Datensatz eingeben";
 constexpr const char* kMemo = "Memo - Eingabe";
 
-std::string feld(TDialog& d, int id) {
+std::string fieldText(TDialog& d, int id) {
     char buf[512];
     d.GetDlgItemText(id, buf, sizeof buf);
     return buf;
@@ -26,8 +26,8 @@ std::string feld(TDialog& d, int id) {
 
 TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
     const std::string memos = dir.file("memos");
-    befehl(cm_MDIFileNew);
-    ASSERT_NE(fenster(), nullptr);
+    command(cm_MDIFileNew);
+    ASSERT_NE(window(), nullptr);
     person.expectDialog(kEingabe)
         .type(id_Titel, "Faust")
         .press(id_memo)
@@ -37,10 +37,10 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
         .expectDialog(kMemo)
         .type(id_memoeingabe, "Notiz")
         .press(id_Ok)
-        .inspect([](TDialog& d) { EXPECT_EQ(feld(d, id_Titel), "Faust"); })
+        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_Titel), "Faust"); })
         .type(id_Name, "Goethe")
         .press(id_Ok);
-    befehl(cm_datensatz_anlegen);
+    command(cm_datensatz_anlegen);
 
     ASSERT_NE(model::anfang, nullptr);
     EXPECT_EQ(model::text(model::anfang->Titel), "Faust");
@@ -54,11 +54,11 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
     person.expectDialog(kEingabe)
         .press(id_memo)
         .expectDialog(kMemo)
-        .inspect([](TDialog& d) { EXPECT_EQ(feld(d, id_memoeingabe), "Notiz\r\n"); })
+        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Notiz\r\n"); })
         .type(id_memoeingabe, "x")
         .press(id_Cancel)
         .press(id_Cancel);
-    befehl(cm_datensatz_aendern);
+    command(cm_datensatz_aendern);
     EXPECT_TRUE(flag->filesaved);
     EXPECT_EQ(model::anfang->nummer, 1);
     EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::zeile("Notiz"));
@@ -67,22 +67,22 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
 // A catalogue from a DOS disk names its memo folder C:\KATALOG\MEMOS; the folder
 // lies beside it with its memo files in capitals.
 TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
-    fixture::Fields buchMitMemo = buch("Faust", "Goethe");
+    fixture::Fields buchMitMemo = book("Faust", "Goethe");
     buchMitMemo.nummer = 1;
-    const std::string pfad =
-        katalog("k.lit", "", {buchMitMemo}, {.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"});
+    const std::string pfad = catalogue("k.lit", "", {buchMitMemo},
+                                       {.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"});
     std::filesystem::create_directory(dir.path() / "MEMOS");
     fixture::writeFile(dir.file("MEMOS/1.LIT"), memotest::zeilen({"Alt", "Text"}));
-    oeffnen(pfad, "");
-    ASSERT_NE(fenster(), nullptr);
+    openCatalogue(pfad, "");
+    ASSERT_NE(window(), nullptr);
 
     person.expectDialog(kEingabe)
         .press(id_memo)
         .expectDialog(kMemo)
-        .inspect([](TDialog& d) { EXPECT_EQ(feld(d, id_memoeingabe), "Alt\r\nText\r\n"); })
+        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Alt\r\nText\r\n"); })
         .press(id_Cancel)
         .press(id_Cancel);
-    befehl(cm_datensatz_aendern);
+    command(cm_datensatz_aendern);
     EXPECT_EQ(model::text(model::memodir), "C:\\KATALOG\\MEMOS");
 }
 

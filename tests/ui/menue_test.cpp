@@ -32,65 +32,65 @@ const int kItems[] = {cm_MDIFileNew,
                       cm_options,
                       cm_info};
 
-std::string zustand(platform::HMENU m) {
+std::string menuState(platform::HMENU m) {
     std::string s;
     for (int id : kItems) s += m->isEnabled(id) ? 'E' : 'G';
     return s;
 }
 
-struct Folge {
+struct Sequence {
     const char* was;
     std::vector<int> aufrufe;
     // New Open Save SaveAs Print Exit | Create Change Delete Search Sort ShowAll | Options Info
     const char* erwartet;
 };
 
-class MenuStateSequences : public ::testing::TestWithParam<Folge> {};
+class MenuStateSequences : public ::testing::TestWithParam<Sequence> {};
 
 TEST_P(MenuStateSequences, SetExactlyTheirItems) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
     for (int art : GetParam().aufrufe) menue(m.get(), art);
-    EXPECT_EQ(zustand(m.get()), GetParam().erwartet) << GetParam().was;
+    EXPECT_EQ(menuState(m.get()), GetParam().erwartet) << GetParam().was;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuStateSequences,
     ::testing::Values(
-        Folge{"as loaded", {}, "EEEEEEEEEEEEEE"},
-        Folge{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGE"},
-        Folge{"keinDatensatz_angelegt alone", {keinDatensatz_angelegt}, "GGGGGEEGGGGEEE"},
-        Folge{"datensatz_angelegt alone only enables", {datensatz_angelegt}, "EEEEEEEEEEEEEE"},
-        Folge{"datensatz_angelegt after start-up",
-              {keinfile_offen, datensatz_angelegt},
-              "EEEEEEGEEEEGGE"},
-        Folge{"sucheein alone", {sucheein}, "EEEEEEEEEGGEEE"},
-        Folge{"sucheaus alone", {sucheaus}, "EEEEEEEEEEEGEE"},
-        Folge{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEE"},
-        Folge{
+        Sequence{"as loaded", {}, "EEEEEEEEEEEEEE"},
+        Sequence{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGE"},
+        Sequence{"keinDatensatz_angelegt alone", {keinDatensatz_angelegt}, "GGGGGEEGGGGEEE"},
+        Sequence{"datensatz_angelegt alone only enables", {datensatz_angelegt}, "EEEEEEEEEEEEEE"},
+        Sequence{"datensatz_angelegt after start-up",
+                 {keinfile_offen, datensatz_angelegt},
+                 "EEEEEEGEEEEGGE"},
+        Sequence{"sucheein alone", {sucheein}, "EEEEEEEEEGGEEE"},
+        Sequence{"sucheaus alone", {sucheaus}, "EEEEEEEEEEEGEE"},
+        Sequence{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEE"},
+        Sequence{
             "Open", {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt}, "GGEEEEEEEEEGEE"},
-        Folge{"Open showing the overdue hits",
-              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein},
-              "GGEEEEEEEGGEEE"},
-        Folge{"show all after hits",
-              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, sucheaus},
-              "GGEEEEEEEEEGEE"},
-        Folge{"last record deleted while hits are shown",
-              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
-               keinDatensatz_angelegt},
-              "GGGGGEEGGGGEEE"},
-        Folge{"then show all",
-              {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
-               keinDatensatz_angelegt, sucheaus},
-              "GGGGGEEGGEEGEE"},
-        Folge{
+        Sequence{"Open showing the overdue hits",
+                 {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein},
+                 "GGEEEEEEEGGEEE"},
+        Sequence{"show all after hits",
+                 {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, sucheaus},
+                 "GGEEEEEEEEEGEE"},
+        Sequence{"last record deleted while hits are shown",
+                 {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
+                  keinDatensatz_angelegt},
+                 "GGGGGEEGGGGEEE"},
+        Sequence{"then show all",
+                 {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
+                  keinDatensatz_angelegt, sucheaus},
+                 "GGGGGEEGGEEGEE"},
+        Sequence{
             "window closed",
             {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, keinfile_offen},
             "EEGGGEGGGGGGGE"},
-        Folge{"a value outside 0 to 4 changes nothing",
-              {keinfile_offen, keinDatensatz_angelegt, 5, 255},
-              "GGGGGEEGGGGGEE"}),
-    testnames::by(&Folge::was));
+        Sequence{"a value outside 0 to 4 changes nothing",
+                 {keinfile_offen, keinDatensatz_angelegt, 5, 255},
+                 "GGGGGEEGGGGGEE"}),
+    testnames::by(&Sequence::was));
 
 TEST(MenuStates, RedrawsTheMenuBarInEveryCase) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));

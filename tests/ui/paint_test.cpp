@@ -20,20 +20,20 @@ namespace {
 
 class Painting : public Program {
   protected:
-    void oeffneSaetze(int anzahl) {
+    void openRecords(int anzahl) {
         std::vector<fixture::Fields> saetze;
         for (int i = 0; i < anzahl; ++i)
             saetze.push_back(
-                buch("T" + std::to_string(i), "N" + std::to_string(i), "V" + std::to_string(i)));
-        oeffnen(katalog("m.lit", "", saetze), "");
-        ASSERT_NE(fenster(), nullptr);
-        b1 = fenster()->Bildschirmdrittel_1;
-        b2 = fenster()->Bildschirmdrittel_2;
-        b3 = fenster()->Bildschirmdrittel_3;
+                book("T" + std::to_string(i), "N" + std::to_string(i), "V" + std::to_string(i)));
+        openCatalogue(catalogue("m.lit", "", saetze), "");
+        ASSERT_NE(window(), nullptr);
+        b1 = window()->Bildschirmdrittel_1;
+        b2 = window()->Bildschirmdrittel_2;
+        b3 = window()->Bildschirmdrittel_3;
     }
-    RecordingDC male(Rect bereich) {
+    RecordingDC paintArea(Rect bereich) {
         RecordingDC dc;
-        platform::testing::paint(*fenster(), dc, bereich);
+        platform::testing::paint(*window(), dc, bereich);
         return dc;
     }
     static std::vector<DcCall> nur(const RecordingDC& dc, DcCall::Kind k) {
@@ -46,9 +46,9 @@ class Painting : public Program {
 };
 
 TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
-    oeffneSaetze(3);
+    openRecords(3);
     flag->pAktiver_Datensatz = model::anfang->next;  // T1, the second row
-    RecordingDC dc = male({0, 0, 2000, 2000});
+    RecordingDC dc = paintArea({0, 0, 2000, 2000});
 
     ASSERT_FALSE(dc.calls.empty());
     EXPECT_EQ(dc.calls.front().kind, DcCall::BkMode);
@@ -80,20 +80,20 @@ TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
 }
 
 TEST_F(Painting, TheOtherDirectionStartsAtTheTail) {
-    oeffneSaetze(3);
+    openRecords(3);
     flag->sortabwaerts = false;
-    EXPECT_EQ(male({0, 0, 2000, 2000}).texts(),
+    EXPECT_EQ(paintArea({0, 0, 2000, 2000}).texts(),
               (std::vector<std::string>{"T2", "N2", "V2", "T1", "N1", "V1", "T0", "N0", "V0"}));
 }
 
 TEST_F(Painting, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
-    oeffneSaetze(4);
+    openRecords(4);
     model::plitrec t3 = model::ende;
     model::plitrec t1 = model::anfang->next;
     model::sanfang = new model::tsuchrec{new model::tsuchrec{nullptr, t1}, t3};
     flag->suche_ein = true;
     flag->pAktiver_Datensatz = t1;
-    RecordingDC dc = male({0, 0, 2000, 2000});
+    RecordingDC dc = paintArea({0, 0, 2000, 2000});
     EXPECT_EQ(dc.texts(), (std::vector<std::string>{"T3", "N3", "V3", "T1", "N1", "V1"}));
     EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20 + 4 * 20);
     ASSERT_EQ(nur(dc, DcCall::Invert).size(), 1u);
@@ -101,28 +101,28 @@ TEST_F(Painting, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
 }
 
 TEST_F(Painting, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
-    befehl(ids::cm_MDIFileNew);
-    RecordingDC dc = male({0, 0, 2000, 2000});
+    command(ids::cm_MDIFileNew);
+    RecordingDC dc = paintArea({0, 0, 2000, 2000});
     EXPECT_TRUE(dc.texts().empty());
     EXPECT_TRUE(nur(dc, DcCall::Invert).empty());
     EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20);
 }
 
 TEST_F(Painting, OnlyTheRowsInsideTheAreaAreDrawn) {
-    oeffneSaetze(5);
-    EXPECT_EQ(male({0, 45, 2000, 70}).texts(),
+    openRecords(5);
+    EXPECT_EQ(paintArea({0, 45, 2000, 70}).texts(),
               (std::vector<std::string>{"T1", "N1", "V1", "T2", "N2", "V2"}));
 }
 
 TEST_F(Painting, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
-    oeffneSaetze(2000);
-    fenster()->Scroller->ScrollTo(0, 1900);
+    openRecords(2000);
+    window()->Scroller->ScrollTo(0, 1900);
     const int y = 20 + 1900 * 20;  // 38020: past what 16-bit coordinates hold
-    RecordingDC dc = male({0, y - 20, 2000, y + 19});
+    RecordingDC dc = paintArea({0, y - 20, 2000, y + 19});
     ASSERT_FALSE(nur(dc, DcCall::Text).empty());
     EXPECT_EQ(nur(dc, DcCall::Text).front().text, "T1900");
     EXPECT_EQ(nur(dc, DcCall::Text).front().y1, y);
-    fenster()->wmlbuttondown(Message{0, 10, 25});
+    window()->wmlbuttondown(Message{0, 10, 25});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T1900");
 }
 
@@ -130,22 +130,22 @@ TEST_F(Painting, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
 // painted at its place, hit by a click, and the keys move on from it.
 TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     constexpr int n = 100000;
-    oeffneSaetze(n);
+    openRecords(n);
     ASSERT_EQ(flag->datensatzzahl, static_cast<std::uint32_t>(n));
-    auto* view = qobject_cast<QAbstractScrollArea*>(fenster()->widget());
+    auto* view = qobject_cast<QAbstractScrollArea*>(window()->widget());
     ASSERT_NE(view, nullptr);
     QScrollBar* bar = view->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), n);
     bar->setValue(n - 1);
-    ASSERT_EQ(fenster()->GetScrollPos(SB_VERT), n - 1);
+    ASSERT_EQ(window()->GetScrollPos(SB_VERT), n - 1);
 
     const int y = 20 + (n - 1) * 20;
-    const auto texte = nur(male({0, y, 2000, y + 200}), DcCall::Text);
+    const auto texte = nur(paintArea({0, y, 2000, y + 200}), DcCall::Text);
     ASSERT_EQ(texte.size(), 3u);  // the last row, and nothing after it
     EXPECT_EQ(texte[0].text, "T99999");
     EXPECT_EQ(texte[0].y1, y);
 
-    fenster()->wmlbuttondown(Message{0, 10, 25});
+    window()->wmlbuttondown(Message{0, 10, 25});
     ASSERT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
     // The real screen shows it inverted (in the desktop's highlight colour) in the first
     // row below the header band, and the list's background below it.
@@ -157,10 +157,10 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     EXPECT_EQ(bild.pixelColor(QPoint(x, 50) * bild.devicePixelRatio()),
               farben.color(QPalette::Base));
 
-    fenster()->WMkeydown(Message{ids::VK_UP, 0, 0});
+    window()->WMkeydown(Message{ids::VK_UP, 0, 0});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99998");
-    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
-    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
 
     // The same in a hit list of every record, walked the other way round.
@@ -168,14 +168,14 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
         model::sanfang = new model::tsuchrec{model::sanfang, p};
     flag->suche_ein = true;
     flag->pAktiver_Datensatz = model::anfang->next;  // T1, the last but one hit
-    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
-    fenster()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
+    window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
-    fenster()->WMkeydown(Message{ids::VK_UP, 0, 0});
+    window()->WMkeydown(Message{ids::VK_UP, 0, 0});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T1");
-    fenster()->Scroller->ScrollTo(0, n - 1);
-    fenster()->wmlbuttondown(Message{0, 10, 25});
+    window()->Scroller->ScrollTo(0, n - 1);
+    window()->wmlbuttondown(Message{0, 10, 25});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
 }
 

@@ -22,11 +22,12 @@ class PrintCommand : public Program {
 };
 
 TEST_F(PrintCommand, TheMenuCommandPrintsTheWholeListAndChangesNothing) {
-    oeffnen(katalog("b.lit", "pw", {buch("Alpha", "Meier", "Nord"), buch("Beta", "Schulz")}), "pw");
-    ASSERT_NE(fenster(), nullptr);
-    ASSERT_TRUE(an(ids::cm_drucken));
+    openCatalogue(
+        catalogue("b.lit", "pw", {book("Alpha", "Meier", "Nord"), book("Beta", "Schulz")}), "pw");
+    ASSERT_NE(window(), nullptr);
+    ASSERT_TRUE(enabled(ids::cm_drucken));
     person.expectDialog("Drucken").press(ids::id_Ok);
-    befehl(ids::cm_drucken);
+    command(ids::cm_drucken);
     EXPECT_TRUE(person.done());
     ASSERT_EQ(drucker.jobs().size(), 1u);
     EXPECT_EQ(drucker.lastJob().title, "Gesamt");

@@ -22,7 +22,7 @@ namespace uitest {
 class Program : public ::testing::Test {
   public:
     // A record of the fields the list shows, with a return date.
-    static fixture::Fields buch(std::string titel, std::string name, std::string verlag = "",
+    static fixture::Fields book(std::string titel, std::string name, std::string verlag = "",
                                 std::string datum = "") {
         fixture::Fields f;
         f.Titel = std::move(titel);
@@ -40,7 +40,7 @@ class Program : public ::testing::Test {
     void TearDown() override {
         // Whatever the test left open closes without questions.
         if (model::flag && model::flag->Fileopen) model::flag->filesaved = true;
-        if (auto* w = fenster()) w->CloseWindow();
+        if (auto* w = window()) w->CloseWindow();
         app->Done();
         app.reset();
         EXPECT_TRUE(person.done());
@@ -48,20 +48,20 @@ class Program : public ::testing::Test {
 
     ui::tlitwindow& frame() { return *static_cast<ui::tlitwindow*>(app->MainWindow.get()); }
     // The open catalogue window, or nullptr.
-    ui::tShowWindow* fenster() {
+    ui::tShowWindow* window() {
         if (!app || !app->MainWindow) return nullptr;
         for (platform::TWindow* w : frame().children())
             if (auto* s = dynamic_cast<ui::tShowWindow*>(w)) return s;
         return nullptr;
     }
-    bool an(int id) { return frame().menu()->isEnabled(id); }
-    void befehl(int id) { app->sendCommand(id); }
+    bool enabled(int id) { return frame().menu()->isEnabled(id); }
+    void command(int id) { app->sendCommand(id); }
 
     // Writes a catalogue with the password (Windows-1252) and the records; the other
     // stored settings (sort key and direction, memo counter and folder) come from p.
-    std::string katalog(const std::string& name, std::string_view passwort,
-                        const std::vector<fixture::Fields>& saetze,
-                        fixture::PasswordFields p = {}) {
+    std::string catalogue(const std::string& name, std::string_view passwort,
+                          const std::vector<fixture::Fields>& saetze,
+                          fixture::PasswordFields p = {}) {
         model::Titelarray b{};
         model::setText(b, passwort);
         storage::passwort_verschluesseln(&b);
@@ -76,7 +76,7 @@ class Program : public ::testing::Test {
 
     // Opens a catalogue as the user does: file dialog, password, and the answer to the
     // overdue question when one is expected.
-    void oeffnen(const std::string& pfad, std::string_view passwort, int overdue = 0) {
+    void openCatalogue(const std::string& pfad, std::string_view passwort, int overdue = 0) {
         person.expectFileDialog(platform::FileDialogKind::Open)
             .choose(pfad)
             .expectDialog("Zugangsprüfung")
@@ -88,10 +88,10 @@ class Program : public ::testing::Test {
                     "Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
                     "Achtung", platform::MB_YESNO)
                 .answer(overdue);
-        befehl(ids::cm_MDIFileOpen);
+        command(ids::cm_MDIFileOpen);
     }
 
-    static std::vector<std::string> titel() {
+    static std::vector<std::string> titles() {
         std::vector<std::string> t;
         for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
             t.emplace_back(model::text(p->Titel));
@@ -99,7 +99,7 @@ class Program : public ::testing::Test {
     }
 
     platform::testing::ScriptedUser person;
-    platform::testing::FixedClock uhr{2026, 12, 22};
+    platform::testing::FixedClock clock{2026, 12, 22};
     fixture::TempDir dir;
     std::unique_ptr<ui::tlitapp> app;
 };

@@ -21,21 +21,22 @@ namespace uitest {
 namespace {
 
 const std::vector<Fields> kBuecher = {
-    Program::buch("Der Prozess", "Kafka", "Fischer", "31.12.99"),
-    Program::buch("Mannheim", "M\xFCller", "Reclam"),
-    Program::buch("Hoffmanns Erz\xE4hlungen", "Hoffmann", "", "15.01.27"),
+    Program::book("Der Prozess", "Kafka", "Fischer", "31.12.99"),
+    Program::book("Mannheim", "M\xFCller", "Reclam"),
+    Program::book("Hoffmanns Erz\xE4hlungen", "Hoffmann", "", "15.01.27"),
 };
 
 TEST_F(Program, StartsWithOnlyNewOpenExitAndInfo) {
     EXPECT_EQ(frame().caption(), "Quillora");
-    for (int id : {cm_MDIFileNew, cm_MDIFileOpen, cm_beenden, cm_info}) EXPECT_TRUE(an(id)) << id;
+    for (int id : {cm_MDIFileNew, cm_MDIFileOpen, cm_beenden, cm_info})
+        EXPECT_TRUE(enabled(id)) << id;
     for (int id : {cm_save, cm_FileSaveAs, cm_drucken, cm_datensatz_anlegen, cm_suchen,
                    cm_alle_anzeigen, cm_options})
-        EXPECT_FALSE(an(id)) << id;
+        EXPECT_FALSE(enabled(id)) << id;
 }
 
 TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
-    const std::string pfad = katalog("buecher.lit", "geheim", kBuecher);
+    const std::string pfad = catalogue("buecher.lit", "geheim", kBuecher);
     person.expectFileDialog(FileDialogKind::Open)
         .choose(pfad)
         .expectDialog("Zugangsprüfung")
@@ -48,38 +49,38 @@ TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
         .expectMessage("Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - anzeigen?",
                        "Achtung", MB_YESNO)
         .answer(IDNO);
-    befehl(cm_MDIFileOpen);
-    ASSERT_NE(fenster(), nullptr);
-    EXPECT_EQ(fenster()->caption(), pfad);
-    EXPECT_EQ(titel(),
+    command(cm_MDIFileOpen);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->caption(), pfad);
+    EXPECT_EQ(titles(),
               (std::vector<std::string>{"Der Prozess", "Mannheim", "Hoffmanns Erz\xE4hlungen"}));
     EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
     EXPECT_FALSE(flag->suche_ein);
     EXPECT_TRUE(flag->filesaved);
     EXPECT_TRUE(flag->filesavedas);
-    EXPECT_FALSE(an(cm_MDIFileOpen));
-    EXPECT_TRUE(an(cm_suchen));
-    EXPECT_FALSE(an(cm_alle_anzeigen));
+    EXPECT_FALSE(enabled(cm_MDIFileOpen));
+    EXPECT_TRUE(enabled(cm_suchen));
+    EXPECT_FALSE(enabled(cm_alle_anzeigen));
     // The overdue hits stay built for printing although they are not shown.
     ASSERT_NE(model::sanfang, nullptr);
     EXPECT_EQ(model::text(model::sanfang->pElement->Titel), "Der Prozess");
 }
 
 TEST_F(Program, OverdueBooksShownWhenTheUserSaysYes) {
-    oeffnen(katalog("b.lit", "", kBuecher), "", IDYES);
-    ASSERT_NE(fenster(), nullptr);
+    openCatalogue(catalogue("b.lit", "", kBuecher), "", IDYES);
+    ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(flag->suche_ein);
     ASSERT_NE(model::sanfang, nullptr);
     EXPECT_EQ(model::sanfang->next, nullptr);  // 15.01.27 is not due on 22.12.2026
     EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
-    EXPECT_TRUE(an(cm_alle_anzeigen));
-    EXPECT_FALSE(an(cm_suchen));
-    EXPECT_EQ(fenster()->Scroller->YRange, 3);
+    EXPECT_TRUE(enabled(cm_alle_anzeigen));
+    EXPECT_FALSE(enabled(cm_suchen));
+    EXPECT_EQ(window()->Scroller->YRange, 3);
 }
 
 TEST_F(Program, NoQuestionWithoutOverdueBooks) {
-    oeffnen(katalog("b.lit", "pw", {buch("A", "B")}), "pw");
-    ASSERT_NE(fenster(), nullptr);
+    openCatalogue(catalogue("b.lit", "pw", {book("A", "B")}), "pw");
+    ASSERT_NE(window(), nullptr);
     EXPECT_EQ(model::sanfang, nullptr);
 }
 
@@ -101,70 +102,70 @@ TEST_F(Program, FailuresOnTheWayLeaveNothingBehind) {
         if (f.bytes.size() >= 394)
             person.expectDialog("Zugangsprüfung").press(id_Ok);  // the empty password
         person.expectMessage(f.meldung, "FEHLER", MB_OK);
-        befehl(cm_MDIFileOpen);
-        EXPECT_EQ(fenster(), nullptr) << f.was;
+        command(cm_MDIFileOpen);
+        EXPECT_EQ(window(), nullptr) << f.was;
         EXPECT_EQ(model::anfang, nullptr) << f.was;
-        EXPECT_TRUE(an(cm_MDIFileOpen)) << f.was;
+        EXPECT_TRUE(enabled(cm_MDIFileOpen)) << f.was;
     }
 }
 
 TEST_F(Program, CancelInTheFileOrPasswordDialogOpensNothing) {
     person.expectFileDialog(FileDialogKind::Open).cancel();
-    befehl(cm_MDIFileOpen);
+    command(cm_MDIFileOpen);
     person.expectFileDialog(FileDialogKind::Open)
-        .choose(katalog("b.lit", "x", kBuecher))
+        .choose(catalogue("b.lit", "x", kBuecher))
         .expectDialog("Zugangsprüfung")
         .press(id_Cancel);
-    befehl(cm_MDIFileOpen);
-    EXPECT_EQ(fenster(), nullptr);
+    command(cm_MDIFileOpen);
+    EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(model::anfang, nullptr);
 }
 
 TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
-    oeffnen(katalog("b.lit", "", kBuecher), "", IDNO);
+    openCatalogue(catalogue("b.lit", "", kBuecher), "", IDNO);
     person.expectDialog("Suchen nach...")
         .type(id_suchTitel, "zzz")
         .press(id_Ok)
         .expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
-    befehl(cm_suchen);
+    command(cm_suchen);
     EXPECT_FALSE(flag->suche_ein);
-    EXPECT_TRUE(an(cm_suchen));
+    EXPECT_TRUE(enabled(cm_suchen));
 
-    fenster()->Scroller->ScrollTo(0, 3);
+    window()->Scroller->ScrollTo(0, 3);
     person.expectDialog("Suchen nach...").type(id_suchTitel, "MANN").press(id_Ok);
-    befehl(cm_suchen);
+    command(cm_suchen);
     EXPECT_TRUE(flag->suche_ein);
-    EXPECT_EQ(fenster()->Scroller->YPos, 0);  // the hits are in view
+    EXPECT_EQ(window()->Scroller->YPos, 0);  // the hits are in view
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
-    EXPECT_EQ(fenster()->Scroller->YRange, 2);
-    EXPECT_TRUE(an(cm_alle_anzeigen));
-    EXPECT_FALSE(an(cm_suchen));
+    EXPECT_EQ(window()->Scroller->YRange, 2);
+    EXPECT_TRUE(enabled(cm_alle_anzeigen));
+    EXPECT_FALSE(enabled(cm_suchen));
 
-    befehl(cm_alle_anzeigen);
+    command(cm_alle_anzeigen);
     EXPECT_FALSE(flag->suche_ein);
     EXPECT_EQ(model::sanfang, nullptr);
-    EXPECT_EQ(fenster()->Scroller->YRange, 3);
+    EXPECT_EQ(window()->Scroller->YRange, 3);
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
-    EXPECT_FALSE(an(cm_alle_anzeigen));
+    EXPECT_FALSE(enabled(cm_alle_anzeigen));
 }
 
-struct SuchEingabe {
+struct SearchInput {
     const char* titel;
     const char* autor;
     const char* datum;
     const char* disk1;
     const char* disk2;
     bool oder;
-    std::vector<std::string> treffer;  // in hit-list order; empty: the message
+    std::vector<std::string> hits;  // in hit-list order; empty: the message
 };
 
-class SearchDialog : public Program, public ::testing::WithParamInterface<SuchEingabe> {};
+class SearchDialog : public Program, public ::testing::WithParamInterface<SearchInput> {};
 
 TEST_P(SearchDialog, PassesTheInputsToTheSearch) {
-    const SuchEingabe& e = GetParam();
+    const SearchInput& e = GetParam();
     std::vector<Fields> saetze = kBuecher;
     saetze[1].diskriptor[2] = "Roman";
-    oeffnen(katalog("b.lit", "", saetze), "", IDNO);
+    openCatalogue(catalogue("b.lit", "", saetze), "", IDNO);
     person.expectDialog("Suchen nach...").inspect([](TDialog& d) {
         EXPECT_EQ(d.IsDlgButtonChecked(id_und), 1u);
         EXPECT_EQ(d.IsDlgButtonChecked(id_oder), 0u);
@@ -177,27 +178,26 @@ TEST_P(SearchDialog, PassesTheInputsToTheSearch) {
         if (*text) person.type(id, text);
     if (e.oder) person.check(id_oder);
     person.press(id_Ok);
-    if (e.treffer.empty())
-        person.expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
-    befehl(cm_suchen);
+    if (e.hits.empty()) person.expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
+    command(cm_suchen);
     std::vector<std::string> gefunden;
     for (model::psuchrec h = model::sanfang; h; h = h->next)
         gefunden.emplace_back(model::text(h->pElement->Titel));
-    EXPECT_EQ(gefunden, e.treffer);
+    EXPECT_EQ(gefunden, e.hits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchDialog,
     ::testing::Values(
-        SuchEingabe{"", "", "31.12.99", "", "", false, {"Der Prozess"}},
-        SuchEingabe{"der", "", "5.3.96", "", "", false, {"Der Prozess"}},  // no date
-        SuchEingabe{"prozess", "hoffmann", "", "", "", false, {}},
-        SuchEingabe{
+        SearchInput{"", "", "31.12.99", "", "", false, {"Der Prozess"}},
+        SearchInput{"der", "", "5.3.96", "", "", false, {"Der Prozess"}},  // no date
+        SearchInput{"prozess", "hoffmann", "", "", "", false, {}},
+        SearchInput{
             "prozess", "hoffmann", "", "", "", true, {"Hoffmanns Erz\xE4hlungen", "Der Prozess"}},
-        SuchEingabe{"", "", "", "rom", "man", false, {"Mannheim"}},
-        SuchEingabe{"", "", "", "", "", true, {}}),
+        SearchInput{"", "", "", "rom", "man", false, {"Mannheim"}},
+        SearchInput{"", "", "", "", "", true, {}}),
     [](const auto& info) {
-        const SuchEingabe& e = info.param;
+        const SearchInput& e = info.param;
         auto part = [](const char* label, const char* value) {
             return *value ? label + testnames::camel(value) : std::string();
         };
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
-    oeffnen(katalog("b.lit", "", kBuecher), "", IDNO);
+    openCatalogue(catalogue("b.lit", "", kBuecher), "", IDNO);
     const std::string lang(60, 'm');
     std::map<int, int> laengen;
     person.expectDialog("Suchen nach...");
@@ -223,7 +223,7 @@ TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
                 laengen[id] = d.GetDlgItemText(id, puffer, sizeof puffer);
         })
         .press(id_Cancel);
-    befehl(cm_suchen);
+    command(cm_suchen);
     EXPECT_EQ(laengen, (std::map<int, int>{{id_suchTitel, 50},
                                            {id_suchautor, 50},
                                            {id_suchAbgdatum, 8},
@@ -232,46 +232,46 @@ TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
 }
 
 TEST_F(Program, OpenOfAFileWithOnlyThePasswordRecord) {
-    oeffnen(katalog("leer.lit", "", {}), "");
-    ASSERT_NE(fenster(), nullptr);
+    openCatalogue(catalogue("leer.lit", "", {}), "");
+    ASSERT_NE(window(), nullptr);
     EXPECT_EQ(model::anfang, nullptr);
     EXPECT_EQ(flag->pAktiver_Datensatz, nullptr);
-    EXPECT_TRUE(an(cm_suchen));
-    EXPECT_TRUE(an(cm_save));
-    EXPECT_TRUE(an(cm_datensatz_loeschen));
+    EXPECT_TRUE(enabled(cm_suchen));
+    EXPECT_TRUE(enabled(cm_save));
+    EXPECT_TRUE(enabled(cm_datensatz_loeschen));
 }
 
 TEST_F(Program, NewShowsAnEmptyCatalogueNamedNoname) {
-    befehl(cm_MDIFileNew);
-    ASSERT_NE(fenster(), nullptr);
-    EXPECT_EQ(fenster()->caption(), "Noname.lit");
+    command(cm_MDIFileNew);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->caption(), "Noname.lit");
     EXPECT_EQ(model::anfang, nullptr);
-    EXPECT_TRUE(an(cm_datensatz_anlegen));
-    EXPECT_FALSE(an(cm_save));
-    EXPECT_FALSE(an(cm_MDIFileNew));
+    EXPECT_TRUE(enabled(cm_datensatz_anlegen));
+    EXPECT_FALSE(enabled(cm_save));
+    EXPECT_FALSE(enabled(cm_MDIFileNew));
 }
 
 const char* const kFrage = "Änderungen abspeichern ?";
 
 TEST_F(Program, ClosingWithUnsavedChanges) {
-    befehl(cm_MDIFileNew);
+    command(cm_MDIFileNew);
     flag->filesaved = false;
 
     person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION).answer(IDCANCEL);
-    befehl(cm_beenden);
-    EXPECT_NE(fenster(), nullptr);
+    command(cm_beenden);
+    EXPECT_NE(window(), nullptr);
 
     // Yes on a catalogue without a name asks for one; cancelling that keeps everything.
     person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectFileDialog(FileDialogKind::Save)
         .cancel();
-    befehl(cm_beenden);
-    ASSERT_NE(fenster(), nullptr);
+    command(cm_beenden);
+    ASSERT_NE(window(), nullptr);
     EXPECT_FALSE(flag->filesaved);
 
     // Yes, then a save that fails (the name exists): the window stays as well.
-    const std::string vorhanden = katalog("da.lit", "", {});
+    const std::string vorhanden = catalogue("da.lit", "", {});
     person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectFileDialog(FileDialogKind::Save)
@@ -279,8 +279,8 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
         .expectDialog("Zugangsprüfung")
         .press(id_Ok)
         .expectMessage("File vorhanden !", "FEHLER", MB_OK);
-    befehl(cm_beenden);
-    ASSERT_NE(fenster(), nullptr);
+    command(cm_beenden);
+    ASSERT_NE(window(), nullptr);
     EXPECT_FALSE(flag->filesaved);
 
     // Yes, then a name and a password: saved, closed.
@@ -292,56 +292,56 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
         .expectDialog("Zugangsprüfung")
         .type(id_Passwort, "neu")
         .press(id_Ok);
-    befehl(cm_beenden);
+    command(cm_beenden);
     EXPECT_EQ(fixture::readFile(pfad).size(), 394u);
     EXPECT_FALSE(flag->Fileopen);
 }
 
 TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
-    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
-    oeffnen(pfad, "");
+    const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
+    openCatalogue(pfad, "");
     flag->filesaved = false;
     std::filesystem::remove(pfad);  // the file vanished meanwhile
     person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectMessage("File not found", "FEHLER", MB_OK);
-    befehl(cm_beenden);
-    ASSERT_NE(fenster(), nullptr);
-    EXPECT_EQ(titel(), std::vector<std::string>{"A"});
+    command(cm_beenden);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(titles(), std::vector<std::string>{"A"});
 }
 
 TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
-    oeffnen(katalog("b.lit", "", {buch("A", "B")}), "");
+    openCatalogue(catalogue("b.lit", "", {book("A", "B")}), "");
     flag->filesaved = false;
     person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION).answer(IDNO);
-    ASSERT_NE(fenster(), nullptr);
-    fenster()->CloseWindow();
-    EXPECT_EQ(fenster(), nullptr);
+    ASSERT_NE(window(), nullptr);
+    window()->CloseWindow();
+    EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(model::anfang, nullptr);
-    EXPECT_TRUE(an(cm_MDIFileOpen));
+    EXPECT_TRUE(enabled(cm_MDIFileOpen));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame().ShowWindow, nullptr);  // the frame does not point at a window gone
 }
 
 TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
-    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
-    const std::string anderer = katalog("anders.lit", "x", {buch("Z", "Y")});
+    const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
+    const std::string anderer = catalogue("anders.lit", "x", {book("Z", "Y")});
     const std::string vorher = fixture::readFile(anderer);
-    oeffnen(pfad, "");
+    openCatalogue(pfad, "");
     person.expectFileDialog(FileDialogKind::Save)
         .choose(anderer)
         .expectDialog("Zugangsprüfung")
         .type(id_Passwort, "neu")
         .press(id_Ok)
         .expectMessage("File vorhanden !", "FEHLER", MB_OK);
-    befehl(cm_FileSaveAs);
+    command(cm_FileSaveAs);
     EXPECT_EQ(fixture::readFile(anderer), vorher);
-    EXPECT_EQ(fenster()->filename, pfad);
-    EXPECT_EQ(fenster()->caption(), pfad);
+    EXPECT_EQ(window()->filename, pfad);
+    EXPECT_EQ(window()->caption(), pfad);
 
     // Save still writes to the catalogue's own file, with its own password: the one
     // typed for the failed Save As was never confirmed by a save.
-    befehl(cm_save);
+    command(cm_save);
     model::Titelarray gespeichert{};
     const std::string bytes = fixture::readFile(pfad);
     std::copy_n(bytes.begin(), 52, gespeichert.begin());
@@ -351,27 +351,27 @@ TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
 
 // Whichever way a Save As ends without saving, the catalogue keeps the password
 // buffer it had, byte for byte.
-enum class SaveAsEnde { DateiAbbruch, PasswortAbbruch, NameVorhanden, Schreibfehler };
+enum class SaveAsEnding { FileCancelled, PasswordCancelled, NameExists, WriteFails };
 
-class FailedSaveAs : public Program, public ::testing::WithParamInterface<SaveAsEnde> {};
+class FailedSaveAs : public Program, public ::testing::WithParamInterface<SaveAsEnding> {};
 
 TEST_P(FailedSaveAs, KeepsThePasswordBufferByteForByte) {
-    const std::string pfad = katalog("b.lit", "alt", {buch("A", "B")});
-    const std::string vorhanden = katalog("da.lit", "x", {});
-    oeffnen(pfad, "alt");
-    ASSERT_NE(fenster(), nullptr);
-    const model::Titelarray vorher = *fenster()->pPasswort;
-    const SaveAsEnde ende = GetParam();
+    const std::string pfad = catalogue("b.lit", "alt", {book("A", "B")});
+    const std::string vorhanden = catalogue("da.lit", "x", {});
+    openCatalogue(pfad, "alt");
+    ASSERT_NE(window(), nullptr);
+    const model::Titelarray vorher = *window()->pPasswort;
+    const SaveAsEnding ende = GetParam();
     person.expectFileDialog(FileDialogKind::Save);
-    if (ende == SaveAsEnde::DateiAbbruch) {
+    if (ende == SaveAsEnding::FileCancelled) {
         person.cancel();
     } else {
-        person.choose(ende == SaveAsEnde::NameVorhanden ? vorhanden : dir.file("neu.lit"))
+        person.choose(ende == SaveAsEnding::NameExists ? vorhanden : dir.file("neu.lit"))
             .expectDialog("Zugangsprüfung")
             .type(id_Passwort, "tippfehler");
-        if (ende == SaveAsEnde::PasswortAbbruch) {
+        if (ende == SaveAsEnding::PasswordCancelled) {
             person.press(id_Cancel);
-        } else if (ende == SaveAsEnde::NameVorhanden) {
+        } else if (ende == SaveAsEnding::NameExists) {
             person.press(id_Ok).expectMessage("File vorhanden !", "FEHLER", MB_OK);
         } else {
             person.inspect([](TDialog&) { storage::faults() = storage::Faults{.failWriteAt = 1}; })
@@ -379,22 +379,23 @@ TEST_P(FailedSaveAs, KeepsThePasswordBufferByteForByte) {
                 .expectMessage("Disk write error", "FEHLER", MB_OK);
         }
     }
-    befehl(cm_FileSaveAs);
+    command(cm_FileSaveAs);
     storage::faults() = storage::Faults{};
-    EXPECT_EQ(*fenster()->pPasswort, vorher);
-    EXPECT_EQ(fenster()->filename, pfad);
+    EXPECT_EQ(*window()->pPasswort, vorher);
+    EXPECT_EQ(window()->filename, pfad);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveAs,
-                         ::testing::Values(SaveAsEnde::DateiAbbruch, SaveAsEnde::PasswortAbbruch,
-                                           SaveAsEnde::NameVorhanden, SaveAsEnde::Schreibfehler),
+                         ::testing::Values(SaveAsEnding::FileCancelled,
+                                           SaveAsEnding::PasswordCancelled,
+                                           SaveAsEnding::NameExists, SaveAsEnding::WriteFails),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case SaveAsEnde::DateiAbbruch:
+                                 case SaveAsEnding::FileCancelled:
                                      return "FileDialogCancelled";
-                                 case SaveAsEnde::PasswortAbbruch:
+                                 case SaveAsEnding::PasswordCancelled:
                                      return "PasswordCancelled";
-                                 case SaveAsEnde::NameVorhanden:
+                                 case SaveAsEnding::NameExists:
                                      return "NameExists";
                                  default:
                                      return "WriteError";
@@ -402,14 +403,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveAs,
                          });
 
 TEST_F(Program, SaveOfANewCatalogueAsksForANameFirst) {
-    befehl(cm_MDIFileNew);
+    command(cm_MDIFileNew);
     const std::string pfad = dir.file("erst.lit");
     person.expectFileDialog(FileDialogKind::Save)
         .choose(pfad)
         .expectDialog("Zugangsprüfung")
         .press(id_Ok);
-    fenster()->speichern();
-    EXPECT_EQ(fenster()->caption(), pfad);
+    window()->speichern();
+    EXPECT_EQ(window()->caption(), pfad);
     EXPECT_TRUE(flag->filesavedas);
 }
 
@@ -418,7 +419,7 @@ TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
         platform::testing::failNextMakeWindow();
         if (oeffnenStattNeu)
             person.expectFileDialog(FileDialogKind::Open)
-                .choose(katalog("b.lit", "", kBuecher))
+                .choose(catalogue("b.lit", "", kBuecher))
                 .expectDialog("Zugangsprüfung")
                 .press(id_Ok)
                 .expectMessage(
@@ -427,19 +428,19 @@ TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
                 .answer(IDYES);
         person.expectMessage("Das Fenster kann nicht erstellt werden.", "Fehler",
                              MB_OK | MB_ICONHAND);
-        befehl(oeffnenStattNeu ? cm_MDIFileOpen : cm_MDIFileNew);
-        EXPECT_EQ(fenster(), nullptr);
+        command(oeffnenStattNeu ? cm_MDIFileOpen : cm_MDIFileNew);
+        EXPECT_EQ(window(), nullptr);
         EXPECT_EQ(frame().ShowWindow, nullptr);
         EXPECT_EQ(model::anfang, nullptr);
         EXPECT_EQ(model::sanfang, nullptr);
         EXPECT_FALSE(flag->Fileopen);
-        EXPECT_TRUE(an(cm_MDIFileNew));
-        EXPECT_TRUE(an(cm_MDIFileOpen));
-        EXPECT_FALSE(an(cm_save));
+        EXPECT_TRUE(enabled(cm_MDIFileNew));
+        EXPECT_TRUE(enabled(cm_MDIFileOpen));
+        EXPECT_FALSE(enabled(cm_save));
     }
     // And New works again.
-    befehl(cm_MDIFileNew);
-    EXPECT_NE(fenster(), nullptr);
+    command(cm_MDIFileNew);
+    EXPECT_NE(window(), nullptr);
 }
 
 TEST_F(Program, InfoShowsTheVersion) {
@@ -449,7 +450,7 @@ TEST_F(Program, InfoShowsTheVersion) {
             for (auto* l : d.widget()->findChildren<QLabel*>()) texte << l->text();
         })
         .press(id_Ok);
-    befehl(cm_info);
+    command(cm_info);
     EXPECT_TRUE(texte.contains("Quillora 1.0")) << texte.join('|').toStdString();
 }
 

@@ -31,7 +31,7 @@ class SharedCatalogue : public Program, public ::testing::WithParamInterface<int
 
 // Another Quillora has it open: the user is told who, and chooses.
 TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
-    const std::string pfad = katalog("b.lit", "pw", {buch("A", "B")});
+    const std::string pfad = catalogue("b.lit", "pw", {book("A", "B")});
     storage::CatalogueLock andere;
     ASSERT_EQ(andere.tryLock(pfad, nullptr, anna), storage::CatalogueLock::Result::taken);
     const int antwort = GetParam();
@@ -41,10 +41,10 @@ TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
         .answer(antwort);
     if (antwort == IDYES)
         person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
-    befehl(cm_MDIFileOpen);
-    EXPECT_EQ(fenster() != nullptr, antwort == IDYES);
-    if (fenster()) {
-        EXPECT_EQ(fenster()->catalogueLock, nullptr);
+    command(cm_MDIFileOpen);
+    EXPECT_EQ(window() != nullptr, antwort == IDYES);
+    if (window()) {
+        EXPECT_EQ(window()->catalogueLock, nullptr);
     }
     // The other one's lock is untouched either way.
     EXPECT_TRUE(andere.held());
@@ -59,34 +59,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedCatalogue, ::testing::Values(IDNO, IDYES),
 // A lock file left by a Quillora that died is taken over without a word, held while
 // the catalogue is open, and gone when it closes.
 TEST_F(Program, AStaleLockIsTakenOverAndTheLockGoesOnClosing) {
-    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
+    const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
     const std::string sperrdatei = storage::lockPath(pfad);
     fixture::writeFile(sperrdatei, "Quillora\nuser=bert\nhost=pc-alt\npid=1\nsince=01.12.2026\n");
-    oeffnen(pfad, "");
-    ASSERT_NE(fenster(), nullptr);
+    openCatalogue(pfad, "");
+    ASSERT_NE(window(), nullptr);
     {
         storage::CatalogueLock zweite;
         storage::LockHolder wer;
         EXPECT_EQ(zweite.tryLock(pfad, &wer), storage::CatalogueLock::Result::heldByOther);
         EXPECT_EQ(wer.pid, static_cast<long>(::getpid()));
     }
-    fenster()->CloseWindow();
-    EXPECT_EQ(fenster(), nullptr);
+    window()->CloseWindow();
+    EXPECT_EQ(window(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(sperrdatei));
 }
 
 // Before a save writes over a file that changed on disk since it was loaded or saved
 // here, the user is asked; No keeps both the file and the changes.
 TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
-    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
-    oeffnen(pfad, "");
-    ASSERT_NE(fenster(), nullptr);
+    const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
+    openCatalogue(pfad, "");
+    ASSERT_NE(window(), nullptr);
     flag->filesaved = false;
-    katalog("b.lit", "", {buch("X", "Y"), buch("Z", "W")});  // someone else saves
+    catalogue("b.lit", "", {book("X", "Y"), book("Z", "W")});  // someone else saves
     const std::string fremd = fixture::readFile(pfad);
 
     person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
-    befehl(cm_save);
+    command(cm_save);
     EXPECT_EQ(fixture::readFile(pfad), fremd);
     EXPECT_FALSE(flag->filesaved);
 
@@ -95,37 +95,37 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
         .answer(IDYES)
         .expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION)
         .answer(IDNO);
-    befehl(cm_beenden);
-    ASSERT_NE(fenster(), nullptr);
+    command(cm_beenden);
+    ASSERT_NE(window(), nullptr);
     EXPECT_EQ(fixture::readFile(pfad), fremd);
 
     person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDYES);
-    befehl(cm_save);
+    command(cm_save);
     EXPECT_TRUE(flag->filesaved);
     EXPECT_EQ(fixture::readFile(pfad).size(), 2 * fixture::recordSize);
     // What was saved here is the file's state now: the next save asks nothing.
-    befehl(cm_save);
+    command(cm_save);
 }
 
 // Save As makes the new file the catalogue: the lock moves with it.
 TEST_F(Program, SaveAsTakesTheLockToTheNewFile) {
-    const std::string pfad = katalog("b.lit", "", {buch("A", "B")});
-    oeffnen(pfad, "");
-    ASSERT_NE(fenster(), nullptr);
+    const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
+    openCatalogue(pfad, "");
+    ASSERT_NE(window(), nullptr);
     const std::string neu = dir.file("neu.lit");
     person.expectFileDialog(FileDialogKind::Save)
         .choose(neu)
         .expectDialog("Zugangsprüfung")
         .press(id_Ok);
-    befehl(cm_FileSaveAs);
+    command(cm_FileSaveAs);
     storage::CatalogueLock alt, neue;
     EXPECT_EQ(alt.tryLock(pfad), storage::CatalogueLock::Result::taken);
     EXPECT_EQ(neue.tryLock(neu), storage::CatalogueLock::Result::heldByOther);
     // A file that someone else writes after the Save As is noticed too.
     flag->filesaved = false;
-    katalog("neu.lit", "", {buch("X", "Y"), buch("Z", "W")});
+    catalogue("neu.lit", "", {book("X", "Y"), book("Z", "W")});
     person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
-    befehl(cm_save);
+    command(cm_save);
 }
 
 }  // namespace

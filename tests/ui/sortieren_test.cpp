@@ -18,15 +18,15 @@ constexpr const char* kSortieren = "Sortieren nach...";
 class SortCommand : public Program {
   protected:
     // Opens a catalogue with the stored sort key and direction.
-    void oeffneMit(const std::string& kriterium, const std::string& abwaerts,
-                   const std::vector<Fields>& saetze, int overdue = 0) {
+    void openWith(const std::string& kriterium, const std::string& abwaerts,
+                  const std::vector<Fields>& saetze, int overdue = 0) {
         fixture::PasswordFields p;
         p.sortkriterium = kriterium;
         p.sortabwaerts = abwaerts;
-        oeffnen(katalog("s.lit", "", saetze, p), "", overdue);
-        ASSERT_NE(fenster(), nullptr);
+        openCatalogue(catalogue("s.lit", "", saetze, p), "", overdue);
+        ASSERT_NE(window(), nullptr);
     }
-    static std::vector<std::string> namen() {
+    static std::vector<std::string> names() {
         std::vector<std::string> t;
         for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
             t.emplace_back(model::text(p->Name));
@@ -35,17 +35,17 @@ class SortCommand : public Program {
 };
 
 // What the dialog shows for the stored settings.
-struct Anzeige {
+struct DisplayCase {
     const char* kriterium;
     const char* abwaerts;
     bool autor;
     bool absteigend;
 };
-class SortDialog : public SortCommand, public ::testing::WithParamInterface<Anzeige> {};
+class SortDialog : public SortCommand, public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(SortDialog, ShowsTheSettings) {
-    const Anzeige& a = GetParam();
-    oeffneMit(a.kriterium, a.abwaerts, {buch("B", "b"), buch("A", "a")});
+    const DisplayCase& a = GetParam();
+    openWith(a.kriterium, a.abwaerts, {book("B", "b"), book("A", "a")});
     person.expectDialog(kSortieren)
         .inspect([&a](TDialog& d) {
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortautor), a.autor ? 1u : 0u);
@@ -54,86 +54,86 @@ TEST_P(SortDialog, ShowsTheSettings) {
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortaufwaerts), a.absteigend ? 0u : 1u);
         })
         .press(id_Cancel);
-    befehl(cm_sortieren);
+    command(cm_sortieren);
     // Cancel keeps settings and order.
     EXPECT_EQ(flag->sortkriterium, std::stoi(a.kriterium));
-    EXPECT_EQ(titel(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"B", "A"}));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
-                         ::testing::Values(Anzeige{"1", "1", false, true},
-                                           Anzeige{"2", "0", true, false},
-                                           Anzeige{"7", "1", true, true}),
+                         ::testing::Values(DisplayCase{"1", "1", false, true},
+                                           DisplayCase{"2", "0", true, false},
+                                           DisplayCase{"7", "1", true, true}),
                          [](const auto& info) {
                              return std::string("Key") + info.param.kriterium +
                                     (info.param.absteigend ? "Descending" : "Ascending");
                          });
 
 TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
-    oeffneMit("1", "1", {buch("b", "Meier"), buch("a", "meier"), buch("c", "Adler")});
-    const model::plitrec aktiv = flag->pAktiver_Datensatz;
+    openWith("1", "1", {book("b", "Meier"), book("a", "meier"), book("c", "Adler")});
+    const model::plitrec currentTitle = flag->pAktiver_Datensatz;
     person.expectDialog(kSortieren).check(id_sortautor).press(id_Ok);
-    befehl(cm_sortieren);
+    command(cm_sortieren);
     EXPECT_EQ(flag->sortkriterium, 2);
     EXPECT_TRUE(flag->sortabwaerts);
-    EXPECT_EQ(namen(), (std::vector<std::string>{"Adler", "meier", "Meier"}));
-    EXPECT_EQ(flag->pAktiver_Datensatz, aktiv);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Adler", "meier", "Meier"}));
+    EXPECT_EQ(flag->pAktiver_Datensatz, currentTitle);
     EXPECT_TRUE(flag->filesaved);
 
     // Sorting again with unchanged settings restores the order of the ties.
     person.expectDialog(kSortieren).press(id_Ok);
-    befehl(cm_sortieren);
-    EXPECT_EQ(namen(), (std::vector<std::string>{"Adler", "Meier", "meier"}));
+    command(cm_sortieren);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Adler", "Meier", "meier"}));
 
     person.expectDialog(kSortieren).check(id_sortTitel).press(id_Ok);
-    befehl(cm_sortieren);
+    command(cm_sortieren);
     EXPECT_EQ(flag->sortkriterium, 1);
-    EXPECT_EQ(titel(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(SortCommand, AscendingSortsTheSameAndShowsFromTheEnd) {
-    oeffneMit("1", "1", {buch("B", "x"), buch("C", "x"), buch("A", "x")});
+    openWith("1", "1", {book("B", "x"), book("C", "x"), book("A", "x")});
     person.expectDialog(kSortieren).check(id_sortaufwaerts).press(id_Ok);
-    befehl(cm_sortieren);
+    command(cm_sortieren);
     EXPECT_FALSE(flag->sortabwaerts);
-    EXPECT_EQ(titel(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
     // The first row shows the largest key.
-    fenster()->wmlbuttondown(Message{0, 5, 25});
+    window()->wmlbuttondown(Message{0, 5, 25});
     EXPECT_EQ(flag->pAktiver_Datensatz, model::ende);
     EXPECT_EQ(model::text(model::ende->Titel), "C");
 }
 
 TEST_F(SortCommand, AnUnknownKeySortsByTheTitle) {
-    oeffneMit("7", "1", {buch("A", "z"), buch("C", "a")});
+    openWith("7", "1", {book("A", "z"), book("C", "a")});
     // A new record goes to its place by title.
     person.expectDialog("Datensatz eingeben").type(id_Titel, "B").type(id_Name, "m").press(id_Ok);
-    befehl(cm_datensatz_anlegen);
-    EXPECT_EQ(titel(), (std::vector<std::string>{"A", "B", "C"}));
+    command(cm_datensatz_anlegen);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(flag->sortkriterium, 7);
 }
 
 TEST_F(SortCommand, ANewRecordIsPlacedCaseSensitivelyAResortedListIsNot) {
-    oeffneMit("1", "1", {buch("Banana", "x"), buch("cherry", "x")});
+    openWith("1", "1", {book("Banana", "x"), book("cherry", "x")});
     person.expectDialog("Datensatz eingeben")
         .type(id_Titel, "apple")
         .type(id_Name, "x")
         .press(id_Ok);
-    befehl(cm_datensatz_anlegen);
-    EXPECT_EQ(titel(), (std::vector<std::string>{"Banana", "apple", "cherry"}));
+    command(cm_datensatz_anlegen);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Banana", "apple", "cherry"}));
     person.expectDialog(kSortieren).press(id_Ok);
-    befehl(cm_sortieren);
-    EXPECT_EQ(titel(), (std::vector<std::string>{"apple", "Banana", "cherry"}));
+    command(cm_sortieren);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"apple", "Banana", "cherry"}));
 }
 
 TEST_F(SortCommand, SortingLeavesTheHitsAlone) {
-    oeffneMit("1", "1", {buch("B", "x", "", "01.01.90"), buch("A", "x")}, IDNO);
-    const model::psuchrec treffer = model::sanfang;
-    ASSERT_NE(treffer, nullptr);
+    openWith("1", "1", {book("B", "x", "", "01.01.90"), book("A", "x")}, IDNO);
+    const model::psuchrec hits = model::sanfang;
+    ASSERT_NE(hits, nullptr);
     person.expectDialog(kSortieren).press(id_Ok);
-    befehl(cm_sortieren);
-    EXPECT_EQ(titel(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(model::sanfang, treffer);
-    EXPECT_EQ(model::text(treffer->pElement->Titel), "B");
-    EXPECT_EQ(treffer->next, nullptr);
+    command(cm_sortieren);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(model::sanfang, hits);
+    EXPECT_EQ(model::text(hits->pElement->Titel), "B");
+    EXPECT_EQ(hits->next, nullptr);
 }
 
 }  // namespace

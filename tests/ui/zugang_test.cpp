@@ -12,20 +12,20 @@
 #include "resources/ids.h"
 #include "storage/password.h"
 #include "tests/names.h"
-#include "tests/ui/passwort.h"
+#include "tests/ui/password.h"
 #include "ui/text.h"
 
 using namespace platform;
 using platform::testing::ScriptedUser;
 using ui::tzugangsdlg;
-using uitest::klartext;
-using uitest::verschluesselt;
+using uitest::plainText;
+using uitest::scrambled;
 
 namespace {
 
-struct Fall {
+struct Case {
     const char* was;
-    friend void PrintTo(const Fall& f, std::ostream* os) { *os << f.was; }
+    friend void PrintTo(const Case& f, std::ostream* os) { *os << f.was; }
     ui::PasswortSet modus;
     const char* gespeichert;
     std::vector<std::string> versuche;  // typed, each confirmed with OK
@@ -34,11 +34,11 @@ struct Fall {
     std::string danach;  // the caller's password afterwards, unscrambled
 };
 
-class PasswordDialog : public ::testing::TestWithParam<Fall> {};
+class PasswordDialog : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PasswordDialog, EndsWithTheRightPasswordInTheBuffer) {
-    const Fall& f = GetParam();
-    model::Titelarray puffer = verschluesselt(f.gespeichert);
+    const Case& f = GetParam();
+    model::Titelarray puffer = scrambled(f.gespeichert);
     ScriptedUser person;
     person.expectDialog("Zugangsprüfung");
     for (const std::string& v : f.versuche) {
@@ -50,7 +50,7 @@ TEST_P(PasswordDialog, EndsWithTheRightPasswordInTheBuffer) {
     tzugangsdlg dlg(nullptr, &puffer, f.modus);
     EXPECT_EQ(dlg.Execute(), f.code) << f.was;
     EXPECT_TRUE(person.done()) << f.was;
-    EXPECT_EQ(klartext(puffer), f.danach) << f.was;
+    EXPECT_EQ(plainText(puffer), f.danach) << f.was;
 }
 
 const std::string k50(50, 'x');
@@ -60,59 +60,59 @@ const std::string k60(60, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordDialog,
     ::testing::Values(
-        Fall{"compare: right at once", ui::Vergleich, "geheim", {"geheim"}, false, 1, "geheim"},
-        Fall{"compare: case counts, then right",
+        Case{"compare: right at once", ui::Vergleich, "geheim", {"geheim"}, false, 1, "geheim"},
+        Case{"compare: case counts, then right",
              ui::Vergleich,
              "geheim",
              {"Geheim", "geheim"},
              false,
              1,
              "geheim"},
-        Fall{"compare: wrong, then cancel",
+        Case{"compare: wrong, then cancel",
              ui::Vergleich,
              "geheim",
              {"falsch", "auch falsch"},
              true,
              2,
              "geheim"},
-        Fall{"compare: the empty password", ui::Vergleich, "", {""}, false, 1, ""},
-        Fall{"compare: any text against the empty one", ui::Vergleich, "", {"x", ""}, false, 1, ""},
-        Fall{"compare: umlauts",
+        Case{"compare: the empty password", ui::Vergleich, "", {""}, false, 1, ""},
+        Case{"compare: any text against the empty one", ui::Vergleich, "", {"x", ""}, false, 1, ""},
+        Case{"compare: umlauts",
              ui::Vergleich,
              "\xE4rger\xDF",
              {"ärgerß"},
              false,
              1,
              "\xE4rger\xDF"},
-        Fall{"input: capital umlauts and the euro sign",
+        Case{"input: capital umlauts and the euro sign",
              ui::Eingabe,
              "alt",
              {"ÄÖÜ€"},
              false,
              1,
              "\xC4\xD6\xDC\x80"},
-        Fall{"input: a new password", ui::Eingabe, "alt", {"neu"}, false, 1, "neu"},
-        Fall{"input: the empty password", ui::Eingabe, "alt", {""}, false, 1, ""},
-        Fall{"input: cancel keeps the old one", ui::Eingabe, "alt", {}, true, 2, "alt"},
-        Fall{"input: 50 characters are taken, no more", ui::Eingabe, "alt", {k60}, false, 1, k50},
-        Fall{"compare: a 50-character password can be typed again",
+        Case{"input: a new password", ui::Eingabe, "alt", {"neu"}, false, 1, "neu"},
+        Case{"input: the empty password", ui::Eingabe, "alt", {""}, false, 1, ""},
+        Case{"input: cancel keeps the old one", ui::Eingabe, "alt", {}, true, 2, "alt"},
+        Case{"input: 50 characters are taken, no more", ui::Eingabe, "alt", {k60}, false, 1, k50},
+        Case{"compare: a 50-character password can be typed again",
              ui::Vergleich,
              k50.c_str(),
              {k50},
              false,
              1,
              k50},
-        Fall{"compare: a stored password filling the field (51) can be typed",
+        Case{"compare: a stored password filling the field (51) can be typed",
              ui::Vergleich,
              k51.c_str(),
              {k51},
              false,
              1,
              k51}),
-    testnames::by(&Fall::was));
+    testnames::by(&Case::was));
 
 TEST(PasswordDialogEcho, EveryTypedCharacterShowsAsStar) {
-    model::Titelarray puffer = verschluesselt("");
+    model::Titelarray puffer = scrambled("");
     ScriptedUser person;
     QString angezeigt;
     person.expectDialog("ZUGANG")
@@ -130,19 +130,19 @@ TEST(PasswordDialogEcho, EveryTypedCharacterShowsAsStar) {
 }
 
 TEST(PasswordDialogBuffer, AShorterNewPasswordLeavesNothingOfTheOldOne) {
-    model::Titelarray puffer = verschluesselt("geheimnis");
+    model::Titelarray puffer = scrambled("geheimnis");
     ScriptedUser person;
     person.expectDialog("ZUGANG").type(ids::id_Passwort, "ab").press(ids::id_Ok);
     tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
     ASSERT_EQ(dlg.Execute(), 1);
-    EXPECT_EQ(klartext(puffer), "ab");
+    EXPECT_EQ(plainText(puffer), "ab");
     for (std::size_t i = 3; i < puffer.size(); ++i) EXPECT_EQ(puffer[i], '\0') << i;
 }
 
 TEST(PasswordDialogInput, RefusesWhatNoPersonCanType) {
     // A control character or an undefined byte could be the scramble mask and end
     // the stored password early; such text cannot be pasted into the field.
-    model::Titelarray puffer = verschluesselt("");
+    model::Titelarray puffer = scrambled("");
     ScriptedUser person;
     QString danach;
     person.expectDialog("ZUGANG")
@@ -161,11 +161,11 @@ TEST(PasswordDialogInput, RefusesWhatNoPersonCanType) {
     tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
     ASSERT_EQ(dlg.Execute(), 1);
     EXPECT_EQ(danach, QStringLiteral("\u00E4\u20AC"));
-    EXPECT_EQ(klartext(puffer), "\xE4\x80");
+    EXPECT_EQ(plainText(puffer), "\xE4\x80");
 }
 
 TEST(PasswordDialogBuffer, IsPlainOnlyWhileTheDialogRuns) {
-    model::Titelarray puffer = verschluesselt("geheim");
+    model::Titelarray puffer = scrambled("geheim");
     const model::Titelarray vorher = puffer;
     ScriptedUser person;
     std::string waehrend;
@@ -176,13 +176,13 @@ TEST(PasswordDialogBuffer, IsPlainOnlyWhileTheDialogRuns) {
     dlg.Execute();
     EXPECT_EQ(waehrend, "geheim");
     EXPECT_NE(std::string(model::text(puffer)), "geheim");
-    EXPECT_EQ(klartext(puffer), klartext(vorher));
+    EXPECT_EQ(plainText(puffer), plainText(vorher));
 }
 
 TEST(PasswordDialogBuffer, IsScrambledAgainWhenTheDialogNeverRan) {
-    model::Titelarray puffer = verschluesselt("geheim");
+    model::Titelarray puffer = scrambled("geheim");
     { tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich); }
-    EXPECT_EQ(klartext(puffer), "geheim");
+    EXPECT_EQ(plainText(puffer), "geheim");
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 
 namespace uitest {
 
-inline model::Titelarray verschluesselt(std::string_view klartext) {
+inline model::Titelarray scrambled(std::string_view plainText) {
     model::Titelarray b{};
-    model::setText(b, klartext);
+    model::setText(b, plainText);
     storage::passwort_verschluesseln(&b);
     return b;
 }
 
-inline std::string klartext(model::Titelarray b) {
+inline std::string plainText(model::Titelarray b) {
     storage::passwort_entschluesseln(&b);
     return std::string(model::text(b));
 }
