@@ -16,16 +16,16 @@
 namespace memotest {
 
 // One 151-byte record as the editor writes it: text, CR, LF, NUL, zeros.
-inline std::string zeile(std::string_view text) {
+inline std::string memoLine(std::string_view text) {
     std::string r(text);
     r += "\r\n";
     r.resize(memo::lineLength, '\0');
     return r;
 }
 
-inline std::string zeilen(const std::vector<std::string>& texts) {
+inline std::string memoLines(const std::vector<std::string>& texts) {
     std::string bytes;
-    for (const auto& t : texts) bytes += zeile(t);
+    for (const auto& t : texts) bytes += memoLine(t);
     return bytes;
 }
 
@@ -38,13 +38,15 @@ class MemoDir : public ::testing::Test {
     }
     static void setMemodir(const std::string& path) { model::setText(model::memodir, path); }
     std::string memos() const { return dir.file("memos"); }
-    std::string pfad(int nummer) const { return memos() + "/" + std::to_string(nummer) + ".lit"; }
-    void anlegen() const { std::filesystem::create_directory(memos()); }
-    void schreibe(int nummer, std::string_view bytes) const {
-        anlegen();
-        fixture::writeFile(pfad(nummer), bytes);
+    std::string memoFileOf(int nummer) const {
+        return memos() + "/" + std::to_string(nummer) + ".lit";
     }
-    bool gibt(const std::string& p) const { return std::filesystem::exists(p); }
+    void makeDir() const { std::filesystem::create_directory(memos()); }
+    void writeMemo(int nummer, std::string_view bytes) const {
+        makeDir();
+        fixture::writeFile(memoFileOf(nummer), bytes);
+    }
+    bool fileExists(const std::string& p) const { return std::filesystem::exists(p); }
 
     fixture::TempDir dir;
 };

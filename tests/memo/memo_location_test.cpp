@@ -14,10 +14,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using memotest::zeile;
-using memotest::zeilen;
+using memotest::memoLine;
+using memotest::memoLines;
 
-// A catalogue in kat/ of a temporary folder; the working directory is elsewhere.
+// A catalogue in catalogueDir/ of a temporary folder; the working directory is elsewhere.
 class MemoLocation : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,10 +35,10 @@ class MemoLocation : public ::testing::Test {
         memo::forgetMemoFolder();
         model::memodir.fill('\0');
     }
-    std::string kat(const std::string& name = {}) const {
+    std::string catalogueDir(const std::string& name = {}) const {
         return name.empty() ? dir.file("kat") : dir.file("kat/" + name);
     }
-    void folder(const std::string& name) const { fs::create_directory(kat(name)); }
+    void folder(const std::string& name) const { fs::create_directory(catalogueDir(name)); }
 
     fixture::TempDir dir;
     std::string katalog;
@@ -61,7 +61,7 @@ TEST_P(MemoFolder, IsLookedForBesideTheCatalogue) {
     const Case& c = GetParam();
     for (const std::string& f : c.folders) {
         if (f.starts_with("file:"))
-            fixture::writeFile(kat(f.substr(5)), "");
+            fixture::writeFile(catalogueDir(f.substr(5)), "");
         else
             folder(f);
     }
@@ -70,7 +70,8 @@ TEST_P(MemoFolder, IsLookedForBesideTheCatalogue) {
             s.replace(at, 1, dir.path().string());
         return s;
     };
-    const std::string expected = c.found.starts_with("=") ? temp(c.found.substr(1)) : kat(c.found);
+    const std::string expected =
+        c.found.starts_with("=") ? temp(c.found.substr(1)) : catalogueDir(c.found);
     EXPECT_EQ(memo::resolveMemoFolder(temp(c.stored), katalog), expected);
 }
 
@@ -110,21 +111,23 @@ TEST_F(MemoLocation, WithoutACatalogueFileTheStoredFolderStandsAsItIs) {
 TEST_F(MemoLocation, MemoFilesAreFoundInAnyLetterCase) {
     folder("MEMOS");
     for (const char* name : {"1.LIT", "2.lit", "3.Lit", "4.lit", "4.LIT"})
-        fixture::writeFile(kat("MEMOS/") + name, "");
+        fixture::writeFile(catalogueDir("MEMOS/") + name, "");
     const struct {
         std::uint16_t nummer;
         const char* name;
     } cases[] = {{1, "1.LIT"}, {2, "2.lit"}, {3, "3.Lit"}, {4, "4.lit"}, {5, "5.lit"}};
     for (const auto& c : cases)
-        EXPECT_EQ(memo::memoFileIn(kat("MEMOS"), c.nummer), kat("MEMOS/") + c.name) << c.nummer;
+        EXPECT_EQ(memo::memoFileIn(catalogueDir("MEMOS"), c.nummer),
+                  catalogueDir("MEMOS/") + c.name)
+            << c.nummer;
 }
 
 // The memo operations of program and tool go through what is found, and the stored
 // folder stays as it was, so the file still works where it came from.
 TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
     folder("MEMOS");
-    fixture::writeFile(kat("MEMOS/1.LIT"), zeilen({"Alt", "Text"}));
-    fixture::writeFile(kat("MEMOS/2.LIT"), zeile("Zwei"));
+    fixture::writeFile(catalogueDir("MEMOS/1.LIT"), memoLines({"Alt", "Text"}));
+    fixture::writeFile(catalogueDir("MEMOS/2.LIT"), memoLine("Zwei"));
     model::setText(model::memodir, "C:\\KATALOG\\MEMOS");
     memo::setCatalogueFile(katalog);
 
@@ -139,14 +142,15 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
     memo::setLine(z, "Neu");
     ASSERT_EQ(memo::schreiben(z), 0);
     ASSERT_EQ(memo::Memo_schliessen(1), 0);
-    EXPECT_EQ(fixture::readFile(kat("MEMOS/1.LIT")), zeile("Neu"));
+    EXPECT_EQ(fixture::readFile(catalogueDir("MEMOS/1.LIT")), memoLine("Neu"));
 
     // A new memo skips the number whose file is there in capitals.
     std::uint16_t zaehler = 1;
     ASSERT_EQ(memo::Memo_anlegen(zaehler), 0);
     EXPECT_EQ(zaehler, 3);
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(kat("MEMOS"))) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(catalogueDir("MEMOS")))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"1.LIT", "2.LIT", "3.lit"}));
     EXPECT_EQ(model::text(model::memodir), "C:\\KATALOG\\MEMOS");
@@ -155,9 +159,9 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
 TEST_F(MemoLocation, AMemoFolderMadeForARelativeNameLiesBesideTheCatalogue) {
     model::setText(model::memodir, "memos");
     memo::setCatalogueFile(katalog);
-    EXPECT_EQ(memo::memoPath(1), kat("memos/1.lit"));
+    EXPECT_EQ(memo::memoPath(1), catalogueDir("memos/1.lit"));
     ASSERT_EQ(memo::Memodir_anlegen(), 0);
-    EXPECT_TRUE(fs::is_directory(kat("memos")));
+    EXPECT_TRUE(fs::is_directory(catalogueDir("memos")));
     EXPECT_FALSE(fs::exists(dir.file("anderswo/memos")));
 }
 

@@ -14,8 +14,8 @@
 namespace {
 
 using memotest::MemoDir;
-using memotest::zeile;
-using memotest::zeilen;
+using memotest::memoLine;
+using memotest::memoLines;
 namespace fs = std::filesystem;
 
 TEST(MemoPath, IsDirectorySlashNumberLitWithoutLeadingZeros) {
@@ -45,57 +45,57 @@ TEST(MemoPath, IsDirectorySlashNumberLitWithoutLeadingZeros) {
 }
 
 // How Memo_anlegen hands out numbers and where the file goes.
-enum class Verzeichnis { vorhanden, fehlt, leer };
-struct AnlegenCase {
+enum class DirState { present, missing, blank };
+struct CreateCase {
     const char* name;
-    Verzeichnis verzeichnis;
+    DirState directory;
     bool memo1;  // 1.lit exists with a memo
     std::uint16_t vorher;
     memo::Code code;
     std::uint16_t nachher;
 };
-void PrintTo(const AnlegenCase& c, std::ostream* os) {
+void PrintTo(const CreateCase& c, std::ostream* os) {
     *os << c.name;
 }
-class CreatingAMemo : public MemoDir, public ::testing::WithParamInterface<AnlegenCase> {};
+class CreatingAMemo : public MemoDir, public ::testing::WithParamInterface<CreateCase> {};
 
 TEST_P(CreatingAMemo, AdvancesTheCounterAndCreatesAnEmptyFile) {
-    const AnlegenCase& c = GetParam();
-    if (c.verzeichnis == Verzeichnis::vorhanden) anlegen();
-    if (c.memo1) schreibe(1, zeilen({"erstes Memo"}));
-    if (c.verzeichnis == Verzeichnis::leer) setMemodir("");
+    const CreateCase& c = GetParam();
+    if (c.directory == DirState::present) makeDir();
+    if (c.memo1) writeMemo(1, memoLines({"erstes Memo"}));
+    if (c.directory == DirState::blank) setMemodir("");
     std::uint16_t zahl = c.vorher;
     EXPECT_EQ(memo::Memo_anlegen(zahl), c.code);
     EXPECT_EQ(zahl, c.nachher);
     EXPECT_FALSE(memo::fMemo.isOpen());
     if (c.code == 0) {
-        ASSERT_TRUE(gibt(pfad(c.nachher)));
-        EXPECT_EQ(fs::file_size(pfad(c.nachher)), 0u);
+        ASSERT_TRUE(fileExists(memoFileOf(c.nachher)));
+        EXPECT_EQ(fs::file_size(memoFileOf(c.nachher)), 0u);
     }
     if (c.memo1) {
-        EXPECT_EQ(fs::file_size(pfad(1)), memo::lineLength) << "memo 1 untouched";
+        EXPECT_EQ(fs::file_size(memoFileOf(1)), memo::lineLength) << "memo 1 untouched";
     }
-    EXPECT_FALSE(gibt(pfad(0)));
+    EXPECT_FALSE(fileExists(memoFileOf(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreatingAMemo,
-    ::testing::Values(AnlegenCase{"first", Verzeichnis::vorhanden, false, 0, 0, 1},
-                      AnlegenCase{"tenth", Verzeichnis::vorhanden, true, 9, 0, 10},
-                      AnlegenCase{"hundredth", Verzeichnis::vorhanden, true, 99, 0, 100},
+    ::testing::Values(CreateCase{"first", DirState::present, false, 0, 0, 1},
+                      CreateCase{"tenth", DirState::present, true, 9, 0, 10},
+                      CreateCase{"hundredth", DirState::present, true, 99, 0, 100},
                       // Another catalogue's (or an unsaved) memo is not emptied.
-                      AnlegenCase{"existingIsSkipped", Verzeichnis::vorhanden, true, 0, 0, 2},
-                      AnlegenCase{"missingDirectory", Verzeichnis::fehlt, false, 4, 3, 5},
-                      AnlegenCase{"noDirectory", Verzeichnis::leer, false, 4, 3, 5},
-                      AnlegenCase{"lastNumberGone", Verzeichnis::vorhanden, true, 65535,
-                                  memo::noNumberLeft, 65535}),
+                      CreateCase{"existingIsSkipped", DirState::present, true, 0, 0, 2},
+                      CreateCase{"missingDirectory", DirState::missing, false, 4, 3, 5},
+                      CreateCase{"noDirectory", DirState::blank, false, 4, 3, 5},
+                      CreateCase{"lastNumberGone", DirState::present, true, 65535,
+                                 memo::noNumberLeft, 65535}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
     struct Case {
         const char* was;
-        bool verzeichnis;
-        bool leer;
+        bool directory;
+        bool blank;
         memo::Code oeffnen;
         memo::Code aendern;
     } const cases[] = {
@@ -105,8 +105,8 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
     };
     for (const auto& c : cases) {
         fs::remove_all(memos());
-        if (c.verzeichnis) anlegen();
-        setMemodir(c.leer ? "" : memos());
+        if (c.directory) makeDir();
+        setMemodir(c.blank ? "" : memos());
         EXPECT_EQ(memo::Memo_oeffnen(3), c.oeffnen) << c.was;
         EXPECT_FALSE(memo::fMemo.isOpen()) << c.was;
         EXPECT_EQ(memo::Memo_aendern(3), c.aendern) << c.was;
@@ -138,27 +138,27 @@ TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
         const char* was;
         std::string bytes;
         std::vector<memo::Code> codes;
-        std::vector<std::string> texte;
+        std::vector<std::string> lineTexts;
     } const cases[] = {
         {"empty file", "", {-1}, {""}},
         {"three records",
-         zeilen({"eins", "zwei", "drei"}),
+         memoLines({"eins", "zwei", "drei"}),
          {0, 0, -1},
          {"eins\r\n", "zwei\r\n", "drei\r\n"}},
-        {"short last record", zeilen({"eins"}) + "zw", {0, -1}, {"eins\r\n", "zw"}},
+        {"short last record", memoLines({"eins"}) + "zw", {0, -1}, {"eins\r\n", "zw"}},
         {"record without NUL",
          std::string(memo::lineLength, 'x'),
          {-1},
          {std::string(memo::lineLength, 'x')}},
     };
     for (const auto& c : cases) {
-        schreibe(4, c.bytes);
+        writeMemo(4, c.bytes);
         ASSERT_EQ(memo::Memo_oeffnen(4), 0) << c.was;
         memo::MemoZeile z;
         z.fill('?');
         for (std::size_t i = 0; i < c.codes.size(); ++i) {
             EXPECT_EQ(memo::lesen(z), c.codes[i]) << c.was << " " << i;
-            EXPECT_EQ(memo::text(z), c.texte[i]) << c.was << " " << i;
+            EXPECT_EQ(memo::text(z), c.lineTexts[i]) << c.was << " " << i;
         }
         EXPECT_EQ(memo::Memo_schliessen(4), 0);
     }
@@ -166,21 +166,21 @@ TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
 
 // The new memo replaces the old one only when it is closed whole.
 TEST_F(MemoDir, ChangingReplacesTheFileWhenItIsClosed) {
-    const std::string alt = zeilen({"a", "b", "c", "d", "e"});
-    schreibe(2, alt);
+    const std::string alt = memoLines({"a", "b", "c", "d", "e"});
+    writeMemo(2, alt);
     ASSERT_EQ(memo::Memo_aendern(2), 0);
-    EXPECT_EQ(fixture::readFile(pfad(2)), alt);
+    EXPECT_EQ(fixture::readFile(memoFileOf(2)), alt);
     memo::MemoZeile z;
     memo::setLine(z, "neu");
     EXPECT_EQ(memo::schreiben(z), 0);
     memo::setLine(z, std::string(200, 'y'));  // cut to what a record holds
     EXPECT_EQ(memo::schreiben(z), 0);
     EXPECT_EQ(memo::Memo_schliessen(2), 0);
-    EXPECT_EQ(fixture::readFile(pfad(2)), zeile("neu") + zeile(std::string(148, 'y')));
+    EXPECT_EQ(fixture::readFile(memoFileOf(2)), memoLine("neu") + memoLine(std::string(148, 'y')));
 }
 
 TEST_F(MemoDir, AFailedWriteIsReported) {
-    anlegen();
+    makeDir();
     ASSERT_EQ(memo::Memo_aendern(1), 0);
     storage::faults() = storage::Faults{.failWriteAt = 1};
     memo::MemoZeile z;
@@ -188,12 +188,12 @@ TEST_F(MemoDir, AFailedWriteIsReported) {
     EXPECT_EQ(memo::schreiben(z), storage::writeError);
     storage::faults() = storage::Faults{};
     EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
-    EXPECT_FALSE(gibt(pfad(1)));  // nothing half-written is left
+    EXPECT_FALSE(fileExists(memoFileOf(1)));  // nothing half-written is left
 }
 
 TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
-    const std::string alt = zeilen({"erste", "zweite"});
-    schreibe(1, alt);
+    const std::string alt = memoLines({"erste", "zweite"});
+    writeMemo(1, alt);
     ASSERT_EQ(memo::Memo_aendern(1), 0);
     memo::MemoZeile z;
     memo::setLine(z, "neu");
@@ -202,7 +202,7 @@ TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
     EXPECT_EQ(memo::schreiben(z), storage::writeError);
     storage::faults() = storage::Faults{};
     EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
-    EXPECT_EQ(fixture::readFile(pfad(1)), alt);
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), alt);
     EXPECT_EQ(std::distance(fs::directory_iterator(memos()), fs::directory_iterator{}), 1);
 }
 
@@ -240,18 +240,18 @@ class MemoSave : public MemoDir, public ::testing::WithParamInterface<MemoFault>
 
 TEST_P(MemoSave, LeavesTheOldMemoOrTheNewOne) {
     const MemoFault& c = GetParam();
-    const std::string alt = zeilen({"alt", "zweite"});
-    schreibe(1, alt);
-    ::chmod(pfad(1).c_str(), 0640);
+    const std::string alt = memoLines({"alt", "zweite"});
+    writeMemo(1, alt);
+    ::chmod(memoFileOf(1).c_str(), 0640);
 
     EXPECT_EQ(save(1), c.code);
-    EXPECT_EQ(fixture::readFile(pfad(1)), c.code == 0 ? zeile("neu") : alt);
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), c.code == 0 ? memoLine("neu") : alt);
     struct stat st {};
-    ::stat(pfad(1).c_str(), &st);
+    ::stat(memoFileOf(1).c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, c.code == 0 ? c.mode : 0640);
 
     EXPECT_EQ(save(2), c.code);
-    EXPECT_EQ(gibt(pfad(2)), c.code == 0);
+    EXPECT_EQ(fileExists(memoFileOf(2)), c.code == 0);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(memos())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
@@ -278,10 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MemoDir, SavesIntoAFolderThatMayBeWrittenButNotListed) {
-    schreibe(1, zeilen({"alt"}));
+    writeMemo(1, memoLines({"alt"}));
     ::chmod(dir.path().c_str(), 0755);
     ASSERT_TRUE(::chown(memos().c_str(), 65534, 65534) == 0 || ::geteuid() != 0);
-    ASSERT_TRUE(::chown(pfad(1).c_str(), 65534, 65534) == 0 || ::geteuid() != 0);
+    ASSERT_TRUE(::chown(memoFileOf(1).c_str(), 65534, 65534) == 0 || ::geteuid() != 0);
     ::chmod(memos().c_str(), 0300);
 
     EXPECT_EQ(fixture::asOrdinaryUser([] {
@@ -293,12 +293,12 @@ TEST_F(MemoDir, SavesIntoAFolderThatMayBeWrittenButNotListed) {
               }),
               0);
     ::chmod(memos().c_str(), 0700);
-    EXPECT_EQ(fixture::readFile(pfad(1)), zeile("neu"));
-    EXPECT_EQ(fixture::readFile(pfad(2)), "");
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), memoLine("neu"));
+    EXPECT_EQ(fixture::readFile(memoFileOf(2)), "");
 }
 
 TEST_F(MemoDir, DeadTemporaryFilesGoOnTheNextSave) {
-    schreibe(1, zeilen({"alt"}));
+    writeMemo(1, memoLines({"alt"}));
     std::string dead = storage::tempName(memos());
     const std::string mine = "-" + std::to_string(::getpid()) + "-";
     dead.replace(dead.rfind(mine), mine.size(), "-" + std::to_string(fixture::deadProcess()) + "-");
@@ -306,8 +306,8 @@ TEST_F(MemoDir, DeadTemporaryFilesGoOnTheNextSave) {
 
     ASSERT_EQ(memo::Memo_aendern(1), 0);
     EXPECT_EQ(memo::Memo_schliessen(1), 0);
-    EXPECT_FALSE(gibt(dead));
-    EXPECT_EQ(fixture::readFile(pfad(1)), "");
+    EXPECT_FALSE(fileExists(dead));
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), "");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace printtest {
 
 // The fields of one entry, Windows-1252; descriptors 1 to 5.
-struct Buch {
+struct Book {
     std::string Titel{}, Name{}, Vorname{}, Verlag{};
     std::vector<std::string> diskriptor{};
     std::string ISBN{}, Abgdatum{}, signatur{};
@@ -34,13 +34,13 @@ class FailingPrinter : public platform::CapturedPrinter {
 };
 
 // The ways a printer fails, and what a report answers to each.
-struct Defekt {
+struct PrinterFault {
     const char* was;
-    bool verfuegbar, oeffnet, schliesst;
-    print::Outcome ergebnis;
-    friend void PrintTo(const Defekt& d, std::ostream* os) { *os << d.was; }
+    bool available, opens, closes;
+    print::Outcome outcome;
+    friend void PrintTo(const PrinterFault& d, std::ostream* os) { *os << d.was; }
 };
-inline const std::vector<Defekt> defekte = {
+inline const std::vector<PrinterFault> printerFaults = {
     {"no default printer", false, true, true, print::Outcome::noPrinter},
     {"the job does not start", true, false, true, print::Outcome::notStarted},
     {"the job does not finish", true, true, false, print::Outcome::notFinished},
@@ -52,7 +52,7 @@ class Report : public ::testing::Test {
         model::reset();
         model::flag = new model::flagrec;
         model::setText(model::memodir, dir.path().string());
-        previous = platform::setPrinter(&drucker);
+        previous = platform::setPrinter(&printer);
     }
     void TearDown() override {
         platform::setPrinter(previous);
@@ -63,18 +63,18 @@ class Report : public ::testing::Test {
     }
 
     // Writes memo file nummer into the memo directory, bytes as given.
-    void memodatei(int nummer, std::string_view bytes) const {
+    void writeMemo(int nummer, std::string_view bytes) const {
         fixture::writeFile(dir.file(std::to_string(nummer) + ".lit"), bytes);
     }
 
-    void stoere(const Defekt& d) {
-        drucker.setAvailable(d.verfuegbar);
-        drucker.failOpen = !d.oeffnet;
-        drucker.failClose = !d.schliesst;
+    void breakPrinter(const PrinterFault& d) {
+        printer.setAvailable(d.available);
+        printer.failOpen = !d.opens;
+        printer.failClose = !d.closes;
     }
 
     // Appends an entry to the record list.
-    static model::plitrec eintrag(const Buch& b) {
+    static model::plitrec addEntry(const Book& b) {
         auto* r = new model::tlitrec;
         model::setText(r->Titel, b.Titel);
         model::setText(r->Name, b.Name);
@@ -91,12 +91,12 @@ class Report : public ::testing::Test {
         return r;
     }
     // Puts an entry at the head of the hit list, as the search does.
-    static void treffer(model::plitrec r) {
+    static void addHit(model::plitrec r) {
         model::sanfang = new model::tsuchrec{model::sanfang, r};
     }
 
     fixture::TempDir dir;  // the memo directory
-    FailingPrinter drucker;
+    FailingPrinter printer;
     platform::TextPrinter* previous = nullptr;  // put back after the test
 };
 

@@ -47,7 +47,7 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
     EXPECT_EQ(model::anfang->nummer, 1);
     EXPECT_EQ(flag->MaxMemoZahl, 1);
     EXPECT_EQ(model::text(model::memodir), memos);
-    EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::zeile("Notiz"));
+    EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::memoLine("Notiz"));
 
     // Changing the record shows its memo; Abbruch in both leaves everything.
     flag->filesaved = true;
@@ -61,7 +61,7 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
     command(cm_datensatz_aendern);
     EXPECT_TRUE(flag->filesaved);
     EXPECT_EQ(model::anfang->nummer, 1);
-    EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::zeile("Notiz"));
+    EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::memoLine("Notiz"));
 }
 
 // A catalogue from a DOS disk names its memo folder C:\KATALOG\MEMOS; the folder
@@ -72,7 +72,7 @@ TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
     const std::string pfad = catalogue("k.lit", "", {buchMitMemo},
                                        {.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"});
     std::filesystem::create_directory(dir.path() / "MEMOS");
-    fixture::writeFile(dir.file("MEMOS/1.LIT"), memotest::zeilen({"Alt", "Text"}));
+    fixture::writeFile(dir.file("MEMOS/1.LIT"), memotest::memoLines({"Alt", "Text"}));
     openCatalogue(pfad, "");
     ASSERT_NE(window(), nullptr);
 
