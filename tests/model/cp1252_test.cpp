@@ -35,21 +35,21 @@ namespace {
 constexpr char kGeheimUtf8[] = "G\xC3\xBCtezeichen";
 constexpr char kGeheim1252[] = "G\xFCtezeichen";
 
-void wischen(std::string& s) {
+void wipe(std::string& s) {
     volatile char* p = s.data();
     for (std::size_t i = 0; i < s.size(); ++i) p[i] = '\0';
 }
 
-__attribute__((noinline)) void umwandelnUndWischen() {
+__attribute__((noinline)) void convertAndWipe() {
     std::optional<std::string> bytes = utf8ToCp1252(kGeheimUtf8);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, kGeheim1252);
-    wischen(*bytes);
+    wipe(*bytes);
 }
 
 // Looks through the stack below the caller's frame, where the frames of the calls
 // just made lay, for the converted text.
-__attribute__((noinline)) bool spurImStapel() {
+__attribute__((noinline)) bool traceOnStack() {
     char probe[32768];
     // Read through a pointer the compiler cannot see into: the bytes are whatever the
     // dead frames left there.
@@ -76,6 +76,6 @@ TEST(Cp1252, AConvertedPasswordLeavesNoCopyOnTheStack) {
     GTEST_SKIP() << "the sanitizer lays out stack frames differently";
 #endif
 #endif
-    umwandelnUndWischen();
-    EXPECT_FALSE(spurImStapel());
+    convertAndWipe();
+    EXPECT_FALSE(traceOnStack());
 }

@@ -14,10 +14,10 @@ using namespace model;
 namespace {
 
 // A record: its title, its surname, and a mark that tells ties apart.
-struct Buch {
+struct Book {
     const char* titel;
     const char* name;
-    const char* marke;
+    const char* mark;
 };
 
 class Sorting : public ::testing::Test {
@@ -28,19 +28,19 @@ class Sorting : public ::testing::Test {
     }
     void TearDown() override { reset(); }
 
-    static plitrec neu(const Buch& b) {
+    static plitrec makeRecord(const Book& b) {
         auto* r = new tlitrec;
         setText(r->Titel, b.titel);
         setText(r->Name, b.name);
-        setText(r->Verlag, b.marke);
+        setText(r->Verlag, b.mark);
         return r;
     }
-    static void fuelle(const std::vector<Buch>& buecher) {
-        for (const Buch& b : buecher) appendRecord(neu(b));
+    static void fillList(const std::vector<Book>& books) {
+        for (const Book& b : books) appendRecord(makeRecord(b));
     }
     // The marks from anfang along next; checks on the way that the links agree in
     // both directions and the ends are right.
-    static std::string marken() {
+    static std::string marks() {
         std::string s;
         plitrec vorher = nullptr;
         for (plitrec p = anfang; p != nullptr; p = p->next) {
@@ -53,90 +53,88 @@ class Sorting : public ::testing::Test {
     }
 };
 
-struct Sortierfall {
+struct SortCase {
     const char* was;
     std::uint16_t kriterium;
-    std::vector<Buch> buecher;
-    const char* danach;   // marks after one full sort
-    const char* nochmal;  // marks after a second one
+    std::vector<Book> books;
+    const char* after;  // marks after one full sort
+    const char* again;  // marks after a second one
 };
 
-class SortingTheList : public Sorting, public ::testing::WithParamInterface<Sortierfall> {};
+class SortingTheList : public Sorting, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(SortingTheList, OrdersTheListByTheFoldedKey) {
-    const Sortierfall& f = GetParam();
+    const SortCase& f = GetParam();
     flag->sortkriterium = f.kriterium;
-    fuelle(f.buecher);
+    fillList(f.books);
     search::lstsortieren();
-    EXPECT_EQ(marken(), f.danach);
+    EXPECT_EQ(marks(), f.after);
     search::lstsortieren();
-    EXPECT_EQ(marken(), f.nochmal);
+    EXPECT_EQ(marks(), f.again);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortingTheList,
     ::testing::Values(
-        Sortierfall{"Empty", 1, {}, "", ""}, Sortierfall{"One", 1, {{"A", "x", "a"}}, "a", "a"},
-        Sortierfall{"PrefixFirst", 1, {{"Mannheim", "", "2"}, {"Mann", "", "1"}}, "12", "12"},
-        Sortierfall{"UmlautAfterZ", 1, {{"\xC4rger", "", "2"}, {"zebra", "", "1"}}, "12", "12"},
-        Sortierfall{
-            "UmlautsNotFolded", 1, {{"\xE4rger", "", "2"}, {"\xC4rger", "", "1"}}, "12", "12"},
-        Sortierfall{"CaseIgnored", 1, {{"apfel", "", "1"}, {"Apfel", "", "2"}}, "21", "12"},
-        Sortierfall{"MeierAndMeier", 2, {{"t", "Meier", "M"}, {"t", "meier", "m"}}, "mM", "Mm"},
-        Sortierfall{"FirstNameDoesNotCount", 2, {{"", "Mann", "T"}, {"", "Mann", "H"}}, "HT", "TH"},
-        Sortierfall{"ByAuthor",
-                    2,
-                    {{"a", "Zweig", "z"}, {"b", "Boell", "b"}, {"c", "kafka", "k"}},
-                    "bkz",
-                    "bkz"},
-        Sortierfall{"OtherKeyLikeTitle",
-                    7,
-                    {{"c", "a", "3"}, {"a", "c", "1"}, {"b", "b", "2"}},
-                    "123",
-                    "123"},
-        Sortierfall{
-            "Mixed",
-            1,
-            {{"cherry", "", "c"}, {"Banana", "", "b"}, {"apple", "", "a"}, {"Date", "", "d"}},
-            "abcd",
-            "abcd"}),
+        SortCase{"Empty", 1, {}, "", ""}, SortCase{"One", 1, {{"A", "x", "a"}}, "a", "a"},
+        SortCase{"PrefixFirst", 1, {{"Mannheim", "", "2"}, {"Mann", "", "1"}}, "12", "12"},
+        SortCase{"UmlautAfterZ", 1, {{"\xC4rger", "", "2"}, {"zebra", "", "1"}}, "12", "12"},
+        SortCase{"UmlautsNotFolded", 1, {{"\xE4rger", "", "2"}, {"\xC4rger", "", "1"}}, "12", "12"},
+        SortCase{"CaseIgnored", 1, {{"apfel", "", "1"}, {"Apfel", "", "2"}}, "21", "12"},
+        SortCase{"MeierAndMeier", 2, {{"t", "Meier", "M"}, {"t", "meier", "m"}}, "mM", "Mm"},
+        SortCase{"FirstNameDoesNotCount", 2, {{"", "Mann", "T"}, {"", "Mann", "H"}}, "HT", "TH"},
+        SortCase{"ByAuthor",
+                 2,
+                 {{"a", "Zweig", "z"}, {"b", "Boell", "b"}, {"c", "kafka", "k"}},
+                 "bkz",
+                 "bkz"},
+        SortCase{"OtherKeyLikeTitle",
+                 7,
+                 {{"c", "a", "3"}, {"a", "c", "1"}, {"b", "b", "2"}},
+                 "123",
+                 "123"},
+        SortCase{"Mixed",
+                 1,
+                 {{"cherry", "", "c"}, {"Banana", "", "b"}, {"apple", "", "a"}, {"Date", "", "d"}},
+                 "abcd",
+                 "abcd"}),
     [](const auto& info) { return std::string(info.param.was); });
 
-struct Einfuegefall {
+struct InsertCase {
     const char* was;
     std::uint16_t kriterium;
-    std::vector<Buch> buecher;
-    Buch neu;
-    const char* danach;
+    std::vector<Book> books;
+    Book added;
+    const char* after;
 };
 
-class SortedInsert : public Sorting, public ::testing::WithParamInterface<Einfuegefall> {};
+class SortedInsert : public Sorting, public ::testing::WithParamInterface<InsertCase> {};
 
 TEST_P(SortedInsert, PutsTheRecordBeforeTheFirstThatIsNotSmaller) {
-    const Einfuegefall& f = GetParam();
+    const InsertCase& f = GetParam();
     flag->sortkriterium = f.kriterium;
-    fuelle(f.buecher);
-    search::elementeinsortieren(neu(f.neu));
-    EXPECT_EQ(marken(), f.danach);
+    fillList(f.books);
+    search::elementeinsortieren(makeRecord(f.added));
+    EXPECT_EQ(marks(), f.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortedInsert,
     ::testing::Values(
-        Einfuegefall{"IntoTheEmptyList", 1, {}, {"a", "", "n"}, "n"},
-        Einfuegefall{"UpperBeforeLower",
-                     1,
-                     {{"Banana", "", "b"}, {"cherry", "", "c"}},
-                     {"apple", "", "a"},
-                     "bac"},
-        Einfuegefall{"BeforeItsEquals",
-                     1,
-                     {{"Faust", "", "1"}, {"Faust", "", "2"}},
-                     {"Faust", "", "n"},
-                     "n12"},
-        Einfuegefall{"AtTheEnd", 1, {{"a", "", "1"}}, {"b", "", "n"}, "1n"},
-        Einfuegefall{"ByAuthor", 2, {{"z", "a", "1"}, {"a", "c", "2"}}, {"m", "b", "n"}, "1n2"},
-        Einfuegefall{
+        InsertCase{"IntoTheEmptyList", 1, {}, {"a", "", "n"}, "n"},
+        InsertCase{"UpperBeforeLower",
+                   1,
+                   {{"Banana", "", "b"}, {"cherry", "", "c"}},
+                   {"apple", "", "a"},
+                   "bac"},
+        InsertCase{"BeforeItsEquals",
+                   1,
+                   {{"Faust", "", "1"}, {"Faust", "", "2"}},
+                   {"Faust", "", "n"},
+                   "n12"},
+        InsertCase{"AtTheEnd", 1, {{"a", "", "1"}}, {"b", "", "n"}, "1n"},
+        InsertCase{"ByAuthor", 2, {{"z", "a", "1"}, {"a", "c", "2"}}, {"m", "b", "n"}, "1n2"},
+        InsertCase{
             "OtherKeyLikeTitle", 7, {{"a", "c", "1"}, {"c", "a", "2"}}, {"b", "b", "n"}, "1n2"}),
     [](const auto& info) { return std::string(info.param.was); });
 
@@ -205,13 +203,13 @@ void randomKey(std::array<char, N>& a, std::mt19937& rng) {
     if (form == 1) a[len + 1] = letters[rng() % sizeof letters];
 }
 
-struct Zufallsfall {
+struct RandomCase {
     const char* was;
     std::uint16_t kriterium;
     bool abwaerts;
 };
 
-class LikeTheInsertionSort : public Sorting, public ::testing::WithParamInterface<Zufallsfall> {};
+class LikeTheInsertionSort : public Sorting, public ::testing::WithParamInterface<RandomCase> {};
 
 TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
     flag->sortkriterium = GetParam().kriterium;
@@ -239,7 +237,7 @@ TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
                 relink(start);
                 sort();
                 ASSERT_EQ(order(), expected) << "size " << size << ", round " << round;
-                marken();  // checks the links both ways
+                marks();  // checks the links both ways
             }
             relink(before);
         }
@@ -247,17 +245,17 @@ TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LikeTheInsertionSort,
-                         ::testing::Values(Zufallsfall{"TitleDescending", 1, true},
-                                           Zufallsfall{"TitleAscending", 1, false},
-                                           Zufallsfall{"AuthorDescending", 2, true},
-                                           Zufallsfall{"AuthorAscending", 2, false}),
+                         ::testing::Values(RandomCase{"TitleDescending", 1, true},
+                                           RandomCase{"TitleAscending", 1, false},
+                                           RandomCase{"AuthorDescending", 2, true},
+                                           RandomCase{"AuthorAscending", 2, false}),
                          [](const auto& info) { return std::string(info.param.was); });
 
 TEST_F(Sorting, ResortingAfterAnInsertBringsLowerCaseForward) {
-    fuelle({{"Banana", "", "b"}, {"cherry", "", "c"}});
-    search::elementeinsortieren(neu({"apple", "", "a"}));
+    fillList({{"Banana", "", "b"}, {"cherry", "", "c"}});
+    search::elementeinsortieren(makeRecord({"apple", "", "a"}));
     search::lstsortieren();
-    EXPECT_EQ(marken(), "abc");
+    EXPECT_EQ(marks(), "abc");
 }
 
 }  // namespace

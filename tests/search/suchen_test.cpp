@@ -13,7 +13,7 @@ using search::Suchen;
 
 namespace {
 
-struct Buch {
+struct Book {
     const char* titel;
     const char* name;
     const char* datum = "";
@@ -21,7 +21,7 @@ struct Buch {
     const char* vorname = "";
 };
 
-struct Anfrage {
+struct Query {
     const char* titel = "";
     const char* name = "";
     const char* datum = "";  // as typed into the search dialog
@@ -30,11 +30,11 @@ struct Anfrage {
     std::uint16_t schluessel = 1;
 };
 
-struct Fall {
+struct Case {
     const char* was;
-    std::vector<Buch> buecher;
-    Anfrage anfrage;
-    std::string treffer;  // titles of the hits in hit-list order, separated by '|'
+    std::vector<Book> books;
+    Query query;
+    std::string hits;  // titles of the hits in hit-list order, separated by '|'
 };
 
 class Search : public ::testing::Test {
@@ -45,8 +45,8 @@ class Search : public ::testing::Test {
     }
     void TearDown() override { reset(); }
 
-    void fuelle(const std::vector<Buch>& buecher) {
-        for (const Buch& b : buecher) {
+    void fillList(const std::vector<Book>& books) {
+        for (const Book& b : books) {
             auto* r = new tlitrec;
             setText(r->Titel, b.titel);
             setText(r->Name, b.name);
@@ -57,7 +57,7 @@ class Search : public ::testing::Test {
             appendRecord(r);
         }
     }
-    static std::string treffer() {
+    static std::string hits() {
         std::string s;
         for (psuchrec h = sanfang; h != nullptr; h = h->next) {
             if (!s.empty()) s += '|';
@@ -65,7 +65,7 @@ class Search : public ::testing::Test {
         }
         return s;
     }
-    static void suche(const Anfrage& a) {
+    static void runSearch(const Query& a) {
         Namearray name;
         Titelarray titel;
         search::suchdiskriptorarray disk;
@@ -77,25 +77,25 @@ class Search : public ::testing::Test {
     }
 };
 
-class SearchCriteria : public Search, public ::testing::WithParamInterface<Fall> {};
+class SearchCriteria : public Search, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(SearchCriteria, FindExactlyTheHits) {
-    fuelle(GetParam().buecher);
-    suche(GetParam().anfrage);
-    EXPECT_EQ(treffer(), GetParam().treffer) << GetParam().was;
+    fillList(GetParam().books);
+    runSearch(GetParam().query);
+    EXPECT_EQ(hits(), GetParam().hits) << GetParam().was;
 }
 
-const std::vector<Buch> kKafka = {{"Der Prozess", "Kafka", "05.03.96"},
+const std::vector<Book> kKafka = {{"Der Prozess", "Kafka", "05.03.96"},
                                   {"Das Schloss", "Kafka", "06.03.96"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchCriteria,
     ::testing::Values(
-        Fall{"substring, A-Z folded",
+        Case{"substring, A-Z folded",
              {{"Hoffmann", "x"}, {"Mannheim", "x"}, {"Mond", "x"}},
              {.titel = "mann"},
              "Mannheim|Hoffmann"},
-        Fall{"umlauts keep their case",
+        Case{"umlauts keep their case",
              {{"\xDC"
                "ber die Zeit",
                "x"},
@@ -106,52 +106,52 @@ INSTANTIATE_TEST_SUITE_P(
                        "ber"},
              "\xFC"
              "ber"},
-        Fall{"ueber is not über",
+        Case{"ueber is not über",
              {{"\xFC"
                "ber",
                "x"}},
              {.titel = "ueber"},
              ""},
-        Fall{"only the surname is searched",
+        Case{"only the surname is searched",
              {{"A", "Mann", "", {}, "Thomas"}, {"B", "Thomasius"}},
              {.name = "thomas"},
              "B"},
-        Fall{"both query descriptors may match one record descriptor",
+        Case{"both query descriptors may match one record descriptor",
              {{"A", "x", "", {"Roman"}}, {"B", "x", "", {"Rom"}}},
              {.disk1 = "rom", .disk2 = "man"},
              "A"},
-        Fall{"a descriptor matches in any of the five",
+        Case{"a descriptor matches in any of the five",
              {{"A", "x", "", {"a", "b", "c", "d", "Lyrik"}}},
              {.disk1 = "lyr"},
              "A"},
-        Fall{"AND with a date", kKafka, {.titel = "s", .datum = "05.03.96"}, "Der Prozess"},
-        Fall{"AND without a date", kKafka, {.titel = "s"}, "Das Schloss|Der Prozess"},
-        Fall{"AND needs every given criterion", kKafka, {.titel = "prozess", .name = "mann"}, ""},
-        Fall{"OR needs one",
+        Case{"AND with a date", kKafka, {.titel = "s", .datum = "05.03.96"}, "Der Prozess"},
+        Case{"AND without a date", kKafka, {.titel = "s"}, "Das Schloss|Der Prozess"},
+        Case{"AND needs every given criterion", kKafka, {.titel = "prozess", .name = "mann"}, ""},
+        Case{"OR needs one",
              kKafka,
              {.titel = "prozess", .name = "mann", .schluessel = 2},
              "Der Prozess"},
-        Fall{"a date of another form is no date",
+        Case{"a date of another form is no date",
              kKafka,
              {.titel = "der", .datum = "5.3.96"},
              "Der Prozess"},
-        Fall{"OR with a date alone", kKafka, {.datum = "06.03.96", .schluessel = 2}, "Das Schloss"},
-        Fall{"a record without a return date never matches a date",
+        Case{"OR with a date alone", kKafka, {.datum = "06.03.96", .schluessel = 2}, "Das Schloss"},
+        Case{"a record without a return date never matches a date",
              {{"Ohne", "x"}, {"Mit", "x", "05.03.96"}},
              {.datum = "05.03.96"},
              "Mit"},
-        Fall{"nothing given finds nothing (AND)", kKafka, {}, ""},
-        Fall{"nothing given finds nothing (OR)", kKafka, {.schluessel = 2}, ""},
-        Fall{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = 0}, ""},
-        Fall{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = 4}, ""},
-        Fall{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}),
-    testnames::by(&Fall::was));
+        Case{"nothing given finds nothing (AND)", kKafka, {}, ""},
+        Case{"nothing given finds nothing (OR)", kKafka, {.schluessel = 2}, ""},
+        Case{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = 0}, ""},
+        Case{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = 4}, ""},
+        Case{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}),
+    testnames::by(&Case::was));
 
 TEST(DateNumber, PositionsAndConversion) {
     struct {
         const char* text;
         std::int32_t zahl;
-    } const faelle[] = {
+    } const cases[] = {
         {"05.03.96", 960305},
         {"31.12.99", 991231},
         {"01.01.00", 101},
@@ -162,42 +162,42 @@ TEST(DateNumber, PositionsAndConversion) {
         {"00.00.00", 0},
         {"99.99.99", 999999},
     };
-    for (const auto& f : faelle) EXPECT_EQ(search::dateNumber(f.text), f.zahl) << f.text;
+    for (const auto& f : cases) EXPECT_EQ(search::dateNumber(f.text), f.zahl) << f.text;
 }
 
-struct Ueberfaellig {
+struct OverdueCase {
     const char* datum;
     int jahr, monat, tag;
-    bool treffer;
+    bool hits;
 };
 
-class OverdueSearch : public Search, public ::testing::WithParamInterface<Ueberfaellig> {};
+class OverdueSearch : public Search, public ::testing::WithParamInterface<OverdueCase> {};
 
 TEST_P(OverdueSearch, GetsTheCenturyRight) {
-    const Ueberfaellig& f = GetParam();
-    fuelle({{"Buch", "x", f.datum}});
+    const OverdueCase& f = GetParam();
+    fillList({{"Buch", "x", f.datum}});
     Namearray n{};
     Titelarray t{};
     search::suchdiskriptorarray d;
     Suchen(n, t, d, search::dayNumber(f.jahr, f.monat, f.tag), search::overdue);
-    EXPECT_EQ(sanfang != nullptr, f.treffer)
+    EXPECT_EQ(sanfang != nullptr, f.hits)
         << f.datum << " on " << f.tag << "." << f.monat << "." << f.jahr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverdueSearch,
-    ::testing::Values(Ueberfaellig{"05.03.96", 1996, 3, 5, true},  // due today
-                      Ueberfaellig{"01.01.90", 1996, 3, 5, true},
-                      Ueberfaellig{"06.03.96", 1996, 3, 5, false},
-                      Ueberfaellig{"", 1996, 3, 5, false},  // no return date never is
-                      Ueberfaellig{"31.12.99", 2026, 12, 22, true},
-                      Ueberfaellig{"15.01.27", 2026, 12, 22, false},
-                      Ueberfaellig{"31.12.99", 2000, 1, 1, true},
-                      Ueberfaellig{"22.12.46", 2026, 12, 22, true},   // 1946: 80 years back
-                      Ueberfaellig{"22.12.45", 2026, 12, 22, false},  // 2045: 19 years ahead
-                      Ueberfaellig{"5.3.96", 2026, 12, 22, true}),
+    ::testing::Values(OverdueCase{"05.03.96", 1996, 3, 5, true},  // due today
+                      OverdueCase{"01.01.90", 1996, 3, 5, true},
+                      OverdueCase{"06.03.96", 1996, 3, 5, false},
+                      OverdueCase{"", 1996, 3, 5, false},  // no return date never is
+                      OverdueCase{"31.12.99", 2026, 12, 22, true},
+                      OverdueCase{"15.01.27", 2026, 12, 22, false},
+                      OverdueCase{"31.12.99", 2000, 1, 1, true},
+                      OverdueCase{"22.12.46", 2026, 12, 22, true},   // 1946: 80 years back
+                      OverdueCase{"22.12.45", 2026, 12, 22, false},  // 2045: 19 years ahead
+                      OverdueCase{"5.3.96", 2026, 12, 22, true}),
     [](const auto& info) {
-        const Ueberfaellig& c = info.param;
+        const OverdueCase& c = info.param;
         char today[16];
         std::snprintf(today, sizeof today, "%04d%02d%02d", c.jahr, c.monat, c.tag);
         return "Due" + (*c.datum ? testnames::camel(c.datum) : std::string("Nothing")) + "On" +
@@ -205,15 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
     });  // does not convert
 
 TEST_F(Search, ANewSearchReplacesTheOldOneEvenWithoutHits) {
-    fuelle({{"A", "x"}, {"B", "y"}});
-    suche({.name = "x"});
-    ASSERT_EQ(treffer(), "A");
-    suche({.name = "z"});
+    fillList({{"A", "x"}, {"B", "y"}});
+    runSearch({.name = "x"});
+    ASSERT_EQ(hits(), "A");
+    runSearch({.name = "z"});
     EXPECT_EQ(sanfang, nullptr);
 }
 
 TEST_F(Search, TheQueryStaysUnchanged) {
-    fuelle({{"Abc", "x"}});
+    fillList({{"Abc", "x"}});
     Titelarray titel;
     setText(titel, "ABC");
     Namearray name{};
@@ -221,7 +221,7 @@ TEST_F(Search, TheQueryStaysUnchanged) {
     Suchen(name, titel, disk, 0, 1);
     EXPECT_EQ(text(titel), "ABC");
     EXPECT_EQ(text(anfang->Titel), "Abc");
-    EXPECT_EQ(treffer(), "Abc");
+    EXPECT_EQ(hits(), "Abc");
 }
 
 }  // namespace

@@ -98,16 +98,16 @@ TEST_F(LockFile, AFolderThatCannotTakeALockFileGivesNone) {
 
 // ---- the stamp of a file on disk --------------------------------------------------------
 
-struct Aenderung {
+struct ChangeCase {
     const char* name;
-    void (*machen)(const std::string& pfad, const std::string& daneben);
-    bool anders;
+    void (*make)(const std::string& pfad, const std::string& beside);
+    bool differs;
 };
 
-class FileStamps : public ::testing::TestWithParam<Aenderung> {};
+class FileStamps : public ::testing::TestWithParam<ChangeCase> {};
 
-void zeitSetzen(const std::string& pfad, long sekunden) {
-    const timespec t[2] = {{sekunden, 0}, {sekunden, 0}};
+void setTime(const std::string& pfad, long seconds) {
+    const timespec t[2] = {{seconds, 0}, {seconds, 0}};
     ::utimensat(AT_FDCWD, pfad.c_str(), t, 0);
 }
 
@@ -115,40 +115,40 @@ TEST_P(FileStamps, ChangesWhenTheFileIsWrittenOrReplaced) {
     fixture::TempDir dir;
     const std::string pfad = dir.file("b.lit");
     fixture::writeFile(pfad, "alt-inhalt");
-    zeitSetzen(pfad, 1000000000);
+    setTime(pfad, 1000000000);
     const storage::FileStamp vorher = storage::stampOf(pfad);
     ASSERT_TRUE(vorher.exists);
-    GetParam().machen(pfad, dir.file("neu.lit"));
-    EXPECT_EQ(!(storage::stampOf(pfad) == vorher), GetParam().anders);
+    GetParam().make(pfad, dir.file("neu.lit"));
+    EXPECT_EQ(!(storage::stampOf(pfad) == vorher), GetParam().differs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileStamps,
-    ::testing::Values(Aenderung{"Untouched", [](const std::string&, const std::string&) {}, false},
-                      Aenderung{"OtherSize",
-                                [](const std::string& p, const std::string&) {
-                                    fixture::writeFile(p, "laenger-als-vorher");
-                                    zeitSetzen(p, 1000000000);
-                                },
-                                true},
-                      Aenderung{"SameSizeLaterTime",
-                                [](const std::string& p, const std::string&) {
-                                    fixture::writeFile(p, "neu-inhalt");
-                                    zeitSetzen(p, 1000000001);
-                                },
-                                true},
-                      Aenderung{"ReplacedBySameSizeAndTime",
-                                [](const std::string& p, const std::string& daneben) {
-                                    fixture::writeFile(daneben, "neu-inhalt");
-                                    zeitSetzen(daneben, 1000000000);
-                                    std::filesystem::rename(daneben, p);
-                                },
-                                true},
-                      Aenderung{"Removed",
-                                [](const std::string& p, const std::string&) {
-                                    std::filesystem::remove(p);
-                                },
-                                true}),
+    ::testing::Values(ChangeCase{"Untouched", [](const std::string&, const std::string&) {}, false},
+                      ChangeCase{"OtherSize",
+                                 [](const std::string& p, const std::string&) {
+                                     fixture::writeFile(p, "laenger-als-vorher");
+                                     setTime(p, 1000000000);
+                                 },
+                                 true},
+                      ChangeCase{"SameSizeLaterTime",
+                                 [](const std::string& p, const std::string&) {
+                                     fixture::writeFile(p, "neu-inhalt");
+                                     setTime(p, 1000000001);
+                                 },
+                                 true},
+                      ChangeCase{"ReplacedBySameSizeAndTime",
+                                 [](const std::string& p, const std::string& beside) {
+                                     fixture::writeFile(beside, "neu-inhalt");
+                                     setTime(beside, 1000000000);
+                                     std::filesystem::rename(beside, p);
+                                 },
+                                 true},
+                      ChangeCase{"Removed",
+                                 [](const std::string& p, const std::string&) {
+                                     std::filesystem::remove(p);
+                                 },
+                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -97,9 +97,10 @@ class RoundTrip : public Import, public ::testing::WithParamInterface<Format> {
         zweites.Name = "B";
         zweites.Abgdatum = "5.3.96";
         zweites.nummer = 2;
-        katalog("k.lit",
-                {.passwort = tooltest::scrambled("geheim"), .MaxMemoZahl = "2", .memodir = "memos"},
-                {voll, ohne, zweites});
+        catalogue(
+            "k.lit",
+            {.passwort = tooltest::scrambled("geheim"), .MaxMemoZahl = "2", .memodir = "memos"},
+            {voll, ohne, zweites});
         std::filesystem::create_directory(dir.path() / "memos");
         write("memos/1.lit", memo1);
         write("memos/2.lit", memo2);

@@ -7,7 +7,7 @@ namespace {
 
 using tooltest::Result;
 
-fixture::Fields buch(std::string titel, std::string datum, std::string signatur = {}) {
+fixture::Fields book(std::string titel, std::string datum, std::string signatur = {}) {
     fixture::Fields f;
     f.Titel = std::move(titel);
     f.Name = "Autor";
@@ -21,11 +21,12 @@ class Overdue : public tooltest::Tool {
   protected:
     void SetUp() override {
         const fixture::PasswordFields pw{.passwort = tooltest::scrambled("geheim")};
-        katalog("k.lit", pw,
-                {buch("Silvester", "31.12.99", "S 1"), buch("Neujahr", "01.01.00"),
-                 buch("Ohne Datum", ""), buch("Sommer", "15.06.26"), buch("Zweiter", "02.01.00")});
-        katalog("spaeter.lit", pw, {buch("Ohne Datum", ""), buch("Sommer", "15.06.26")});
-        katalog("alt.lit", pw, {buch("Alt", "01.01.90")});
+        catalogue(
+            "k.lit", pw,
+            {book("Silvester", "31.12.99", "S 1"), book("Neujahr", "01.01.00"),
+             book("Ohne Datum", ""), book("Sommer", "15.06.26"), book("Zweiter", "02.01.00")});
+        catalogue("spaeter.lit", pw, {book("Ohne Datum", ""), book("Sommer", "15.06.26")});
+        catalogue("alt.lit", pw, {book("Alt", "01.01.90")});
     }
     Result overdue(std::vector<std::string> args) {
         args.insert(args.begin(), {"overdue", "--password-stdin"});

@@ -63,8 +63,8 @@ class Tool : public ::testing::Test {
     }
 
     // A catalogue file of a password record and records, under a name in the folder.
-    std::string katalog(const std::string& name, const fixture::PasswordFields& pw,
-                        const std::vector<fixture::Fields>& saetze) const {
+    std::string catalogue(const std::string& name, const fixture::PasswordFields& pw,
+                          const std::vector<fixture::Fields>& saetze) const {
         std::string bytes = fixture::passwordRecord(pw);
         for (const auto& f : saetze) bytes += fixture::record(f);
         fixture::writeFile(dir.file(name), bytes);
