@@ -32,8 +32,8 @@ TEST(Cp1252, UndefinedBytesDecodeAsReplacementCharacter) {
 namespace {
 
 // A typed password in UTF-8; its Windows-1252 form is what must not linger.
-constexpr char kGeheimUtf8[] = "G\xC3\xBCtezeichen";
-constexpr char kGeheim1252[] = "G\xFCtezeichen";
+constexpr char kSecretUtf8[] = "G\xC3\xBCtezeichen";
+constexpr char kSecret1252[] = "G\xFCtezeichen";
 
 void wipe(std::string& s) {
     volatile char* p = s.data();
@@ -41,9 +41,9 @@ void wipe(std::string& s) {
 }
 
 __attribute__((noinline)) void convertAndWipe() {
-    std::optional<std::string> bytes = utf8ToCp1252(kGeheimUtf8);
+    std::optional<std::string> bytes = utf8ToCp1252(kSecretUtf8);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, kGeheim1252);
+    EXPECT_EQ(*bytes, kSecret1252);
     wipe(*bytes);
 }
 
@@ -55,10 +55,10 @@ __attribute__((noinline)) bool traceOnStack() {
     // dead frames left there.
     const volatile char* p = probe;
     asm volatile("" : "+r"(p));
-    const std::size_t n = sizeof kGeheim1252 - 1;
+    const std::size_t n = sizeof kSecret1252 - 1;
     for (std::size_t i = 0; i + n <= sizeof probe; ++i) {
         std::size_t k = 0;
-        while (k < n && p[i + k] == kGeheim1252[k]) ++k;
+        while (k < n && p[i + k] == kSecret1252[k]) ++k;
         if (k == n) return true;
     }
     return false;

@@ -15,8 +15,8 @@ using model::flag;
 namespace uitest {
 namespace {
 
-constexpr const char* kEingabe = "Datensatz eingeben";
-constexpr const char* kMemo = "Memo - Eingabe";
+constexpr const char* kRecordDialog = "Datensatz eingeben";
+constexpr const char* kMemoDialog = "Memo - Eingabe";
 
 std::string fieldText(TDialog& d, int id) {
     char buf[512];
@@ -28,13 +28,13 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
     const std::string memos = dir.file("memos");
     command(cm_MDIFileNew);
     ASSERT_NE(window(), nullptr);
-    person.expectDialog(kEingabe)
+    person.expectDialog(kRecordDialog)
         .type(id_Titel, "Faust")
         .press(id_memo)
         .expectDialog("MEMODIR")
         .type(id_memodir, memos)
         .press(id_Ok)
-        .expectDialog(kMemo)
+        .expectDialog(kMemoDialog)
         .type(id_memoeingabe, "Notiz")
         .press(id_Ok)
         .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_Titel), "Faust"); })
@@ -51,9 +51,9 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
 
     // Changing the record shows its memo; Abbruch in both leaves everything.
     flag->filesaved = true;
-    person.expectDialog(kEingabe)
+    person.expectDialog(kRecordDialog)
         .press(id_memo)
-        .expectDialog(kMemo)
+        .expectDialog(kMemoDialog)
         .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Notiz\r\n"); })
         .type(id_memoeingabe, "x")
         .press(id_Cancel)
@@ -76,9 +76,9 @@ TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
     openCatalogue(pfad, "");
     ASSERT_NE(window(), nullptr);
 
-    person.expectDialog(kEingabe)
+    person.expectDialog(kRecordDialog)
         .press(id_memo)
-        .expectDialog(kMemo)
+        .expectDialog(kMemoDialog)
         .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Alt\r\nText\r\n"); })
         .press(id_Cancel)
         .press(id_Cancel);

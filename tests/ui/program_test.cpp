@@ -20,7 +20,7 @@ using model::flag;
 namespace uitest {
 namespace {
 
-const std::vector<Fields> kBuecher = {
+const std::vector<Fields> kBooks = {
     Program::book("Der Prozess", "Kafka", "Fischer", "31.12.99"),
     Program::book("Mannheim", "M\xFCller", "Reclam"),
     Program::book("Hoffmanns Erz\xE4hlungen", "Hoffmann", "", "15.01.27"),
@@ -36,7 +36,7 @@ TEST_F(Program, StartsWithOnlyNewOpenExitAndInfo) {
 }
 
 TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
-    const std::string pfad = catalogue("buecher.lit", "geheim", kBuecher);
+    const std::string pfad = catalogue("buecher.lit", "geheim", kBooks);
     person.expectFileDialog(FileDialogKind::Open)
         .choose(pfad)
         .expectDialog("Zugangsprüfung")
@@ -67,7 +67,7 @@ TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
 }
 
 TEST_F(Program, OverdueBooksShownWhenTheUserSaysYes) {
-    openCatalogue(catalogue("b.lit", "", kBuecher), "", IDYES);
+    openCatalogue(catalogue("b.lit", "", kBooks), "", IDYES);
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(flag->suche_ein);
     ASSERT_NE(model::sanfang, nullptr);
@@ -113,7 +113,7 @@ TEST_F(Program, CancelInTheFileOrPasswordDialogOpensNothing) {
     person.expectFileDialog(FileDialogKind::Open).cancel();
     command(cm_MDIFileOpen);
     person.expectFileDialog(FileDialogKind::Open)
-        .choose(catalogue("b.lit", "x", kBuecher))
+        .choose(catalogue("b.lit", "x", kBooks))
         .expectDialog("Zugangsprüfung")
         .press(id_Cancel);
     command(cm_MDIFileOpen);
@@ -122,7 +122,7 @@ TEST_F(Program, CancelInTheFileOrPasswordDialogOpensNothing) {
 }
 
 TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
-    openCatalogue(catalogue("b.lit", "", kBuecher), "", IDNO);
+    openCatalogue(catalogue("b.lit", "", kBooks), "", IDNO);
     person.expectDialog("Suchen nach...")
         .type(id_suchTitel, "zzz")
         .press(id_Ok)
@@ -163,7 +163,7 @@ class SearchDialog : public Program, public ::testing::WithParamInterface<Search
 
 TEST_P(SearchDialog, PassesTheInputsToTheSearch) {
     const SearchInput& e = GetParam();
-    std::vector<Fields> saetze = kBuecher;
+    std::vector<Fields> saetze = kBooks;
     saetze[1].diskriptor[2] = "Roman";
     openCatalogue(catalogue("b.lit", "", saetze), "", IDNO);
     person.expectDialog("Suchen nach...").inspect([](TDialog& d) {
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
-    openCatalogue(catalogue("b.lit", "", kBuecher), "", IDNO);
+    openCatalogue(catalogue("b.lit", "", kBooks), "", IDNO);
     const std::string lang(60, 'm');
     std::map<int, int> laengen;
     person.expectDialog("Suchen nach...");
@@ -251,18 +251,19 @@ TEST_F(Program, NewShowsAnEmptyCatalogueNamedNoname) {
     EXPECT_FALSE(enabled(cm_MDIFileNew));
 }
 
-const char* const kFrage = "Änderungen abspeichern ?";
+const char* const kSaveQuestion = "Änderungen abspeichern ?";
 
 TEST_F(Program, ClosingWithUnsavedChanges) {
     command(cm_MDIFileNew);
     flag->filesaved = false;
 
-    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION).answer(IDCANCEL);
+    person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+        .answer(IDCANCEL);
     command(cm_beenden);
     EXPECT_NE(window(), nullptr);
 
     // Yes on a catalogue without a name asks for one; cancelling that keeps everything.
-    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+    person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectFileDialog(FileDialogKind::Save)
         .cancel();
@@ -272,7 +273,7 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
 
     // Yes, then a save that fails (the name exists): the window stays as well.
     const std::string vorhanden = catalogue("da.lit", "", {});
-    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+    person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectFileDialog(FileDialogKind::Save)
         .choose(vorhanden)
@@ -285,7 +286,7 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
 
     // Yes, then a name and a password: saved, closed.
     const std::string pfad = dir.file("neu.lit");
-    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+    person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectFileDialog(FileDialogKind::Save)
         .choose(pfad)
@@ -302,7 +303,7 @@ TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
     openCatalogue(pfad, "");
     flag->filesaved = false;
     std::filesystem::remove(pfad);  // the file vanished meanwhile
-    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+    person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectMessage("File not found", "FEHLER", MB_OK);
     command(cm_beenden);
@@ -313,7 +314,8 @@ TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
 TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
     openCatalogue(catalogue("b.lit", "", {book("A", "B")}), "");
     flag->filesaved = false;
-    person.expectMessage(kFrage, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION).answer(IDNO);
+    person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
+        .answer(IDNO);
     ASSERT_NE(window(), nullptr);
     window()->CloseWindow();
     EXPECT_EQ(window(), nullptr);
@@ -419,7 +421,7 @@ TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
         platform::testing::failNextMakeWindow();
         if (oeffnenStattNeu)
             person.expectFileDialog(FileDialogKind::Open)
-                .choose(catalogue("b.lit", "", kBuecher))
+                .choose(catalogue("b.lit", "", kBooks))
                 .expectDialog("Zugangsprüfung")
                 .press(id_Ok)
                 .expectMessage(

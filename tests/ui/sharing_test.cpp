@@ -19,10 +19,10 @@ namespace uitest {
 namespace {
 
 const storage::LockHolder anna{"anna", "pc-ausleihe", 4242, "22.12.2026 09:15"};
-const char* const kBelegt =
+const char* const kHeldQuestion =
     "Die Datei wird bereits von anna auf dem Rechner pc-ausleihe bearbeitet (seit 22.12.2026 "
     "09:15). Trotzdem öffnen ?";
-const char* const kGeaendert =
+const char* const kChangedQuestion =
     "Die Datei wurde seit dem Öffnen oder letzten Speichern von anderer Seite geändert. Trotzdem "
     "überschreiben ?\n\nBei Nein bleibt die Datei unverändert, und Ihre Änderungen bleiben "
     "erhalten, etwa für \"Speichern unter\".";
@@ -37,7 +37,7 @@ TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
     const int antwort = GetParam();
     person.expectFileDialog(FileDialogKind::Open)
         .choose(pfad)
-        .expectMessage(kBelegt, "Achtung", MB_YESNO | MB_ICONQUESTION)
+        .expectMessage(kHeldQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION)
         .answer(antwort);
     if (antwort == IDYES)
         person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
@@ -85,7 +85,7 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
     catalogue("b.lit", "", {book("X", "Y"), book("Z", "W")});  // someone else saves
     const std::string fremd = fixture::readFile(pfad);
 
-    person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
+    person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
     command(cm_save);
     EXPECT_EQ(fixture::readFile(pfad), fremd);
     EXPECT_FALSE(flag->filesaved);
@@ -93,13 +93,13 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
     // Closing with Yes to saving, then No to overwriting, keeps the window.
     person.expectMessage("Änderungen abspeichern ?", "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
-        .expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION)
+        .expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION)
         .answer(IDNO);
     command(cm_beenden);
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(fixture::readFile(pfad), fremd);
 
-    person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDYES);
+    person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDYES);
     command(cm_save);
     EXPECT_TRUE(flag->filesaved);
     EXPECT_EQ(fixture::readFile(pfad).size(), 2 * fixture::recordSize);
@@ -124,7 +124,7 @@ TEST_F(Program, SaveAsTakesTheLockToTheNewFile) {
     // A file that someone else writes after the Save As is noticed too.
     flag->filesaved = false;
     catalogue("neu.lit", "", {book("X", "Y"), book("Z", "W")});
-    person.expectMessage(kGeaendert, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
+    person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
     command(cm_save);
 }
 

@@ -13,7 +13,7 @@ using model::flag;
 namespace uitest {
 namespace {
 
-constexpr const char* kSortieren = "Sortieren nach...";
+constexpr const char* kSortDialog = "Sortieren nach...";
 
 class SortCommand : public Program {
   protected:
@@ -46,7 +46,7 @@ class SortDialog : public SortCommand, public ::testing::WithParamInterface<Disp
 TEST_P(SortDialog, ShowsTheSettings) {
     const DisplayCase& a = GetParam();
     openWith(a.kriterium, a.abwaerts, {book("B", "b"), book("A", "a")});
-    person.expectDialog(kSortieren)
+    person.expectDialog(kSortDialog)
         .inspect([&a](TDialog& d) {
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortautor), a.autor ? 1u : 0u);
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortTitel), a.autor ? 0u : 1u);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
 TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
     openWith("1", "1", {book("b", "Meier"), book("a", "meier"), book("c", "Adler")});
     const model::plitrec currentTitle = flag->pAktiver_Datensatz;
-    person.expectDialog(kSortieren).check(id_sortautor).press(id_Ok);
+    person.expectDialog(kSortDialog).check(id_sortautor).press(id_Ok);
     command(cm_sortieren);
     EXPECT_EQ(flag->sortkriterium, 2);
     EXPECT_TRUE(flag->sortabwaerts);
@@ -80,11 +80,11 @@ TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
     EXPECT_TRUE(flag->filesaved);
 
     // Sorting again with unchanged settings restores the order of the ties.
-    person.expectDialog(kSortieren).press(id_Ok);
+    person.expectDialog(kSortDialog).press(id_Ok);
     command(cm_sortieren);
     EXPECT_EQ(names(), (std::vector<std::string>{"Adler", "Meier", "meier"}));
 
-    person.expectDialog(kSortieren).check(id_sortTitel).press(id_Ok);
+    person.expectDialog(kSortDialog).check(id_sortTitel).press(id_Ok);
     command(cm_sortieren);
     EXPECT_EQ(flag->sortkriterium, 1);
     EXPECT_EQ(titles(), (std::vector<std::string>{"a", "b", "c"}));
@@ -92,7 +92,7 @@ TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
 
 TEST_F(SortCommand, AscendingSortsTheSameAndShowsFromTheEnd) {
     openWith("1", "1", {book("B", "x"), book("C", "x"), book("A", "x")});
-    person.expectDialog(kSortieren).check(id_sortaufwaerts).press(id_Ok);
+    person.expectDialog(kSortDialog).check(id_sortaufwaerts).press(id_Ok);
     command(cm_sortieren);
     EXPECT_FALSE(flag->sortabwaerts);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
@@ -119,7 +119,7 @@ TEST_F(SortCommand, ANewRecordIsPlacedCaseSensitivelyAResortedListIsNot) {
         .press(id_Ok);
     command(cm_datensatz_anlegen);
     EXPECT_EQ(titles(), (std::vector<std::string>{"Banana", "apple", "cherry"}));
-    person.expectDialog(kSortieren).press(id_Ok);
+    person.expectDialog(kSortDialog).press(id_Ok);
     command(cm_sortieren);
     EXPECT_EQ(titles(), (std::vector<std::string>{"apple", "Banana", "cherry"}));
 }
@@ -128,7 +128,7 @@ TEST_F(SortCommand, SortingLeavesTheHitsAlone) {
     openWith("1", "1", {book("B", "x", "", "01.01.90"), book("A", "x")}, IDNO);
     const model::psuchrec hits = model::sanfang;
     ASSERT_NE(hits, nullptr);
-    person.expectDialog(kSortieren).press(id_Ok);
+    person.expectDialog(kSortDialog).press(id_Ok);
     command(cm_sortieren);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(model::sanfang, hits);

@@ -16,15 +16,15 @@ using model::plitrec;
 namespace uitest {
 namespace {
 
-constexpr const char* kEingabe = "Datensatz eingeben";
-constexpr const char* kDatumFalsch = "Das Datum vom Format : 00.00.00 sein";
+constexpr const char* kRecordDialog = "Datensatz eingeben";
+constexpr const char* kDateMessage = "Das Datum vom Format : 00.00.00 sein";
 
 class RecordCommands : public Program {
   protected:
     // Creates a record through the dialog, as the user does with F5.
     void addRecord(const std::string& titel, const std::string& name,
                    const std::string& datum = "") {
-        person.expectDialog(kEingabe).type(id_Titel, titel).type(id_Name, name);
+        person.expectDialog(kRecordDialog).type(id_Titel, titel).type(id_Name, name);
         if (!datum.empty()) person.type(id_Abgdatum, datum);
         person.press(id_Ok);
         command(cm_datensatz_anlegen);
@@ -80,7 +80,7 @@ TEST_F(RecordCommands, TheFirstBecomesCurrentAndSwitchesTheMenus) {
 
 TEST_F(RecordCommands, EveryFieldGoesIntoTheRecord) {
     command(cm_MDIFileNew);
-    person.expectDialog(kEingabe)
+    person.expectDialog(kRecordDialog)
         .type(id_Titel, "Der Prozess")
         .type(id_Name, "Kafka")
         .type(id_Vorname, "Franz")
@@ -103,7 +103,7 @@ TEST_F(RecordCommands, EveryFieldGoesIntoTheRecord) {
     EXPECT_EQ(model::text(r.diskriptor[5]), "Gericht");
 
     // The change dialog shows every field of the record.
-    person.expectDialog(kEingabe)
+    person.expectDialog(kRecordDialog)
         .inspect([](TDialog& d) {
             char b[64];
             const std::pair<int, const char*> felder[] = {
@@ -123,7 +123,7 @@ TEST_F(RecordCommands, EveryFieldGoesIntoTheRecord) {
 TEST_F(RecordCommands, InputsAreLimited) {
     command(cm_MDIFileNew);
     const std::string lang(60, 'x');
-    person.expectDialog(kEingabe);
+    person.expectDialog(kRecordDialog);
     for (int id : {id_Titel, id_Name, id_Vorname, id_Verlag, id_isbn, id_signatur, id_diskriptor1,
                    id_diskriptor2, id_diskriptor3, id_diskriptor4, id_diskriptor5})
         person.type(id, lang);
@@ -177,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordLimit,
 TEST_F(RecordCommands, CancelChangesNothing) {
     openCatalogue(catalogue("b.lit", "", {book("A", "x"), book("C", "y")}), "");
     const plitrec vorher = flag->pAktiver_Datensatz;
-    person.expectDialog(kEingabe).type(id_Titel, "B").type(id_Name, "z").press(id_Cancel);
+    person.expectDialog(kRecordDialog).type(id_Titel, "B").type(id_Name, "z").press(id_Cancel);
     command(cm_datensatz_anlegen);
-    person.expectDialog(kEingabe).clear(id_Titel).type(id_Titel, "Z").press(id_Cancel);
+    person.expectDialog(kRecordDialog).clear(id_Titel).type(id_Titel, "Z").press(id_Cancel);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(flag->datensatzzahl, 2);
@@ -201,12 +201,12 @@ class RecordInput : public RecordCommands, public ::testing::WithParamInterface<
 TEST_P(RecordInput, OkChecksTitleNameAndDate) {
     const InputCase& e = GetParam();
     command(cm_MDIFileNew);
-    person.expectDialog(kEingabe)
+    person.expectDialog(kRecordDialog)
         .type(id_Titel, e.titel)
         .type(id_Name, e.name)
         .type(id_Abgdatum, e.datum);
     person.press(id_Ok);
-    if (e.outcome == refused) person.expectMessage(kDatumFalsch, "Fehler", MB_OK);
+    if (e.outcome == refused) person.expectMessage(kDateMessage, "Fehler", MB_OK);
     if (e.outcome != accepted) {
         // The dialog is still open, with the input as it was.
         person
@@ -244,12 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordCommands, AfterTheDateMessageTheInputCanBeCorrected) {
     command(cm_MDIFileNew);
-    person.expectDialog(kEingabe)
+    person.expectDialog(kRecordDialog)
         .type(id_Titel, "A")
         .type(id_Name, "x")
         .type(id_Abgdatum, "1.2.96")
         .press(id_Ok)
-        .expectMessage(kDatumFalsch, "Fehler", MB_OK)
+        .expectMessage(kDateMessage, "Fehler", MB_OK)
         .clear(id_Abgdatum)
         .type(id_Abgdatum, "01.02.96")
         .press(id_Ok);
@@ -276,7 +276,7 @@ TEST_F(RecordCommands, AChangedPublisherAlonePutsTheRecordBeforeItsNamesakes) {
                   "");
     const plitrec zweiter = model::ende;
     flag->pAktiver_Datensatz = zweiter;
-    person.expectDialog(kEingabe).clear(id_Verlag).type(id_Verlag, "dtv").press(id_Ok);
+    person.expectDialog(kRecordDialog).clear(id_Verlag).type(id_Verlag, "dtv").press(id_Ok);
     command(cm_datensatz_aendern);
     EXPECT_EQ(model::anfang, zweiter);
     EXPECT_EQ(model::text(zweiter->Verlag), "dtv");
@@ -290,7 +290,7 @@ TEST_F(RecordCommands, ANewTitleMovesTheRecordAndItStaysCurrent) {
     openCatalogue(catalogue("b.lit", "", {book("A", "x"), book("B", "y"), book("C", "z")}), "");
     const plitrec a = model::anfang;
     ASSERT_EQ(flag->pAktiver_Datensatz, a);
-    person.expectDialog(kEingabe).clear(id_Titel).type(id_Titel, "D").press(id_Ok);
+    person.expectDialog(kRecordDialog).clear(id_Titel).type(id_Titel, "D").press(id_Ok);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"B", "C", "D"}));
     EXPECT_EQ(backwards(), titles());
@@ -308,7 +308,10 @@ TEST_F(RecordCommands, FullFieldsFromTheFileStayWholeWhenChanged) {
     f.signatur = std::string(18, 's');
     for (auto& d : f.diskriptor) d = std::string(31, 'd');
     openCatalogue(catalogue("voll.lit", "", {f}), "");
-    person.expectDialog(kEingabe).clear(id_Abgdatum).type(id_Abgdatum, "01.02.03").press(id_Ok);
+    person.expectDialog(kRecordDialog)
+        .clear(id_Abgdatum)
+        .type(id_Abgdatum, "01.02.03")
+        .press(id_Ok);
     command(cm_datensatz_aendern);
     const plitrec r = model::anfang;
     EXPECT_EQ(model::text(r->Titel), f.Titel);
@@ -326,7 +329,7 @@ TEST_F(RecordCommands, ARecordWithoutTitleFromTheFileIsLinkedOnce) {
     openCatalogue(catalogue("b.lit", "", {book("", "x"), book("B", "y")}), "");
     const plitrec ohne = model::anfang;
     ASSERT_EQ(flag->pAktiver_Datensatz, ohne);
-    person.expectDialog(kEingabe).type(id_Titel, "C").press(id_Ok);
+    person.expectDialog(kRecordDialog).type(id_Titel, "C").press(id_Ok);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(backwards(), titles());

@@ -58,20 +58,20 @@ TEST_P(SelectionKeys, MoveTheSelectionInTheShownOrder) {
     EXPECT_EQ(currentTitle(), t.danach);
 }
 
-constexpr unsigned kHoch = VK_UP, kRunter = VK_DOWN;
+constexpr unsigned kUp = VK_UP, kDown = VK_DOWN;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectionKeys,
-    ::testing::Values(KeyCase{true, "", 'A', kRunter, "B"}, KeyCase{true, "", 'C', kRunter, "C"},
-                      KeyCase{true, "", 'A', kHoch, "A"}, KeyCase{true, "", 'B', kHoch, "A"},
-                      KeyCase{false, "", 'C', kRunter, "B"},  // shown C, B, A
-                      KeyCase{false, "", 'A', kRunter, "A"}, KeyCase{false, "", 'B', kHoch, "C"},
-                      KeyCase{true, "CA", 'C', kRunter, "A"},
-                      KeyCase{true, "CA", 'A', kRunter, "A"}, KeyCase{true, "CA", 'A', kHoch, "C"},
-                      KeyCase{true, "CA", 'B', kHoch, "A"},    // not a hit: the last hit
-                      KeyCase{true, "CA", 'B', kRunter, "B"},  // not a hit: stays
-                      KeyCase{true, "", 'B', 0x41, "B"},       // another key
-                      KeyCase{true, "", '-', kRunter, "-"}),
+    ::testing::Values(KeyCase{true, "", 'A', kDown, "B"}, KeyCase{true, "", 'C', kDown, "C"},
+                      KeyCase{true, "", 'A', kUp, "A"}, KeyCase{true, "", 'B', kUp, "A"},
+                      KeyCase{false, "", 'C', kDown, "B"},  // shown C, B, A
+                      KeyCase{false, "", 'A', kDown, "A"}, KeyCase{false, "", 'B', kUp, "C"},
+                      KeyCase{true, "CA", 'C', kDown, "A"}, KeyCase{true, "CA", 'A', kDown, "A"},
+                      KeyCase{true, "CA", 'A', kUp, "C"},
+                      KeyCase{true, "CA", 'B', kUp, "A"},    // not a hit: the last hit
+                      KeyCase{true, "CA", 'B', kDown, "B"},  // not a hit: stays
+                      KeyCase{true, "", 'B', 0x41, "B"},     // another key
+                      KeyCase{true, "", '-', kDown, "-"}),
     [](const auto& info) {
         const KeyCase& t = info.param;
         auto record = [](std::string_view r) {
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string shown = *t.hits      ? std::string("Hits") + t.hits
                                   : t.abwaerts ? "ListABC"
                                                : "ListCBA";
-        const char* key = t.taste == kRunter ? "Down" : t.taste == kHoch ? "Up" : "OtherKey";
+        const char* key = t.taste == kDown ? "Down" : t.taste == kUp ? "Up" : "OtherKey";
         return shown + "From" + record(std::string_view(&t.currentTitle, 1)) + key + "To" +
                record(t.danach);
     });
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Selection, TheViewScrollsOneRowPerKeyWithinItsRange) {
     openABC();
     auto* s = window()->Scroller.get();
-    window()->WMkeydown(Message{kHoch});
+    window()->WMkeydown(Message{kUp});
     EXPECT_EQ(s->YPos, 0);
-    for (int i = 0; i < 5; ++i) window()->WMkeydown(Message{kRunter});
+    for (int i = 0; i < 5; ++i) window()->WMkeydown(Message{kDown});
     EXPECT_EQ(s->YPos, 3);
     EXPECT_EQ(currentTitle(), "C");
 }
