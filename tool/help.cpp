@@ -5,11 +5,11 @@ namespace tool {
 namespace {
 
 // Parts that several texts share.
-#define PASSWORT_STDIN                                                                   \
+#define PASSWORD_STDIN_OPTION                                                            \
     "  --password-stdin   Nimmt das Passwort aus der ersten Zeile der Standardeingabe\n" \
     "                     (ohne das Zeilenende). Ohne diese Option wird am Terminal\n"   \
     "                     ohne Echo danach gefragt.\n"
-#define HILFE "  -h, --help         Zeigt diese Hilfe.\n"
+#define HELP_OPTION "  -h, --help         Zeigt diese Hilfe.\n"
 #define CSV_FORMAT                                                                        \
     "  --separator ZEICHEN  Trennt die Felder mit ZEICHEN: ',' (so ohne die Option)\n"    \
     "                     oder ';' (für Tabellenkalkulationen mit deutscher\n"           \
@@ -25,10 +25,10 @@ namespace {
     "  --output DATEI     Schreibt in DATEI statt auf die Standardausgabe, ganz oder\n"   \
     "                     gar nicht: eine misslungene Ausgabe hinterlässt keine halbe\n" \
     "                     Datei, eine vorhandene DATEI bleibt dann, wie sie war.\n"
-#define PASSWORT_VERGLEICH                                                                \
+#define PASSWORD_CHECK                                                                    \
     "Das Passwort wird wie im Programm verglichen: Groß- und Kleinschreibung zählen,\n" \
     "das leere Passwort ist ein Passwort wie jedes andere.\n"
-#define MASKE                                                                           \
+#define MASK_OPTION                                                                     \
     "Umgebung:\n"                                                                       \
     "  QUILLORA_PASSWORD_MASK  Maske der Passwortverschlüsselung, zwei Hexadezimal-\n" \
     "                          ziffern (01 bis 1F, 7F, 81, 8D, 8F, 90 oder 9D);\n"      \
@@ -36,17 +36,17 @@ namespace {
 #define STATUS_1                                                                        \
     "  1  Falscher Aufruf, kein Terminal für die Passwortfrage oder eine ungültige\n" \
     "     QUILLORA_PASSWORD_MASK.\n"
-#define STATUS_2_LESEN                                                         \
+#define STATUS_2_READ                                                          \
     "  2  Die Datei ließ sich nicht lesen; die Fehlermeldung steht auf der\n" \
     "     Standardfehlerausgabe, auf der Standardausgabe erscheint nichts.\n"
 #define STATUS_3                                                             \
     "  3  Das Passwort stimmt nicht (\"Passwort stimmt nicht!\"); auf der\n" \
     "     Standardausgabe erscheint nichts.\n"
-#define SPALTEN                                                           \
+#define COLUMNS                                                           \
     "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,\n" \
     "  Diskriptor 4,Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr\n"
 
-const char allgemein[] =
+const char generalHelpText[] =
     "Aufruf: quillora-tool BEFEHL [OPTIONEN] DATEI...\n"
     "        quillora-tool BEFEHL --help\n"
     "\n"
@@ -65,14 +65,15 @@ const char allgemein[] =
     "\n"
     "\"quillora-tool BEFEHL --help\" beschreibt einen Befehl mit allen Optionen.\n"
     "\n"
-    "Optionen für alle Befehle außer salvage:\n" PASSWORT_STDIN HILFE "\n" PASSWORT_VERGLEICH
+    "Optionen für alle Befehle außer salvage:\n" PASSWORD_STDIN_OPTION HELP_OPTION
+    "\n" PASSWORD_CHECK
     "\n"
     "Ein Memo-Verzeichnis, das als DOS-Pfad gespeichert ist (C:\\KATALOG\\MEMOS) oder\n"
     "nicht besteht, wird wie im Programm neben der Katalogdatei gesucht, unter dem\n"
     "letzten Teil des Pfades in beliebiger Groß- und Kleinschreibung; Memodateien\n"
     "werden auch als 12.LIT gefunden. Ein relatives Memo-Verzeichnis gilt relativ zum\n"
     "Ordner der Katalogdatei.\n"
-    "\n" MASKE
+    "\n" MASK_OPTION
     "\n"
     "Rückgabewerte:\n"
     "  0  Erfolg; bei overdue: überfällige Bücher gefunden.\n"
@@ -84,19 +85,19 @@ const char allgemein[] =
     "     beiden Eingaben stimmen nicht überein, oder das Passwort ist nicht erlaubt.\n"
     "  4  import: Zeilen der CSV-Datei sind fehlerhaft; nichts wurde geschrieben.\n";
 
-const char exportHilfe[] =
+const char exportHelpText[] =
     "Aufruf: quillora-tool export [OPTIONEN] DATEI\n"
     "\n"
     "Schreibt den Katalog DATEI als CSV in UTF-8 auf die Standardausgabe. Die erste\n"
     "Zeile lautet (in einer Zeile)\n"
-    "  " SPALTEN
+    "  " COLUMNS
     "danach folgt eine Zeile je Datensatz in der Reihenfolge der Datei. Memo-Nr ist\n"
     "die Nummer der Memodatei (0: kein Memo). Ein Feld mit dem Trennzeichen, einem\n"
     "Anführungszeichen oder einem Zeilenumbruch steht in Anführungszeichen, ein\n"
     "Anführungszeichen darin wird verdoppelt (RFC 4180). Jede Zeile endet mit LF.\n"
     "Die Zeilen gehen hinaus, während sie entstehen.\n"
     "\n"
-    "Optionen:\n" CSV_FORMAT PASSWORT_STDIN HILFE "\n" PASSWORT_VERGLEICH "\n" MASKE
+    "Optionen:\n" CSV_FORMAT PASSWORD_STDIN_OPTION HELP_OPTION "\n" PASSWORD_CHECK "\n" MASK_OPTION
     "\n"
     "Rückgabewerte:\n"
     "  0  Erfolg.\n" STATUS_1
@@ -104,7 +105,7 @@ const char exportHilfe[] =
     "     Fehlermeldung steht auf der Standardfehlerausgabe. Ein Lesefehler lässt\n"
     "     die Ausgabe leer.\n" STATUS_3;
 
-const char infoHilfe[] =
+const char infoHelpText[] =
     "Aufruf: quillora-tool info [OPTIONEN] DATEI\n"
     "\n"
     "Zeigt die Zahl der Datensätze, den Memo-Zähler, die Sortierung (Schlüssel und\n"
@@ -112,17 +113,17 @@ const char infoHilfe[] =
     "und dahinter den Ordner, in dem die Memos gefunden werden, wenn es ein anderer\n"
     "ist.\n"
     "\n"
-    "Optionen:\n" PASSWORT_STDIN HILFE "\n" PASSWORT_VERGLEICH "\n" MASKE
+    "Optionen:\n" PASSWORD_STDIN_OPTION HELP_OPTION "\n" PASSWORD_CHECK "\n" MASK_OPTION
     "\n"
     "Rückgabewerte:\n"
-    "  0  Erfolg.\n" STATUS_1 STATUS_2_LESEN STATUS_3;
+    "  0  Erfolg.\n" STATUS_1 STATUS_2_READ STATUS_3;
 
-const char importHilfe[] =
+const char importHelpText[] =
     "Aufruf: quillora-tool import [OPTIONEN] CSV NEUEDATEI\n"
     "\n"
     "Legt aus der CSV-Datei CSV den neuen Katalog NEUEDATEI an. CSV hat die\n"
     "Kopfzeile des Exports\n"
-    "  " SPALTEN
+    "  " COLUMNS
     "wobei Memo-Nr fehlen darf und eine Spalte Memo folgen darf; Trennzeichen ist\n"
     "das Komma oder das Semikolon, mit oder ohne UTF-8-Byte-Order-Mark, Zeilenenden\n"
     "LF oder CR LF. Die Datensätze behalten die Reihenfolge der Zeilen; sortiert\n"
@@ -153,11 +154,11 @@ const char importHilfe[] =
     "                     es relativ angegeben ist, sonst als absoluter Pfad;\n"
     "                     höchstens 51 Zeichen.\n"
     "  --password-stdin   Nimmt das Passwort aus der ersten Zeile der Standardeingabe\n"
-    "                     (ohne das Zeilenende), nur einmal.\n" HILFE
+    "                     (ohne das Zeilenende), nur einmal.\n" HELP_OPTION
     "\n"
     "Das Passwort hat höchstens 50 Zeichen, die man tippen kann (keine\n"
     "Steuerzeichen) und die Windows-1252 kennt; das leere Passwort ist erlaubt.\n"
-    "\n" MASKE
+    "\n" MASK_OPTION
     "\n"
     "Rückgabewerte:\n"
     "  0  Der Katalog wurde geschrieben.\n" STATUS_1
@@ -169,7 +170,7 @@ const char importHilfe[] =
     "  4  Zeilen der CSV-Datei sind fehlerhaft; sie stehen auf der\n"
     "     Standardfehlerausgabe, und nichts wurde geschrieben.\n";
 
-const char overdueHilfe[] =
+const char overdueHelpText[] =
     "Aufruf: quillora-tool overdue [OPTIONEN] DATEI\n"
     "\n"
     "Listet die Bücher des Katalogs DATEI, deren Abgabedatum erreicht ist, so wie die\n"
@@ -183,17 +184,17 @@ const char overdueHilfe[] =
     "  --date TT.MM.JJJJ  Der Tag, für den gesucht wird; ohne die Option heute.\n"
     "  --csv              Schreibt die Treffer im Format von export (mit Kopfzeile);\n"
     "                     dazu gelten auch --separator, --bom, --crlf, --with-memos\n"
-    "                     und --output wie bei export.\n" PASSWORT_STDIN HILFE
-    "\n" PASSWORT_VERGLEICH "\n" MASKE
+    "                     und --output wie bei export.\n" PASSWORD_STDIN_OPTION HELP_OPTION
+    "\n" PASSWORD_CHECK "\n" MASK_OPTION
     "\n"
     "Rückgabewerte:\n"
     "  0  Es gibt überfällige Bücher; sie stehen auf der Standardausgabe.\n"
     "  1  Kein Buch ist überfällig (mit --csv steht nur die Kopfzeile da), oder ein\n"
     "     falscher Aufruf, kein Terminal für die Passwortfrage oder eine ungültige\n"
     "     QUILLORA_PASSWORD_MASK (dann mit einer Meldung auf der\n"
-    "     Standardfehlerausgabe).\n" STATUS_2_LESEN STATUS_3;
+    "     Standardfehlerausgabe).\n" STATUS_2_READ STATUS_3;
 
-const char salvageHilfe[] =
+const char salvageHelpText[] =
     "Aufruf: quillora-tool salvage DATEI NEUEDATEI\n"
     "\n"
     "Liest die beschädigte Katalogdatei DATEI Satz für Satz und schreibt jeden\n"
@@ -209,7 +210,7 @@ const char salvageHilfe[] =
     "nicht lesen, bekommt NEUEDATEI das leere Passwort, kein Memo-Verzeichnis und\n"
     "die Sortierung eines neuen Katalogs. NEUEDATEI darf noch nicht bestehen.\n"
     "\n"
-    "Optionen:\n" HILFE
+    "Optionen:\n" HELP_OPTION
     "\n"
     "Rückgabewerte:\n"
     "  0  NEUEDATEI wurde geschrieben; der Bericht steht auf der Standardausgabe.\n"
@@ -221,15 +222,15 @@ const char salvageHilfe[] =
 }  // namespace
 
 const char* generalHelp() {
-    return allgemein;
+    return generalHelpText;
 }
 
 const char* commandHelp(std::string_view command) {
-    if (command == "export") return exportHilfe;
-    if (command == "info") return infoHilfe;
-    if (command == "import") return importHilfe;
-    if (command == "overdue") return overdueHilfe;
-    if (command == "salvage") return salvageHilfe;
+    if (command == "export") return exportHelpText;
+    if (command == "info") return infoHelpText;
+    if (command == "import") return importHelpText;
+    if (command == "overdue") return overdueHelpText;
+    if (command == "salvage") return salvageHelpText;
     return nullptr;
 }
 

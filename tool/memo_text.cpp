@@ -23,8 +23,8 @@ void forEachLine(std::string_view text, F f) {
 
 MemoText readMemo(std::uint16_t nummer) {
     if (nummer == 0) return {};
-    const memo::Code offen = memo::Memo_oeffnen(nummer);
-    if (offen != storage::ok) return {{}, offen};
+    const memo::Code opened = memo::Memo_oeffnen(nummer);
+    if (opened != storage::ok) return {{}, opened};
     // The records as the editor shows them: each up to its NUL, its CR LF included.
     std::string raw;
     memo::MemoZeile zeile;
@@ -52,14 +52,14 @@ memo::Code writeMemo(std::uint16_t nummer, std::string_view text) {
         memo::Memo_schliessen(nummer);
         return code;
     }
-    memo::MemoZeile puffer;
+    memo::MemoZeile buffer;
     forEachLine(text, [&](std::string_view line) {
-        std::size_t von = 0;
+        std::size_t from = 0;
         do {
-            memo::setLine(puffer, line.substr(von, memo::maxLineText));
-            if (code == storage::ok) code = memo::schreiben(puffer);
-            von += memo::maxLineText;
-        } while (von < line.size());
+            memo::setLine(buffer, line.substr(from, memo::maxLineText));
+            if (code == storage::ok) code = memo::schreiben(buffer);
+            from += memo::maxLineText;
+        } while (from < line.size());
     });
     const memo::Code closed = memo::Memo_schliessen(nummer);
     return code != storage::ok ? code : closed;
