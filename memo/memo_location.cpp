@@ -14,7 +14,7 @@ namespace memo {
 
 namespace {
 
-std::string katalog;
+std::string catalogueFilePath;
 
 struct Remembered {
     std::string memodir, catalogue, folder;
@@ -81,11 +81,11 @@ std::string folderIgnoringCase(const std::string& dir, std::string_view name) {
 }  // namespace
 
 void setCatalogueFile(const std::string& path) {
-    katalog = path;
+    catalogueFilePath = path;
 }
 
 const std::string& catalogueFile() {
-    return katalog;
+    return catalogueFilePath;
 }
 
 bool isDosPath(std::string_view stored) {
@@ -112,12 +112,12 @@ std::string resolveMemoFolder(std::string_view stored, const std::string& catalo
 
 std::string memoFolder() {
     const std::string_view dir = model::text(model::memodir);
-    if (remembered.valid && remembered.memodir == dir && remembered.catalogue == katalog)
+    if (remembered.valid && remembered.memodir == dir && remembered.catalogue == catalogueFilePath)
         return remembered.folder;
-    std::string folder = resolveMemoFolder(model::cp1252ToUtf8(dir), katalog);
+    std::string folder = resolveMemoFolder(model::cp1252ToUtf8(dir), catalogueFilePath);
     // Only a folder that is there is remembered: one that is missing may be made.
     if (!folder.empty() && isDirectory(folder))
-        remembered = {std::string(dir), katalog, folder, true};
+        remembered = {std::string(dir), catalogueFilePath, folder, true};
     return folder;
 }
 

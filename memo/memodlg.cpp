@@ -63,25 +63,25 @@ void tMemodlg::SetupWindow() {
 }
 
 void tMemodlg::load() {
-    const Code offen = Memo_oeffnen(Litrec->nummer);
-    if (offen != 0) {
-        Fehlerausgabe(this, offen);
+    const Code opened = Memo_oeffnen(Litrec->nummer);
+    if (opened != 0) {
+        Fehlerausgabe(this, opened);
         // A file that is missing (or whose folder is) holds nothing to lose, and OK makes
         // it again; one that is there but cannot be opened must stay as it is.
-        if (offen != storage::fileNotFound && offen != storage::pathNotFound) makeReadOnly();
+        if (opened != storage::fileNotFound && opened != storage::pathNotFound) makeReadOnly();
         return;
     }
     std::string ttext;
     ttext.reserve(maxMemoText + 1);
-    bool abgeschnitten = false;
-    bool unvollstaendig = false;
+    bool truncated = false;
+    bool incomplete = false;
     MemoZeile zeile;
     for (;;) {
         const Code code = lesen(zeile);
         const std::string_view t = text(zeile);
         if (ttext.size() + t.size() > maxMemoText) {
             // Whole lines only, so that no line comes back cut in two.
-            abgeschnitten = true;
+            truncated = true;
             break;
         }
         ttext += t;
@@ -89,15 +89,15 @@ void tMemodlg::load() {
         if (code != 0) {
             // A read that failed has not moved on; trying again would fail again.
             Fehlerausgabe(this, code);
-            unvollstaendig = true;
+            incomplete = true;
             break;
         }
     }
     SetDlgItemText(id_memoeingabe, ttext);
     Memo_schliessen(Litrec->nummer);
-    if (unvollstaendig)
+    if (incomplete)
         makeReadOnly();
-    else if (abgeschnitten)
+    else if (truncated)
         MessageBox(this, tooLongNotice, "Memo", MB_OK);
 }
 
@@ -125,27 +125,27 @@ void tMemodlg::Ok() {
         Fehlerausgabe(this, code);
         return;
     }
-    MemoZeile puffer;
+    MemoZeile buffer;
     std::string zeile;
     for (std::int32_t i = 0; i < linecount; ++i) {
         const long index = SendDlgItemMessage(id_memoeingabe, EM_LINEINDEX, i, 0);
         laenge = static_cast<std::int32_t>(SendDlgItemMessage(
             id_memoeingabe, EM_LINELENGTH, static_cast<unsigned long>(index), 0));
         // The line is fetched whole; the first word tells the room.
-        const std::uint16_t groesse =
+        const std::uint16_t byteCount =
             static_cast<std::uint16_t>(std::clamp<std::int32_t>(laenge, 2, UINT16_MAX));
-        zeile.assign(groesse, '\0');
-        std::memcpy(zeile.data(), &groesse, sizeof groesse);
+        zeile.assign(byteCount, '\0');
+        std::memcpy(zeile.data(), &byteCount, sizeof byteCount);
         const long n = SendDlgItemMessage(id_memoeingabe, EM_GETLINE, static_cast<unsigned long>(i),
                                           reinterpret_cast<long>(zeile.data()));
         zeile.resize(static_cast<std::size_t>(std::clamp<long>(n, 0, laenge)));
         // A record holds 148 characters; a longer display line goes on in the next.
-        std::size_t von = 0;
+        std::size_t from = 0;
         do {
-            setLine(puffer, std::string_view(zeile).substr(von, maxLineText));
-            schreiben(puffer);
-            von += maxLineText;
-        } while (von < zeile.size());
+            setLine(buffer, std::string_view(zeile).substr(from, maxLineText));
+            schreiben(buffer);
+            from += maxLineText;
+        } while (from < zeile.size());
     }
     // A memo that could not be stored is said so, and the editor stays open with the
     // text, while the previous memo file is left as it was.

@@ -20,12 +20,12 @@ constexpr std::string_view heading = "Titel, Autor & Verlag";
 // is written to a job that did not start.
 class Job {
   public:
-    explicit Job(std::string_view titel) : p_(platform::defaultPrinter()) {
+    explicit Job(std::string_view jobTitle) : p_(platform::defaultPrinter()) {
         if (!p_.assign()) {
             state_ = Outcome::noPrinter;
             return;
         }
-        p_.title(titel);
+        p_.title(jobTitle);
         if (!p_.open()) state_ = Outcome::notStarted;
     }
     bool running() const { return state_ == Outcome::printed; }
@@ -74,10 +74,10 @@ Outcome Datensatz_drucken(plitrec Element, bool withMemo) {
     // The memo file is opened before the printer; memo numbers start at 1, so an
     // entry with 0 has none.
     const std::uint16_t nummer = Element->nummer;
-    const bool memoOffen = withMemo && nummer != 0 && memo::Memo_oeffnen(nummer) == 0;
+    const bool memoOpen = withMemo && nummer != 0 && memo::Memo_oeffnen(nummer) == 0;
     Job job("Derizir");
     if (!job.running()) {
-        if (memoOffen) memo::Memo_schliessen(nummer);
+        if (memoOpen) memo::Memo_schliessen(nummer);
         return job.finish();
     }
     const model::tlitrec& r = *Element;
@@ -89,7 +89,7 @@ Outcome Datensatz_drucken(plitrec Element, bool withMemo) {
     job.line({"ISBN - Nummer : ", text(r.ISBN)});
     job.line({"Abgabedatum   : ", text(r.Abgdatum)});
     job.line({"Signatur      : ", text(r.signatur)});
-    if (memoOffen) {
+    if (memoOpen) {
         job.line({"Memo :        :"});
         // Each record as stored, up to its NUL (and never past the record): its own
         // CR LF ends the printed line.

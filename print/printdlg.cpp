@@ -39,10 +39,10 @@ void tprintdlg::SetupWindow() {
 // The choices form one group, so one report at most. "aktiver Datensatz" prints the
 // entry alone, "aktiver Datensatz incl. Memo" the entry followed by its memo.
 void tprintdlg::Ok() {
-    const model::plitrec aktiv = model::flag->pAktiver_Datensatz;
-    const bool einzeln = IsDlgButtonChecked(ids::id_aktiverDs) == 1 ||
-                         IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1;
-    if (einzeln && aktiv == nullptr) {
+    const model::plitrec current = model::flag->pAktiver_Datensatz;
+    const bool single = IsDlgButtonChecked(ids::id_aktiverDs) == 1 ||
+                        IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1;
+    if (single && current == nullptr) {
         // A catalogue without records has no current one; the user is told why nothing
         // comes out of the printer.
         platform::MessageBox(this, "Es ist kein Datensatz ausgew\xE4hlt. Es wurde nichts gedruckt.",
@@ -54,9 +54,9 @@ void tprintdlg::Ok() {
     if (IsDlgButtonChecked(ids::id_allesDrucken) == 1)
         e = Gesamtliste_drucken();
     else if (IsDlgButtonChecked(ids::id_aktiverDs) == 1)
-        e = Datensatz_drucken(aktiv, false);
+        e = Datensatz_drucken(current, false);
     else if (IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1)
-        e = Datensatz_drucken(aktiv, true);
+        e = Datensatz_drucken(current, true);
     else if (IsDlgButtonChecked(ids::id_SucheDrucken) == 1)
         e = Suchliste_drucken();
     report(this, e);

@@ -7,10 +7,10 @@ namespace search {
 
 // True when the first eight characters are DD.MM.YY: two digits each for day, month
 // and year, separated by points. What follows them is not looked at.
-inline bool hasDateForm(std::string_view datum) {
-    auto ziffer = [&](std::size_t i) { return datum[i] >= '0' && datum[i] <= '9'; };
-    return datum.size() >= 8 && ziffer(0) && ziffer(1) && datum[2] == '.' && ziffer(3) &&
-           ziffer(4) && datum[5] == '.' && ziffer(6) && ziffer(7);
+inline bool hasDateForm(std::string_view date) {
+    auto digit = [&](std::size_t i) { return date[i] >= '0' && date[i] <= '9'; };
+    return date.size() >= 8 && digit(0) && digit(1) && date[2] == '.' && digit(3) && digit(4) &&
+           date[5] == '.' && digit(6) && digit(7);
 }
 
 }  // namespace search

@@ -68,19 +68,19 @@ bool foldedGreater(const Titelarray& a, const Titelarray& b) {
 // Makes the records, in this order, the whole record list.
 template <typename It, typename RecordOf>
 void relink(It first, It last, RecordOf recordOf) {
-    plitrec vorher = nullptr;
+    plitrec before = nullptr;
     model::anfang = nullptr;
     for (It it = first; it != last; ++it) {
         plitrec p = recordOf(*it);
-        p->prev = vorher;
-        if (vorher == nullptr)
+        p->prev = before;
+        if (before == nullptr)
             model::anfang = p;
         else
-            vorher->next = p;
-        vorher = p;
+            before->next = p;
+        before = p;
     }
-    if (vorher != nullptr) vorher->next = nullptr;
-    model::ende = vorher;
+    if (before != nullptr) before->next = nullptr;
+    model::ende = before;
 }
 
 }  // namespace
@@ -91,12 +91,12 @@ void relink(It first, It last, RecordOf recordOf) {
 // same: ascending, and among equal keys the order in which they were taken.
 void lstsortieren() {
     if (model::anfang == nullptr) return;
-    const std::uint16_t kriterium = model::flag->sortkriterium;
+    const std::uint16_t criterion = model::flag->sortkriterium;
     std::vector<Entry> entries;
     try {
         entries.reserve(model::flag->datensatzzahl);
         for (plitrec p = model::ende; p != nullptr; p = p->prev)
-            entries.push_back(Entry{foldedKey(sortKey(*p, kriterium)), p});
+            entries.push_back(Entry{foldedKey(sortKey(*p, criterion)), p});
     } catch (const std::bad_alloc&) {
         sortListInPlace();
         return;
@@ -110,36 +110,36 @@ void lstsortieren() {
 
 void sortListInPlace() {
     if (model::anfang == nullptr) return;
-    const std::uint16_t kriterium = model::flag->sortkriterium;
-    auto key = [kriterium](plitrec p) -> const Titelarray& { return sortKey(*p, kriterium); };
+    const std::uint16_t criterion = model::flag->sortkriterium;
+    auto key = [criterion](plitrec p) -> const Titelarray& { return sortKey(*p, criterion); };
     // The list from its tail, singly linked along next; then a bottom-up merge sort that
     // takes the left run's record on ties: stable, in place, without allocation.
-    plitrec kopf = nullptr;
-    plitrec schwanz = nullptr;
+    plitrec head = nullptr;
+    plitrec tail = nullptr;
     for (plitrec p = model::ende; p != nullptr;) {
-        const plitrec vorher = p->prev;
-        if (schwanz == nullptr)
-            kopf = p;
+        const plitrec before = p->prev;
+        if (tail == nullptr)
+            head = p;
         else
-            schwanz->next = p;
-        schwanz = p;
-        p = vorher;
+            tail->next = p;
+        tail = p;
+        p = before;
     }
-    schwanz->next = nullptr;
-    for (std::size_t breite = 1;; breite *= 2) {
-        plitrec p = kopf;
-        kopf = nullptr;
-        schwanz = nullptr;
-        std::size_t laeufe = 0;
+    tail->next = nullptr;
+    for (std::size_t width = 1;; width *= 2) {
+        plitrec p = head;
+        head = nullptr;
+        tail = nullptr;
+        std::size_t runs = 0;
         while (p != nullptr) {
-            ++laeufe;
+            ++runs;
             plitrec q = p;
             std::size_t plen = 0;
-            while (plen < breite && q != nullptr) {
+            while (plen < width && q != nullptr) {
                 ++plen;
                 q = q->next;
             }
-            std::size_t qlen = breite;
+            std::size_t qlen = width;
             while (plen > 0 || (qlen > 0 && q != nullptr)) {
                 plitrec e;
                 if (plen > 0 && (qlen == 0 || q == nullptr || !foldedGreater(key(p), key(q)))) {
@@ -151,24 +151,24 @@ void sortListInPlace() {
                     q = q->next;
                     --qlen;
                 }
-                if (schwanz == nullptr)
-                    kopf = e;
+                if (tail == nullptr)
+                    head = e;
                 else
-                    schwanz->next = e;
-                schwanz = e;
+                    tail->next = e;
+                tail = e;
             }
             p = q;
         }
-        schwanz->next = nullptr;
-        if (laeufe <= 1) break;
+        tail->next = nullptr;
+        if (runs <= 1) break;
     }
-    plitrec vorher = nullptr;
-    model::anfang = kopf;
-    for (plitrec p = kopf; p != nullptr; p = p->next) {
-        p->prev = vorher;
-        vorher = p;
+    plitrec before = nullptr;
+    model::anfang = head;
+    for (plitrec p = head; p != nullptr; p = p->next) {
+        p->prev = before;
+        before = p;
     }
-    model::ende = vorher;
+    model::ende = before;
     ++model::listVersion;
 }
 
@@ -180,10 +180,10 @@ void elementeinsortieren(plitrec litrec) {
         litrec->prev = nullptr;
         return;
     }
-    const Titelarray& schluessel = sortKey(*litrec, model::flag->sortkriterium);
+    const Titelarray& newKey = sortKey(*litrec, model::flag->sortkriterium);
     plitrec vorgaenger = nullptr;
     plitrec p = model::anfang;
-    while (p != nullptr && greater(schluessel, sortKey(*p, model::flag->sortkriterium))) {
+    while (p != nullptr && greater(newKey, sortKey(*p, model::flag->sortkriterium))) {
         vorgaenger = p;
         p = p->next;
     }

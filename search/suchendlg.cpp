@@ -30,9 +30,9 @@ void tSuchenDlg::Ok() {
     GetDlgItemText(id_suchdiskriptor1, disk[1].data(), 31);
     GetDlgItemText(id_suchdiskriptor2, disk[2].data(), 31);
     GetDlgItemText(id_suchAbgdatum, datum.data(), 9);
-    const std::int32_t zahl = dateNumber(datum);
+    const std::int32_t number = dateNumber(datum);
     const std::uint16_t schluessel = IsDlgButtonChecked(id_und) == 1 ? allCriteria : anyCriterion;
-    Suchen(name, titel, disk, zahl, schluessel);
+    Suchen(name, titel, disk, number, schluessel);
     EndDlg(id_Ok);
 }
 
