@@ -65,11 +65,11 @@ void tlitdlg::SetupWindow() {
 bool tlitdlg::check_datum(model::Abgdatumarray datum) {
     if (datum[0] == '\0') return true;
     // Positions 8 and 9 are not looked at: the edit takes 8 characters.
-    const bool gut = search::hasDateForm(model::text(datum));
-    if (!gut)
+    const bool wellFormed = search::hasDateForm(model::text(datum));
+    if (!wellFormed)
         platform::MessageBox(this, "Das Datum vom Format : 00.00.00 sein", "Fehler",
                              platform::MB_OK);
-    return gut;
+    return wellFormed;
 }
 
 void tlitdlg::Ok() {
@@ -88,17 +88,17 @@ void tlitdlg::Ok() {
     // above, but a text that came from the file may fill the field completely; reading
     // it with the typing limit would cut its last character whenever the record is
     // changed, even in another field.
-    auto lies = [this](int id, auto& feld) {
-        GetDlgItemText(id, feld.data(), static_cast<int>(feld.size()));
+    auto readField = [this](int id, auto& field) {
+        GetDlgItemText(id, field.data(), static_cast<int>(field.size()));
     };
-    lies(id_Titel, litrec->Titel);
-    lies(id_Name, litrec->Name);
-    lies(id_Vorname, litrec->Vorname);
-    lies(id_Verlag, litrec->Verlag);
-    lies(id_signatur, litrec->signatur);
-    lies(id_Abgdatum, litrec->Abgdatum);
-    for (int i = 1; i <= 5; ++i) lies(id_diskriptor1 + i - 1, litrec->diskriptor[i]);
-    lies(id_isbn, litrec->ISBN);
+    readField(id_Titel, litrec->Titel);
+    readField(id_Name, litrec->Name);
+    readField(id_Vorname, litrec->Vorname);
+    readField(id_Verlag, litrec->Verlag);
+    readField(id_signatur, litrec->signatur);
+    readField(id_Abgdatum, litrec->Abgdatum);
+    for (int i = 1; i <= 5; ++i) readField(id_diskriptor1 + i - 1, litrec->diskriptor[i]);
+    readField(id_isbn, litrec->ISBN);
 
     flag->filesaved = false;
     EndDlg(id_Ok);

@@ -32,13 +32,13 @@ std::string displayable(std::string_view utf8) {
 }
 
 // Who has the catalogue open, as far as the lock file tells.
-std::string lockedQuestion(const storage::LockHolder& wer) {
-    if (wer.user.empty() && wer.host.empty())
+std::string lockedQuestion(const storage::LockHolder& holder) {
+    if (holder.user.empty() && holder.host.empty())
         return cp("Die Datei wird bereits in einem anderen Quillora bearbeitet. Trotzdem öffnen ?");
     std::string t = cp("Die Datei wird bereits von ") +
-                    displayable(wer.user.empty() ? "?" : wer.user) + cp(" auf dem Rechner ") +
-                    displayable(wer.host.empty() ? "?" : wer.host) + cp(" bearbeitet");
-    if (!wer.since.empty()) t += cp(" (seit ") + displayable(wer.since) + ")";
+                    displayable(holder.user.empty() ? "?" : holder.user) + cp(" auf dem Rechner ") +
+                    displayable(holder.host.empty() ? "?" : holder.host) + cp(" bearbeitet");
+    if (!holder.since.empty()) t += cp(" (seit ") + displayable(holder.since) + ")";
     return t + cp(". Trotzdem öffnen ?");
 }
 
@@ -58,8 +58,8 @@ tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> m
 }
 
 void tlitwindow::showCatalogue(const tDateiUebergaberec& rec) {
-    auto* fenster = new tShowWindow(this, rec);
-    ShowWindow = static_cast<tShowWindow*>(Application->MakeWindow(fenster));
+    auto* window = new tShowWindow(this, rec);
+    ShowWindow = static_cast<tShowWindow*>(Application->MakeWindow(window));
     if (ShowWindow == nullptr) {
         // The platform has reported it and released the window with its password.
         menue(menu(), keinfile_offen);
@@ -91,8 +91,8 @@ void tlitwindow::mdifilenew() {
 
 void tlitwindow::mdifileopen() {
     std::string Datei = "*.lit";
-    TFileDialog datei(this, FileDialogKind::Open, Datei);
-    if (datei.Execute() != ids::id_Ok) return;
+    TFileDialog fileDialog(this, FileDialogKind::Open, Datei);
+    if (fileDialog.Execute() != ids::id_Ok) return;
     openFile(Datei);
 }
 
@@ -104,22 +104,23 @@ void tlitwindow::openFile(const std::string& Datei) {
 
     // Taken before anything is read, and given up again on every way out but a window.
     auto catalogueLock = std::make_unique<storage::CatalogueLock>();
-    storage::LockHolder wer;
-    if (catalogueLock->tryLock(rec.Datei, &wer) == storage::CatalogueLock::Result::heldByOther) {
-        if (MessageBox(this, lockedQuestion(wer), "Achtung", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    storage::LockHolder holder;
+    if (catalogueLock->tryLock(rec.Datei, &holder) == storage::CatalogueLock::Result::heldByOther) {
+        if (MessageBox(this, lockedQuestion(holder), "Achtung", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
             return stop();
         catalogueLock.reset();  // opened all the same, without the lock
     }
     // Before reading: a change made while loading counts as a change on disk.
     const storage::FileStamp fileStamp = storage::stampOf(rec.Datei);
 
-    model::Titelarray gelesen{};
-    std::int16_t code = storage::Passwortlesen(rec.Datei, gelesen);
+    model::Titelarray loaded{};
+    std::int16_t code = storage::Passwortlesen(rec.Datei, loaded);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return stop();
     }
-    *rec.Passwortzgr = gelesen;
+    *rec.Passwortzgr = loaded;
     auto dlg = std::make_unique<tzugangsdlg>(this, rec.Passwortzgr, Vergleich);
     if (Application->ExecDialog(std::move(dlg)) != ids::id_Ok) return stop();
 
@@ -132,11 +133,11 @@ void tlitwindow::openFile(const std::string& Datei) {
     // Its memo folder is looked for beside it.
     memo::setCatalogueFile(rec.Datei);
 
-    const SystemDate heute = GetSystemDate();
+    const SystemDate today = GetSystemDate();
     model::Namearray name{};
     model::Titelarray titel{};
     search::suchdiskriptorarray disk;
-    search::Suchen(name, titel, disk, search::dayNumber(heute.year, heute.month, heute.day),
+    search::Suchen(name, titel, disk, search::dayNumber(today.year, today.month, today.day),
                    search::overdue);
 
     flag->suche_ein = false;

@@ -17,7 +17,7 @@ constexpr unsigned E = MF_ENABLED;
 constexpr unsigned G = MF_GRAYED;
 
 void setItems(platform::HMENU m, std::initializer_list<std::pair<int, unsigned>> items) {
-    for (const auto& [id, zustand] : items) platform::EnableMenuItem(m, id, zustand);
+    for (const auto& [id, state] : items) platform::EnableMenuItem(m, id, state);
 }
 
 }  // namespace

@@ -35,26 +35,26 @@ void tOptionsDlg::Ok() {
     // the next save would write it to the file.
     // A text left as it was stays whole, also one that fills the stored field to its
     // last byte (one more than OK takes of a typed one).
-    bool geaendert = false;
-    std::array<char, memoDirFieldLimit + 1> eingabe{};
-    GetDlgItemText(ids::id_Memoverzeichnis, eingabe.data(), static_cast<int>(eingabe.size()));
-    if (model::text(eingabe) != model::text(model::memodir)) {
+    bool changed = false;
+    std::array<char, memoDirFieldLimit + 1> input{};
+    GetDlgItemText(ids::id_Memoverzeichnis, input.data(), static_cast<int>(input.size()));
+    if (model::text(input) != model::text(model::memodir)) {
         model::memodir.fill('\0');
         GetDlgItemText(ids::id_Memoverzeichnis, model::memodir.data(), model::maxVerlag);
-        geaendert = true;
+        changed = true;
     }
     model::Titelarray passwort{};
     GetDlgItemText(ids::id_Passwort_Aendern, passwort.data(), static_cast<int>(passwort.size()));
     if (model::text(passwort) != model::text(*pPasswort)) {
         storage::wipe(*pPasswort);
         GetDlgItemText(ids::id_Passwort_Aendern, pPasswort->data(), maxPassword + 1);
-        geaendert = true;
+        changed = true;
     }
     storage::wipe(passwort);
     EndDlg(ids::id_Ok);
     plain_.close();
     // New settings count as a change like any other, so that closing asks to save them.
-    if (geaendert && model::flag != nullptr) model::flag->filesaved = false;
+    if (changed && model::flag != nullptr) model::flag->filesaved = false;
 }
 
 void tOptionsDlg::Cancel() {

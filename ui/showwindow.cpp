@@ -112,15 +112,15 @@ const std::vector<plitrec>& tShowWindow::rows() {
     return z.records;
 }
 
-long tShowWindow::rowOf(plitrec satz) {
+long tShowWindow::rowOf(plitrec record) {
     const std::vector<plitrec>& z = rows();
-    if (index_.current < z.size() && z[index_.current] == satz)
+    if (index_.current < z.size() && z[index_.current] == record)
         return static_cast<long>(index_.current);
     // A record that is not among the rows is looked for once until the rows change.
-    if (satz == index_.missing) return -1;
-    const auto it = std::find(z.begin(), z.end(), satz);
+    if (record == index_.missing) return -1;
+    const auto it = std::find(z.begin(), z.end(), record);
     if (it == z.end()) {
-        index_.missing = satz;
+        index_.missing = record;
         return -1;
     }
     index_.current = static_cast<std::size_t>(it - z.begin());
@@ -130,26 +130,26 @@ long tShowWindow::rowOf(plitrec satz) {
 void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
     // The header band stays on screen while the rows scroll beneath it: the rules are
     // drawn at the top of the visible area, and rows scrolled above it are not drawn.
-    const long oben = Scroller ? Scroller->YPos : 0;
-    const int versatz = static_cast<int>(oben * zeilengroesse);
+    const long topRow = Scroller ? Scroller->YPos : 0;
+    const int offset = static_cast<int>(topRow * zeilengroesse);
     dc.SetBkMode(TRANSPARENT);
-    dc.MoveTo(0, versatz + 18);
-    dc.LineTo(Bildschirmdrittel_3, versatz + 18);
-    dc.MoveTo(0, versatz + 20);
-    dc.LineTo(Bildschirmdrittel_3, versatz + 20);
-    const int unten = static_cast<int>(headerHeight + long{zeilengroesse} * flag->datensatzzahl);
-    dc.MoveTo(Bildschirmdrittel_1, versatz);
-    dc.LineTo(Bildschirmdrittel_1, unten);
-    dc.MoveTo(Bildschirmdrittel_2, versatz);
-    dc.LineTo(Bildschirmdrittel_2, unten);
+    dc.MoveTo(0, offset + 18);
+    dc.LineTo(Bildschirmdrittel_3, offset + 18);
+    dc.MoveTo(0, offset + 20);
+    dc.LineTo(Bildschirmdrittel_3, offset + 20);
+    const int rulesEnd = static_cast<int>(headerHeight + long{zeilengroesse} * flag->datensatzzahl);
+    dc.MoveTo(Bildschirmdrittel_1, offset);
+    dc.LineTo(Bildschirmdrittel_1, rulesEnd);
+    dc.MoveTo(Bildschirmdrittel_2, offset);
+    dc.LineTo(Bildschirmdrittel_2, rulesEnd);
 
     // Only the rows inside the area to repaint; the picture is the same as drawing all.
     const std::vector<plitrec>& z = rows();
-    long erste = std::max<long>(oben, (ps.rcPaint.top - headerHeight) / zeilengroesse);
-    const long letzte = std::min<long>((ps.rcPaint.bottom - headerHeight) / zeilengroesse,
-                                       static_cast<long>(z.size()) - 1);
-    if (erste < 0) erste = 0;
-    for (long k = erste; k <= letzte; ++k) {
+    long first = std::max<long>(topRow, (ps.rcPaint.top - headerHeight) / zeilengroesse);
+    const long last = std::min<long>((ps.rcPaint.bottom - headerHeight) / zeilengroesse,
+                                     static_cast<long>(z.size()) - 1);
+    if (first < 0) first = 0;
+    for (long k = first; k <= last; ++k) {
         const plitrec p = z[static_cast<std::size_t>(k)];
         const int y = headerHeight + static_cast<int>(k * zeilengroesse);
         const Rect t{2, y, Bildschirmdrittel_1, y + zeilengroesse};
@@ -164,16 +164,16 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
 }
 
 void tShowWindow::WMkeydown(const Message& msg) {
-    plitrec aktiv = flag->pAktiver_Datensatz;
-    const bool hoch = msg.wParam == ids::VK_UP;
-    const bool runter = msg.wParam == ids::VK_DOWN;
-    if ((hoch || runter) && aktiv != nullptr) {
+    plitrec selected = flag->pAktiver_Datensatz;
+    const bool up = msg.wParam == ids::VK_UP;
+    const bool down = msg.wParam == ids::VK_DOWN;
+    if ((up || down) && selected != nullptr) {
         if (flag->suche_ein) {
             // The row of the current record in the hit list; a record that is not among
             // the hits makes Up take the last hit and Down keep it.
             const std::vector<plitrec>& z = rows();
-            const long k = rowOf(aktiv);
-            if (hoch) {
+            const long k = rowOf(selected);
+            if (up) {
                 if (k < 0) {
                     if (!z.empty()) flag->pAktiver_Datensatz = z.back();
                 } else if (k > 0) {
@@ -185,13 +185,13 @@ void tShowWindow::WMkeydown(const Message& msg) {
                 index_.current = static_cast<std::size_t>(k + 1);
             }
         } else {
-            const bool vorwaerts = flag->sortabwaerts == runter;
-            plitrec nachbar = vorwaerts ? aktiv->next : aktiv->prev;
-            if (nachbar != nullptr) flag->pAktiver_Datensatz = nachbar;
+            const bool alongNext = flag->sortabwaerts == down;
+            plitrec neighbour = alongNext ? selected->next : selected->prev;
+            if (neighbour != nullptr) flag->pAktiver_Datensatz = neighbour;
         }
     }
-    if (hoch && Scroller) Scroller->ScrollBy(0, -1);
-    if (runter && Scroller) Scroller->ScrollBy(0, 1);
+    if (up && Scroller) Scroller->ScrollBy(0, -1);
+    if (down && Scroller) Scroller->ScrollBy(0, 1);
     InvalidateRect(true);
 }
 
@@ -224,9 +224,9 @@ void tShowWindow::speichern() {
 }
 
 bool tShowWindow::mayOverwrite() {
-    const storage::FileStamp jetzt = storage::stampOf(filename);
+    const storage::FileStamp now = storage::stampOf(filename);
     // A file that is gone is reported by the save itself.
-    if (!jetzt.exists || !fileStamp.exists || jetzt == fileStamp) return true;
+    if (!now.exists || !fileStamp.exists || now == fileStamp) return true;
     // No keeps both: the file stays as the other one wrote it, and the changes made
     // here stay unsaved, to be kept under another name.
     return MessageBox(this,
@@ -239,24 +239,25 @@ bool tShowWindow::mayOverwrite() {
 
 void tShowWindow::speichern_unter() {
     std::string name = filename;
-    TFileDialog datei(this, FileDialogKind::Save, name);
-    if (datei.Execute() != ids::id_Ok) return;
+    TFileDialog fileDialog(this, FileDialogKind::Save, name);
+    if (fileDialog.Execute() != ids::id_Ok) return;
     // The password is typed into a copy: only a save that completes gives the catalogue
     // its new password. A failed one (the name exists, the disk is full) must not leave
     // the next Save writing a password the user never saw confirmed.
-    model::pTitelArray neu = new model::Titelarray(*pPasswort);
-    if (Application->ExecDialog(std::make_unique<tzugangsdlg>(this, neu, Eingabe)) != ids::id_Ok) {
-        releasePassword(neu);
+    model::pTitelArray fresh = new model::Titelarray(*pPasswort);
+    if (Application->ExecDialog(std::make_unique<tzugangsdlg>(this, fresh, Eingabe)) !=
+        ids::id_Ok) {
+        releasePassword(fresh);
         return;
     }
-    const std::int16_t code = storage::Datei_Speichern_unter(name, *neu);
+    const std::int16_t code = storage::Datei_Speichern_unter(name, *fresh);
     if (code != 0) {
-        releasePassword(neu);
+        releasePassword(fresh);
         Fehlerausgabe(this, code);
         return;
     }
-    *pPasswort = *neu;
-    releasePassword(neu);
+    *pPasswort = *fresh;
+    releasePassword(fresh);
     // The catalogue is the new file from now on: its lock goes with it.
     auto newLock = std::make_unique<storage::CatalogueLock>();
     if (newLock->tryLock(name) == storage::CatalogueLock::Result::taken)
@@ -296,22 +297,22 @@ void tShowWindow::alle_anzeigen() {
 }
 
 bool tShowWindow::CanClose() {
-    bool darf = true;
+    bool allowed = true;
     if (flag->Fileopen && !flag->filesaved) {
-        const int antwort = MessageBox(this, cp("Änderungen abspeichern ?"), "Beenden ? ",
-                                       MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (antwort == IDCANCEL) {
-            darf = false;
-        } else if (antwort == IDYES) {
+        const int answer = MessageBox(this, cp("Änderungen abspeichern ?"), "Beenden ? ",
+                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL) {
+            allowed = false;
+        } else if (answer == IDYES) {
             if (flag->filesavedas)
                 speichern();
             else
                 speichern_unter();
             // A save that was cancelled or failed keeps the window and its changes.
-            darf = flag->filesaved;
+            allowed = flag->filesaved;
         }
     }
-    if (darf) {
+    if (allowed) {
         menue(menuh, keinfile_offen);
         model::releaseRecords();
         model::releaseHits();
@@ -323,7 +324,7 @@ bool tShowWindow::CanClose() {
         catalogueLock.reset();  // the catalogue is closed: others may have it
         flag->Fileopen = false;
     }
-    return darf;
+    return allowed;
 }
 
 void tShowWindow::error() {

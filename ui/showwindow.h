@@ -79,7 +79,7 @@ class tShowWindow : public platform::TWindow {
     // that painting, clicks and keys cost what the screen shows, not the position.
     const std::vector<model::plitrec>& rows();
     // The row of the record in the shown list, or -1.
-    long rowOf(model::plitrec satz);
+    long rowOf(model::plitrec record);
 
     struct RowIndex {
         std::vector<model::plitrec> records;

@@ -16,9 +16,9 @@ std::vector<platform::Text> tShowWindow::accessibleRow(long k) {
     if (flag == nullptr || !flag->Fileopen || k < 0) return {};
     const std::vector<model::plitrec>& z = rows();
     if (static_cast<std::size_t>(k) >= z.size()) return {};
-    const model::plitrec satz = z[static_cast<std::size_t>(k)];
-    return {std::string(model::text(satz->Titel)), std::string(model::text(satz->Name)),
-            std::string(model::text(satz->Verlag))};
+    const model::plitrec record = z[static_cast<std::size_t>(k)];
+    return {std::string(model::text(record->Titel)), std::string(model::text(record->Name)),
+            std::string(model::text(record->Verlag))};
 }
 
 long tShowWindow::accessibleCurrentRow() {

@@ -22,20 +22,20 @@ namespace {
 // Releases every hit node that points at the record, so that none is left pointing at
 // it once it is gone.
 void removeHit(plitrec r) {
-    psuchrec vorher = nullptr;
+    psuchrec before = nullptr;
     psuchrec h = model::sanfang;
     while (h != nullptr) {
-        const psuchrec naechster = h->next;
+        const psuchrec following = h->next;
         if (h->pElement == r) {
-            if (vorher == nullptr)
-                model::sanfang = naechster;
+            if (before == nullptr)
+                model::sanfang = following;
             else
-                vorher->next = naechster;
+                before->next = following;
             delete h;
         } else {
-            vorher = h;
+            before = h;
         }
-        h = naechster;
+        h = following;
     }
 }
 
@@ -88,15 +88,16 @@ void tShowWindow::datensatz_aendern() {
 }
 
 void tShowWindow::datensatz_loeschen() {
-    const plitrec aktiv = flag->pAktiver_Datensatz;
-    if (aktiv == nullptr) return;
-    const std::string frage = cp("Wollen Sie den aktuellen Datensatz: '") +
-                              std::string(model::text(aktiv->Titel)) + cp("' wirklich löschen ?");
-    if (MessageBox(this, frage, cp("Löschen"), MB_YESNO) != IDYES) return;
+    const plitrec current = flag->pAktiver_Datensatz;
+    if (current == nullptr) return;
+    const std::string question = cp("Wollen Sie den aktuellen Datensatz: '") +
+                                 std::string(model::text(current->Titel)) +
+                                 cp("' wirklich löschen ?");
+    if (MessageBox(this, question, cp("Löschen"), MB_YESNO) != IDYES) return;
 
-    removeHit(aktiv);
-    if (litrec == aktiv) litrec = nullptr;
-    model::removeelement(aktiv, true);
+    removeHit(current);
+    if (litrec == current) litrec = nullptr;
+    model::removeelement(current, true);
     if (flag->datensatzzahl > 0) --flag->datensatzzahl;
     Scroller->SetRange(20, flag->datensatzzahl);
     if (flag->datensatzzahl == 0) menue(menuh, keinDatensatz_angelegt);

@@ -54,9 +54,9 @@ void tzugangsdlg::Ok() {
         // The typed text replaces the old one. The rest of the buffer is cleared: the
         // scramble stops at the first NUL, so the end of a longer old password would
         // otherwise stay readable behind the new one and be saved with it.
-        std::string_view neu = model::text(*EingabePasswort);
-        std::memcpy(DateiPasswort->data(), neu.data(), neu.size());
-        storage::wipe(DateiPasswort->data() + neu.size(), DateiPasswort->size() - neu.size());
+        std::string_view fresh = model::text(*EingabePasswort);
+        std::memcpy(DateiPasswort->data(), fresh.data(), fresh.size());
+        storage::wipe(DateiPasswort->data() + fresh.size(), DateiPasswort->size() - fresh.size());
     }
     EndDlg(ids::id_Ok);
     finish();
