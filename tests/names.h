@@ -2,7 +2,8 @@
 // Names for the cases of a table of tests (TEST_P): readable, and the same on every run,
 // so a case can be picked with ctest -R and followed from one run to the next.
 //
-//   INSTANTIATE_TEST_SUITE_P(Memo, Laden, ::testing::ValuesIn(faelle), testnames::by(&Fall::was));
+//   INSTANTIATE_TEST_SUITE_P(Cases, Loading, ::testing::ValuesIn(cases),
+//                            testnames::by(&Case::what));
 //
 // turns the case "new entry gets number and file" into .../NewEntryGetsNumberAndFile.
 

@@ -79,8 +79,8 @@ class Editor : public memotest::MemoDir {
 // ---- loading and storing --------------------------------------------------------------
 
 struct Case {
-    const char* was;
-    friend void PrintTo(const Case& f, std::ostream* os) { *os << f.was; }
+    const char* what;
+    friend void PrintTo(const Case& f, std::ostream* os) { *os << f.what; }
     std::uint16_t nummer;
     std::uint16_t zaehler;
     std::optional<std::string> datei;  // memo file nummer before; none: there is none
@@ -207,15 +207,15 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              "Das Memo kann nicht gespeichert werden, da keine Memodatei angelegt werden konnte. "
              "Der Text bleibt erhalten, bis Sie Abbruch wählen."}),
-    testnames::by(&Case::was));
+    testnames::by(&Case::what));
 
 // ---- the memo-directory prompt -----------------------------------------------------------
 
 enum class PromptAnswer { cancelled, directory, blank };
 
 struct PromptCase {
-    const char* was;
-    friend void PrintTo(const PromptCase& a, std::ostream* os) { *os << a.was; }
+    const char* what;
+    friend void PrintTo(const PromptCase& a, std::ostream* os) { *os << a.what; }
     bool present;          // the directory exists before
     PromptAnswer eingabe;  // Abbruch, or OK after typing the directory or nothing
     const char* meldung;   // shown by the editor; nullptr: none
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // No memo file goes into the root of the file system; the prompt comes again.
                       PromptCase{"an empty field leaves no directory", false, PromptAnswer::blank,
                                  "Path not found", 0, 1}),
-    testnames::by(&PromptCase::was));
+    testnames::by(&PromptCase::what));
 
 // ---- lines longer than the field or a record -------------------------------------------
 

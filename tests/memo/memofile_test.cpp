@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
     struct Case {
-        const char* was;
+        const char* what;
         bool directory;
         bool blank;
         memo::Code oeffnen;
@@ -107,16 +107,16 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
         fs::remove_all(memos());
         if (c.directory) makeDir();
         setMemodir(c.blank ? "" : memos());
-        EXPECT_EQ(memo::Memo_oeffnen(3), c.oeffnen) << c.was;
-        EXPECT_FALSE(memo::fMemo.isOpen()) << c.was;
-        EXPECT_EQ(memo::Memo_aendern(3), c.aendern) << c.was;
+        EXPECT_EQ(memo::Memo_oeffnen(3), c.oeffnen) << c.what;
+        EXPECT_FALSE(memo::fMemo.isOpen()) << c.what;
+        EXPECT_EQ(memo::Memo_aendern(3), c.aendern) << c.what;
         memo::Memo_schliessen(3);
     }
 }
 
 TEST_F(MemoDir, CreatingTheDirectoryMakesOneLevel) {
     struct Case {
-        const char* was;
+        const char* what;
         std::string memodir;
         memo::Code code;
     } const cases[] = {
@@ -127,7 +127,7 @@ TEST_F(MemoDir, CreatingTheDirectoryMakesOneLevel) {
     };
     for (const auto& c : cases) {
         setMemodir(c.memodir);
-        EXPECT_EQ(memo::Memodir_anlegen(), c.code) << c.was;
+        EXPECT_EQ(memo::Memodir_anlegen(), c.code) << c.what;
     }
     EXPECT_TRUE(fs::is_directory(memos()));
     EXPECT_FALSE(fs::exists(dir.file("fehlt")));
@@ -135,7 +135,7 @@ TEST_F(MemoDir, CreatingTheDirectoryMakesOneLevel) {
 
 TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
     struct Case {
-        const char* was;
+        const char* what;
         std::string bytes;
         std::vector<memo::Code> codes;
         std::vector<std::string> lineTexts;
@@ -153,12 +153,12 @@ TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
     };
     for (const auto& c : cases) {
         writeMemo(4, c.bytes);
-        ASSERT_EQ(memo::Memo_oeffnen(4), 0) << c.was;
+        ASSERT_EQ(memo::Memo_oeffnen(4), 0) << c.what;
         memo::MemoZeile z;
         z.fill('?');
         for (std::size_t i = 0; i < c.codes.size(); ++i) {
-            EXPECT_EQ(memo::lesen(z), c.codes[i]) << c.was << " " << i;
-            EXPECT_EQ(memo::text(z), c.lineTexts[i]) << c.was << " " << i;
+            EXPECT_EQ(memo::lesen(z), c.codes[i]) << c.what << " " << i;
+            EXPECT_EQ(memo::text(z), c.lineTexts[i]) << c.what << " " << i;
         }
         EXPECT_EQ(memo::Memo_schliessen(4), 0);
     }

@@ -21,13 +21,13 @@ const std::string heading = "Titel, Autor & Verlag";
 // ---- the two lists ---------------------------------------------------------------------
 
 struct ListCase {
-    const char* was;
+    const char* what;
     std::vector<Book> books;
     std::vector<int> hits;  // entries that are hits, in the order the search found them
     bool suchliste;
     const char* titel;
     Lines expectedLines;
-    friend void PrintTo(const ListCase& f, std::ostream* os) { *os << f.was; }
+    friend void PrintTo(const ListCase& f, std::ostream* os) { *os << f.what; }
 };
 
 class ReportLists : public Report, public ::testing::WithParamInterface<ListCase> {};
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  "Suchlis",
                  {heading, "C  c  z", "A  a  x"}}),
-    testnames::by(&ListCase::was));
+    testnames::by(&ListCase::what));
 
 TEST_F(Report, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
     platform::CapturedPrinter small(80, 10);
@@ -101,10 +101,10 @@ TEST_F(Report, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
 // ---- the entry report ------------------------------------------------------------------
 
 struct EntryCase {
-    const char* was;
+    const char* what;
     Book book;
     Lines expectedLines;
-    friend void PrintTo(const EntryCase& f, std::ostream* os) { *os << f.was; }
+    friend void PrintTo(const EntryCase& f, std::ostream* os) { *os << f.what; }
 };
 
 class ReportEntry : public Report, public ::testing::WithParamInterface<EntryCase> {};
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  blank16 + "Prag", blank16 + "Gericht", blank16 + "Schuld",
                                  blank16 + "1925", "ISBN - Nummer : 3-596-29437-3",
                                  "Abgabedatum   : 31.12.26", "Signatur      : K 12/3"}}),
-    testnames::by(&EntryCase::was));
+    testnames::by(&EntryCase::what));
 
 // ---- the entry report with its memo ------------------------------------------------------
 
@@ -167,12 +167,12 @@ Lines withMemo(Lines memo) {
 }
 
 struct MemoCase {
-    const char* was;
+    const char* what;
     std::uint16_t nummer;
     std::optional<std::string> datei;  // the bytes of memo file nummer; none: there is none
     bool withMemo;                     // the entry is printed with its memo
     Lines expectedLines;
-    friend void PrintTo(const MemoCase& f, std::ostream* os) { *os << f.was; }
+    friend void PrintTo(const MemoCase& f, std::ostream* os) { *os << f.what; }
 };
 
 class ReportMemo : public Report, public ::testing::WithParamInterface<MemoCase> {};
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemoCase{"a record without NUL ends with the record", 3, ohneNul, true,
                  withMemo({std::string(151, 'x') + "def"})},
         MemoCase{"a tab is printed as stored", 3, withTab, true, withMemo({"a\tb"})}),
-    testnames::by(&MemoCase::was));
+    testnames::by(&MemoCase::what));
 
 TEST_F(Report, NoMemoDirectoryMeansNoMemo) {
     writeMemo(3, abcdef);
@@ -232,6 +232,6 @@ TEST_P(ReportFault, IsReportedAndPrintsNothingMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportFault, ::testing::ValuesIn(printerFaults),
-                         testnames::by(&PrinterFault::was));
+                         testnames::by(&PrinterFault::what));
 
 }  // namespace

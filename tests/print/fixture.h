@@ -35,10 +35,10 @@ class FailingPrinter : public platform::CapturedPrinter {
 
 // The ways a printer fails, and what a report answers to each.
 struct PrinterFault {
-    const char* was;
+    const char* what;
     bool available, opens, closes;
     print::Outcome outcome;
-    friend void PrintTo(const PrinterFault& d, std::ostream* os) { *os << d.was; }
+    friend void PrintTo(const PrinterFault& d, std::ostream* os) { *os << d.what; }
 };
 inline const std::vector<PrinterFault> printerFaults = {
     {"no default printer", false, true, true, print::Outcome::noPrinter},

@@ -33,12 +33,12 @@ class PrintDialog : public Report {
 };
 
 struct ChoiceCase {
-    const char* was;
+    const char* what;
     int choice;  // the radio button clicked before OK; 0: none
     const char* titel;
     std::size_t expectedLines;
     std::string erste;
-    friend void PrintTo(const ChoiceCase& w, std::ostream* os) { *os << w.was; }
+    friend void PrintTo(const ChoiceCase& w, std::ostream* os) { *os << w.what; }
 };
 
 class PrintChoice : public PrintDialog, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"the active entry", ids::id_aktiverDs, "Derizir", 11, "Titel         : Beta"},
         ChoiceCase{"the active entry with its memo", ids::id_aktiverDsMemo, "Derizir", 13,
                    "Titel         : Beta"}),
-    testnames::by(&ChoiceCase::was));
+    testnames::by(&ChoiceCase::what));
 
 // Without a current record (a catalogue without records) the entry reports print
 // nothing, and the user is told so.
@@ -111,6 +111,6 @@ TEST_P(PrintFault, APrinterThatDoesNotWorkIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintFault, ::testing::ValuesIn(printerFaults),
-                         testnames::by(&PrinterFault::was));
+                         testnames::by(&PrinterFault::what));
 
 }  // namespace

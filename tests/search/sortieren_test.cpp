@@ -54,7 +54,7 @@ class Sorting : public ::testing::Test {
 };
 
 struct SortCase {
-    const char* was;
+    const char* what;
     std::uint16_t kriterium;
     std::vector<Book> books;
     const char* after;  // marks after one full sort
@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"cherry", "", "c"}, {"Banana", "", "b"}, {"apple", "", "a"}, {"Date", "", "d"}},
                  "abcd",
                  "abcd"}),
-    [](const auto& info) { return std::string(info.param.was); });
+    [](const auto& info) { return std::string(info.param.what); });
 
 struct InsertCase {
-    const char* was;
+    const char* what;
     std::uint16_t kriterium;
     std::vector<Book> books;
     Book added;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"ByAuthor", 2, {{"z", "a", "1"}, {"a", "c", "2"}}, {"m", "b", "n"}, "1n2"},
         InsertCase{
             "OtherKeyLikeTitle", 7, {{"a", "c", "1"}, {"c", "a", "2"}}, {"b", "b", "n"}, "1n2"}),
-    [](const auto& info) { return std::string(info.param.was); });
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The insertion sort the list was always sorted with, kept here as the reference for the
 // order, ties included: each record goes in front of the first sorted record whose folded
@@ -204,7 +204,7 @@ void randomKey(std::array<char, N>& a, std::mt19937& rng) {
 }
 
 struct RandomCase {
-    const char* was;
+    const char* what;
     std::uint16_t kriterium;
     bool abwaerts;
 };
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LikeTheInsertionSort,
                                            RandomCase{"TitleAscending", 1, false},
                                            RandomCase{"AuthorDescending", 2, true},
                                            RandomCase{"AuthorAscending", 2, false}),
-                         [](const auto& info) { return std::string(info.param.was); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Sorting, ResortingAfterAnInsertBringsLowerCaseForward) {
     fillList({{"Banana", "", "b"}, {"cherry", "", "c"}});

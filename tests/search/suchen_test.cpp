@@ -31,7 +31,7 @@ struct Query {
 };
 
 struct Case {
-    const char* was;
+    const char* what;
     std::vector<Book> books;
     Query query;
     std::string hits;  // titles of the hits in hit-list order, separated by '|'
@@ -82,7 +82,7 @@ class SearchCriteria : public Search, public ::testing::WithParamInterface<Case>
 TEST_P(SearchCriteria, FindExactlyTheHits) {
     fillList(GetParam().books);
     runSearch(GetParam().query);
-    EXPECT_EQ(hits(), GetParam().hits) << GetParam().was;
+    EXPECT_EQ(hits(), GetParam().hits) << GetParam().what;
 }
 
 const std::vector<Book> kKafka = {{"Der Prozess", "Kafka", "05.03.96"},
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = 0}, ""},
         Case{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = 4}, ""},
         Case{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}),
-    testnames::by(&Case::was));
+    testnames::by(&Case::what));
 
 TEST(DateNumber, PositionsAndConversion) {
     struct {

@@ -39,7 +39,7 @@ std::string menuState(platform::HMENU m) {
 }
 
 struct Sequence {
-    const char* was;
+    const char* what;
     std::vector<int> aufrufe;
     // New Open Save SaveAs Print Exit | Create Change Delete Search Sort ShowAll | Options Info
     const char* erwartet;
@@ -51,7 +51,7 @@ TEST_P(MenuStateSequences, SetExactlyTheirItems) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
     for (int art : GetParam().aufrufe) menue(m.get(), art);
-    EXPECT_EQ(menuState(m.get()), GetParam().erwartet) << GetParam().was;
+    EXPECT_EQ(menuState(m.get()), GetParam().erwartet) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"a value outside 0 to 4 changes nothing",
                  {keinfile_offen, keinDatensatz_angelegt, 5, 255},
                  "GGGGGEEGGGGGEE"}),
-    testnames::by(&Sequence::was));
+    testnames::by(&Sequence::what));
 
 TEST(MenuStates, RedrawsTheMenuBarInEveryCase) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));

@@ -33,8 +33,8 @@ const std::string k50(50, 'm');
 const std::string k60(60, 'm');
 
 struct Case {
-    const char* was;
-    friend void PrintTo(const Case& f, std::ostream* os) { *os << f.was; }
+    const char* what;
+    friend void PrintTo(const Case& f, std::ostream* os) { *os << f.what; }
     std::optional<std::string> memodir;   // typed into 150 after clearing it; none: untouched
     std::optional<std::string> passwort;  // typed into 151 after clearing it; none: untouched
     int knopf;                            // the button that ends the dialog
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
              "\xE4rger"},
         Case{"Abbruch after editing both changes neither", "/anders", "anders", ids::id_Cancel,
              "/home/leser/memos", "geheimnis"}),
-    testnames::by(&Case::was));
+    testnames::by(&Case::what));
 
 // A directory from the file that fills the field to its last byte survives an OK that
 // did not touch it.

@@ -86,7 +86,7 @@ TEST_F(Program, NoQuestionWithoutOverdueBooks) {
 
 TEST_F(Program, FailuresOnTheWayLeaveNothingBehind) {
     struct {
-        const char* was;
+        const char* what;
         std::string bytes;
         const char* meldung;
     } const faelle[] = {
@@ -103,9 +103,9 @@ TEST_F(Program, FailuresOnTheWayLeaveNothingBehind) {
             person.expectDialog("Zugangsprüfung").press(id_Ok);  // the empty password
         person.expectMessage(f.meldung, "FEHLER", MB_OK);
         command(cm_MDIFileOpen);
-        EXPECT_EQ(window(), nullptr) << f.was;
-        EXPECT_EQ(model::anfang, nullptr) << f.was;
-        EXPECT_TRUE(enabled(cm_MDIFileOpen)) << f.was;
+        EXPECT_EQ(window(), nullptr) << f.what;
+        EXPECT_EQ(model::anfang, nullptr) << f.what;
+        EXPECT_TRUE(enabled(cm_MDIFileOpen)) << f.what;
     }
 }
 

@@ -143,7 +143,7 @@ TEST_F(RecordCommands, InputsAreLimited) {
 
 // Records can be created up to the largest count the file's count field holds.
 struct LimitCase {
-    const char* was;
+    const char* what;
     std::uint32_t vorhanden;
     bool angelegt;
 };
@@ -190,7 +190,7 @@ TEST_F(RecordCommands, CancelChangesNothing) {
 // What OK does with the input: accept it, ignore it silently, or refuse the date.
 enum Outcome { accepted, ignored, refused };
 struct InputCase {
-    const char* was;
+    const char* what;
     const char* titel;
     const char* name;
     const char* datum;
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"Letters", "A", "x", "ab.cd.ef", refused},
                       InputCase{"WithoutTitleTheDateIsNotChecked", "", "x", "1.2.96", ignored},
                       InputCase{"WithoutName", "A", "", "1.2.96", ignored}),
-    [](const auto& info) { return std::string(info.param.was); });
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RecordCommands, AfterTheDateMessageTheInputCanBeCorrected) {
     command(cm_MDIFileNew);

@@ -24,8 +24,8 @@ using uitest::scrambled;
 namespace {
 
 struct Case {
-    const char* was;
-    friend void PrintTo(const Case& f, std::ostream* os) { *os << f.was; }
+    const char* what;
+    friend void PrintTo(const Case& f, std::ostream* os) { *os << f.what; }
     ui::PasswortSet modus;
     const char* gespeichert;
     std::vector<std::string> versuche;  // typed, each confirmed with OK
@@ -48,9 +48,9 @@ TEST_P(PasswordDialog, EndsWithTheRightPasswordInTheBuffer) {
     }
     if (f.abbrechen) person.press(ids::id_Cancel);
     tzugangsdlg dlg(nullptr, &puffer, f.modus);
-    EXPECT_EQ(dlg.Execute(), f.code) << f.was;
-    EXPECT_TRUE(person.done()) << f.was;
-    EXPECT_EQ(plainText(puffer), f.danach) << f.was;
+    EXPECT_EQ(dlg.Execute(), f.code) << f.what;
+    EXPECT_TRUE(person.done()) << f.what;
+    EXPECT_EQ(plainText(puffer), f.danach) << f.what;
 }
 
 const std::string k50(50, 'x');
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              1,
              k51}),
-    testnames::by(&Case::was));
+    testnames::by(&Case::what));
 
 TEST(PasswordDialogEcho, EveryTypedCharacterShowsAsStar) {
     model::Titelarray puffer = scrambled("");
