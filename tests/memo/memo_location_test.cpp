@@ -25,11 +25,11 @@ class MemoLocation : public ::testing::Test {
         fs::create_directory(dir.path() / "anderswo");
         katalog = dir.file("kat/k.lit");
         fixture::writeFile(katalog, "");
-        alt = fs::current_path();
+        old = fs::current_path();
         fs::current_path(dir.path() / "anderswo");
     }
     void TearDown() override {
-        fs::current_path(alt);
+        fs::current_path(old);
         memo::Memo_schliessen();
         memo::setCatalogueFile({});
         memo::forgetMemoFolder();
@@ -42,7 +42,7 @@ class MemoLocation : public ::testing::Test {
 
     fixture::TempDir dir;
     std::string katalog;
-    fs::path alt;
+    fs::path old;
 };
 
 struct Case {
@@ -145,9 +145,9 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
     EXPECT_EQ(fixture::readFile(catalogueDir("MEMOS/1.LIT")), memoLine("Neu"));
 
     // A new memo skips the number whose file is there in capitals.
-    std::uint16_t zaehler = 1;
-    ASSERT_EQ(memo::Memo_anlegen(zaehler), 0);
-    EXPECT_EQ(zaehler, 3);
+    std::uint16_t counter = 1;
+    ASSERT_EQ(memo::Memo_anlegen(counter), 0);
+    EXPECT_EQ(counter, 3);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(catalogueDir("MEMOS")))
         names.push_back(e.path().filename());

@@ -82,17 +82,17 @@ struct Case {
     const char* what;
     friend void PrintTo(const Case& f, std::ostream* os) { *os << f.what; }
     std::uint16_t nummer;
-    std::uint16_t zaehler;
+    std::uint16_t counter;
     std::optional<std::string> datei;  // memo file nummer before; none: there is none
-    const char* meldung;               // shown while loading; nullptr: none
+    const char* message;               // shown while loading; nullptr: none
     std::string fieldText;             // the field as loaded
-    std::string tippen;
-    int knopf;
-    std::uint16_t nummerDanach;
-    std::uint16_t zaehlerDanach;
-    std::optional<std::string> dateiDanach;  // memo file nummerDanach; none: must not exist
-    bool gespeichert;                        // filesaved afterwards
-    const char* okMeldung = nullptr;         // shown on OK, which keeps the editor; Abbruch follows
+    std::string typed;
+    int button;
+    std::uint16_t numberAfter;
+    std::uint16_t counterAfter;
+    std::optional<std::string> fileAfter;  // memo file nummerDanach; none: must not exist
+    bool saved;                            // filesaved afterwards
+    const char* okMessage = nullptr;       // shown on OK, which keeps the editor; Abbruch follows
 };
 
 class LoadingAMemo : public Editor, public ::testing::WithParamInterface<Case> {};
@@ -102,29 +102,29 @@ TEST_P(LoadingAMemo, ShowsTheMemoAndOkWritesOneRecordPerLine) {
     makeDir();
     if (f.datei) writeMemo(f.nummer, *f.datei);
     eintrag.nummer = f.nummer;
-    model::flag->MaxMemoZahl = f.zaehler;
-    if (f.meldung) person.expectMessage(f.meldung, "FEHLER", MB_OK);
+    model::flag->MaxMemoZahl = f.counter;
+    if (f.message) person.expectMessage(f.message, "FEHLER", MB_OK);
     person.expectDialog("Memo - Eingabe").inspect([&](TDialog& d) {
         EXPECT_EQ(fieldText(d), f.fieldText);
     });
-    if (!f.tippen.empty()) person.type(ids::id_memoeingabe, f.tippen);
-    person.press(f.knopf);
-    if (f.okMeldung)
-        person.expectMessage(f.okMeldung, "Memo", MB_OK | MB_ICONSTOP)
+    if (!f.typed.empty()) person.type(ids::id_memoeingabe, f.typed);
+    person.press(f.button);
+    if (f.okMessage)
+        person.expectMessage(f.okMessage, "Memo", MB_OK | MB_ICONSTOP)
             .inspect([&](TDialog& d) {
                 EXPECT_FALSE(d.ended());
-                EXPECT_EQ(fieldText(d), f.tippen);
+                EXPECT_EQ(fieldText(d), f.typed);
             })
             .press(ids::id_Cancel);
 
-    EXPECT_EQ(edit(), f.okMeldung ? ids::id_Cancel : f.knopf);
-    EXPECT_EQ(eintrag.nummer, f.nummerDanach);
-    EXPECT_EQ(model::flag->MaxMemoZahl, f.zaehlerDanach);
-    if (f.dateiDanach)
-        EXPECT_EQ(fixture::readFile(memoFileOf(f.nummerDanach)), *f.dateiDanach);
+    EXPECT_EQ(edit(), f.okMessage ? ids::id_Cancel : f.button);
+    EXPECT_EQ(eintrag.nummer, f.numberAfter);
+    EXPECT_EQ(model::flag->MaxMemoZahl, f.counterAfter);
+    if (f.fileAfter)
+        EXPECT_EQ(fixture::readFile(memoFileOf(f.numberAfter)), *f.fileAfter);
     else
-        EXPECT_FALSE(fileExists(memoFileOf(f.nummerDanach)));
-    EXPECT_EQ(model::flag->filesaved, f.gespeichert);
+        EXPECT_FALSE(fileExists(memoFileOf(f.numberAfter)));
+    EXPECT_EQ(model::flag->filesaved, f.saved);
     EXPECT_FALSE(memo::fMemo.isOpen());
 }
 
@@ -216,11 +216,11 @@ enum class PromptAnswer { cancelled, directory, blank };
 struct PromptCase {
     const char* what;
     friend void PrintTo(const PromptCase& a, std::ostream* os) { *os << a.what; }
-    bool present;          // the directory exists before
-    PromptAnswer eingabe;  // Abbruch, or OK after typing the directory or nothing
-    const char* meldung;   // shown by the editor; nullptr: none
+    bool present;         // the directory exists before
+    PromptAnswer input;   // Abbruch, or OK after typing the directory or nothing
+    const char* message;  // shown by the editor; nullptr: none
     std::uint16_t nummer;
-    std::uint16_t zaehler;
+    std::uint16_t counter;
 };
 
 class DirectoryPrompt : public Editor, public ::testing::WithParamInterface<PromptCase> {};
@@ -229,25 +229,25 @@ TEST_P(DirectoryPrompt, AsksFirstWhenTheCatalogueHasNoMemoDirectory) {
     const PromptCase& a = GetParam();
     if (a.present) makeDir();
     setMemodir("");
-    const std::string eingabe = a.eingabe == PromptAnswer::directory ? memos() : "";
+    const std::string input = a.input == PromptAnswer::directory ? memos() : "";
     person.expectDialog("MEMODIR").inspect([](TDialog& d) {
         char buf[64];
         EXPECT_EQ(d.GetDlgItemText(ids::id_memodir, buf, sizeof buf), 0);
     });
-    if (a.eingabe == PromptAnswer::cancelled) {
+    if (a.input == PromptAnswer::cancelled) {
         person.press(ids::id_Cancel);
     } else {
-        person.type(ids::id_memodir, eingabe).press(ids::id_Ok);
-        if (a.meldung) person.expectMessage(a.meldung, "FEHLER", MB_OK);
+        person.type(ids::id_memodir, input).press(ids::id_Ok);
+        if (a.message) person.expectMessage(a.message, "FEHLER", MB_OK);
         person.expectDialog("Memo - Eingabe")
             .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d), ""); })
             .press(ids::id_Cancel);
     }
     EXPECT_EQ(edit(), ids::id_Cancel);
-    EXPECT_EQ(model::text(model::memodir), eingabe);
-    EXPECT_EQ(fs::is_directory(memos()), a.present || !eingabe.empty());
+    EXPECT_EQ(model::text(model::memodir), input);
+    EXPECT_EQ(fs::is_directory(memos()), a.present || !input.empty());
     EXPECT_EQ(eintrag.nummer, a.nummer);
-    EXPECT_EQ(model::flag->MaxMemoZahl, a.zaehler);
+    EXPECT_EQ(model::flag->MaxMemoZahl, a.counter);
     EXPECT_EQ(fileExists(memoFileOf(1)), a.nummer == 1);
     if (a.nummer == 1) {
         EXPECT_EQ(fs::file_size(memoFileOf(1)), 0u);
@@ -276,23 +276,22 @@ long linesInField(TDialog& d) {
 }
 
 TEST_F(Editor, ALineWiderThanTheFieldIsStoredAsSeveralRecords) {
-    std::string absatz;
-    for (int i = 0; i < 30; ++i) absatz += "Wort" + std::to_string(i) + " ";
+    std::string paragraph;
+    for (int i = 0; i < 30; ++i) paragraph += "Wort" + std::to_string(i) + " ";
     eintrag.nummer = 1;
     writeMemo(1, "");
-    person.expectDialog("Memo - Eingabe").type(ids::id_memoeingabe, absatz).press(ids::id_Ok);
+    person.expectDialog("Memo - Eingabe").type(ids::id_memoeingabe, paragraph).press(ids::id_Ok);
     edit();
-    const std::vector<std::string> gespeichert = lineTexts(fixture::readFile(memoFileOf(1)));
-    ASSERT_GE(gespeichert.size(), 2u);
-    std::string zusammen;
-    for (const auto& t : gespeichert) zusammen += t;
-    EXPECT_EQ(zusammen, absatz);
+    const std::vector<std::string> saved = lineTexts(fixture::readFile(memoFileOf(1)));
+    ASSERT_GE(saved.size(), 2u);
+    std::string together;
+    for (const auto& t : saved) together += t;
+    EXPECT_EQ(together, paragraph);
 
     // Each comes back as a line of its own, and the empty one after the last.
     person.expectDialog("Memo - Eingabe")
-        .inspect([&](TDialog& d) {
-            EXPECT_EQ(linesInField(d), static_cast<long>(gespeichert.size()) + 1);
-        })
+        .inspect(
+            [&](TDialog& d) { EXPECT_EQ(linesInField(d), static_cast<long>(saved.size()) + 1); })
         .press(ids::id_Cancel);
     edit();
 }
@@ -342,9 +341,9 @@ namespace {
 // A memo that cannot be stored is said so; the editor stays open with the text and the
 // previous memo file is left as it was.
 TEST_F(Editor, AMemoThatCannotBeStoredIsReportedAndKept) {
-    const std::string alt = memotest::memoLines({"altes Memo"});
+    const std::string old = memotest::memoLines({"altes Memo"});
     eintrag.nummer = 1;
-    writeMemo(1, alt);
+    writeMemo(1, old);
     person.expectDialog("Memo - Eingabe")
         .type(ids::id_memoeingabe, "neu")
         .inspect([&](TDialog&) { storage::faults() = storage::Faults{.failWriteAt = 1}; })
@@ -357,7 +356,7 @@ TEST_F(Editor, AMemoThatCannotBeStoredIsReportedAndKept) {
         .press(ids::id_Cancel);
     model::flag->filesaved = true;
     EXPECT_EQ(edit(), 2);
-    EXPECT_EQ(fixture::readFile(memoFileOf(1)), alt);
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), old);
     EXPECT_TRUE(model::flag->filesaved);
 }
 
@@ -369,8 +368,8 @@ namespace {
 // is pressed the file stays byte for byte and the catalogue unchanged.
 struct UnreadableCase {
     const char* name;
-    storage::Faults fehler;  // in force while the editor loads
-    const char* meldung;
+    storage::Faults error;  // in force while the editor loads
+    const char* message;
     std::string fieldText;  // what is shown
 };
 
@@ -378,11 +377,11 @@ class UnreadableMemo : public Editor, public ::testing::WithParamInterface<Unrea
 
 TEST_P(UnreadableMemo, IsShownReadOnlyAndNeverOverwritten) {
     const UnreadableCase& u = GetParam();
-    const std::string alt = memotest::memoLines({"erste", "zweite", "dritte"});
+    const std::string old = memotest::memoLines({"erste", "zweite", "dritte"});
     eintrag.nummer = 1;
-    writeMemo(1, alt);
+    writeMemo(1, old);
     model::flag->filesaved = true;
-    person.expectMessage(u.meldung, "FEHLER", MB_OK)
+    person.expectMessage(u.message, "FEHLER", MB_OK)
         .expectMessage(
             "Das Memo konnte nicht vollständig gelesen werden. Es wird nur angezeigt "
             "und nicht gespeichert, damit die Memodatei unverändert bleibt.",
@@ -395,10 +394,10 @@ TEST_P(UnreadableMemo, IsShownReadOnlyAndNeverOverwritten) {
         .type(ids::id_memoeingabe, "neu")
         .inspect([&](TDialog& d) { EXPECT_EQ(fieldText(d), u.fieldText); })
         .press(ids::id_Ok);
-    storage::faults() = u.fehler;
+    storage::faults() = u.error;
     edit();
     storage::faults() = storage::Faults{};
-    EXPECT_EQ(fixture::readFile(memoFileOf(1)), alt);
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), old);
     EXPECT_TRUE(model::flag->filesaved);
     EXPECT_EQ(eintrag.nummer, 1);
 }
@@ -415,16 +414,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Editor, TheMemoFolderPromptTakesAtMost50Characters) {
     setMemodir("");
     const std::string lang = dir.file(std::string(70, 'v'));
-    int genommen = -1;
+    int taken = -1;
     person.expectDialog("MEMODIR")
         .type(ids::id_memodir, lang)
         .inspect([&](TDialog& d) {
             char buf[100];
-            genommen = d.GetDlgItemText(ids::id_memodir, buf, sizeof buf);
+            taken = d.GetDlgItemText(ids::id_memodir, buf, sizeof buf);
         })
         .press(ids::id_Cancel);
     edit();
-    EXPECT_EQ(genommen, memo::maxMemoDirInput);
+    EXPECT_EQ(taken, memo::maxMemoDirInput);
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ struct CreateCase {
     const char* name;
     DirState directory;
     bool memo1;  // 1.lit exists with a memo
-    std::uint16_t vorher;
+    std::uint16_t before;
     memo::Code code;
-    std::uint16_t nachher;
+    std::uint16_t afterwards;
 };
 void PrintTo(const CreateCase& c, std::ostream* os) {
     *os << c.name;
@@ -64,13 +64,13 @@ TEST_P(CreatingAMemo, AdvancesTheCounterAndCreatesAnEmptyFile) {
     if (c.directory == DirState::present) makeDir();
     if (c.memo1) writeMemo(1, memoLines({"erstes Memo"}));
     if (c.directory == DirState::blank) setMemodir("");
-    std::uint16_t zahl = c.vorher;
-    EXPECT_EQ(memo::Memo_anlegen(zahl), c.code);
-    EXPECT_EQ(zahl, c.nachher);
+    std::uint16_t number = c.before;
+    EXPECT_EQ(memo::Memo_anlegen(number), c.code);
+    EXPECT_EQ(number, c.afterwards);
     EXPECT_FALSE(memo::fMemo.isOpen());
     if (c.code == 0) {
-        ASSERT_TRUE(fileExists(memoFileOf(c.nachher)));
-        EXPECT_EQ(fs::file_size(memoFileOf(c.nachher)), 0u);
+        ASSERT_TRUE(fileExists(memoFileOf(c.afterwards)));
+        EXPECT_EQ(fs::file_size(memoFileOf(c.afterwards)), 0u);
     }
     if (c.memo1) {
         EXPECT_EQ(fs::file_size(memoFileOf(1)), memo::lineLength) << "memo 1 untouched";
@@ -97,7 +97,7 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
         bool directory;
         bool blank;
         memo::Code oeffnen;
-        memo::Code aendern;
+        memo::Code change;
     } const cases[] = {
         {"file missing", true, false, 2, 0},
         {"directory missing", false, false, 3, 3},
@@ -109,7 +109,7 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
         setMemodir(c.blank ? "" : memos());
         EXPECT_EQ(memo::Memo_oeffnen(3), c.oeffnen) << c.what;
         EXPECT_FALSE(memo::fMemo.isOpen()) << c.what;
-        EXPECT_EQ(memo::Memo_aendern(3), c.aendern) << c.what;
+        EXPECT_EQ(memo::Memo_aendern(3), c.change) << c.what;
         memo::Memo_schliessen(3);
     }
 }
@@ -285,11 +285,12 @@ TEST_F(MemoDir, SavesIntoAFolderThatMayBeWrittenButNotListed) {
     ::chmod(memos().c_str(), 0300);
 
     EXPECT_EQ(fixture::asOrdinaryUser([] {
-                  std::uint16_t zahl = 1;
+                  std::uint16_t number = 1;
                   memo::MemoZeile z;
                   memo::setLine(z, "neu");
-                  return memo::Memo_anlegen(zahl) == 0 && zahl == 2 && memo::Memo_aendern(1) == 0 &&
-                         memo::schreiben(z) == 0 && memo::Memo_schliessen(1) == 0;
+                  return memo::Memo_anlegen(number) == 0 && number == 2 &&
+                         memo::Memo_aendern(1) == 0 && memo::schreiben(z) == 0 &&
+                         memo::Memo_schliessen(1) == 0;
               }),
               0);
     ::chmod(memos().c_str(), 0700);

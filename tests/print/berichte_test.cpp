@@ -169,8 +169,8 @@ Lines withMemo(Lines memo) {
 struct MemoCase {
     const char* what;
     std::uint16_t nummer;
-    std::optional<std::string> datei;  // the bytes of memo file nummer; none: there is none
-    bool withMemo;                     // the entry is printed with its memo
+    std::optional<std::string> file;  // the bytes of memo file nummer; none: there is none
+    bool withMemo;                    // the entry is printed with its memo
     Lines expectedLines;
     friend void PrintTo(const MemoCase& f, std::ostream* os) { *os << f.what; }
 };
@@ -179,7 +179,7 @@ class ReportMemo : public Report, public ::testing::WithParamInterface<MemoCase>
 
 TEST_P(ReportMemo, FollowsTheEntryAsStored) {
     const MemoCase& f = GetParam();
-    if (f.datei) writeMemo(f.nummer, *f.datei);
+    if (f.file) writeMemo(f.nummer, *f.file);
     model::plitrec r = addEntry({.Titel = "Alpha", .Name = "Meier", .nummer = f.nummer});
     EXPECT_EQ(print::Datensatz_drucken(r, f.withMemo), Outcome::printed);
     EXPECT_EQ(printer.lastJob().lines(), f.expectedLines);

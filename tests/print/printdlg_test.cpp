@@ -37,7 +37,7 @@ struct ChoiceCase {
     int choice;  // the radio button clicked before OK; 0: none
     const char* titel;
     std::size_t expectedLines;
-    std::string erste;
+    std::string first;
     friend void PrintTo(const ChoiceCase& w, std::ostream* os) { *os << w.what; }
 };
 
@@ -53,7 +53,7 @@ TEST_P(PrintChoice, OkPrintsTheChosenReport) {
     EXPECT_EQ(printer.lastJob().title, w.titel);
     const auto expectedLines = printer.lastJob().lines();
     ASSERT_EQ(expectedLines.size(), w.expectedLines);
-    EXPECT_EQ(expectedLines.front(), w.erste);
+    EXPECT_EQ(expectedLines.front(), w.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DateNumber, PositionsAndConversion) {
     struct {
         const char* text;
-        std::int32_t zahl;
+        std::int32_t number;
     } const cases[] = {
         {"05.03.96", 960305},
         {"31.12.99", 991231},
@@ -162,12 +162,12 @@ TEST(DateNumber, PositionsAndConversion) {
         {"00.00.00", 0},
         {"99.99.99", 999999},
     };
-    for (const auto& f : cases) EXPECT_EQ(search::dateNumber(f.text), f.zahl) << f.text;
+    for (const auto& f : cases) EXPECT_EQ(search::dateNumber(f.text), f.number) << f.text;
 }
 
 struct OverdueCase {
     const char* datum;
-    int jahr, monat, tag;
+    int year, month, day;
     bool hits;
 };
 
@@ -179,9 +179,9 @@ TEST_P(OverdueSearch, GetsTheCenturyRight) {
     Namearray n{};
     Titelarray t{};
     search::suchdiskriptorarray d;
-    Suchen(n, t, d, search::dayNumber(f.jahr, f.monat, f.tag), search::overdue);
+    Suchen(n, t, d, search::dayNumber(f.year, f.month, f.day), search::overdue);
     EXPECT_EQ(sanfang != nullptr, f.hits)
-        << f.datum << " on " << f.tag << "." << f.monat << "." << f.jahr;
+        << f.datum << " on " << f.day << "." << f.month << "." << f.year;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         const OverdueCase& c = info.param;
         char today[16];
-        std::snprintf(today, sizeof today, "%04d%02d%02d", c.jahr, c.monat, c.tag);
+        std::snprintf(today, sizeof today, "%04d%02d%02d", c.year, c.month, c.day);
         return "Due" + (*c.datum ? testnames::camel(c.datum) : std::string("Nothing")) + "On" +
                today;
     });  // does not convert

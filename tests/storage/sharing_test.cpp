@@ -29,65 +29,65 @@ class LockFile : public ::testing::Test {
 };
 
 TEST_F(LockFile, ASecondHolderIsToldWhoHasItUnderAnyNameOfTheFile) {
-    CatalogueLock erste;
-    ASSERT_EQ(erste.tryLock(katalog, nullptr, anna), Result::taken);
-    EXPECT_EQ(erste.path(), dir.file(".buecher.lit.lock"));
+    CatalogueLock first;
+    ASSERT_EQ(first.tryLock(katalog, nullptr, anna), Result::taken);
+    EXPECT_EQ(first.path(), dir.file(".buecher.lit.lock"));
     std::filesystem::create_symlink(katalog, dir.file("verweis.lit"));
     for (const std::string& name : {katalog, dir.file("verweis.lit")}) {
-        CatalogueLock zweite;
-        LockHolder wer;
-        EXPECT_EQ(zweite.tryLock(name, &wer), Result::heldByOther) << name;
-        EXPECT_EQ(wer.user, "anna");
-        EXPECT_EQ(wer.host, "pc-ausleihe");
-        EXPECT_EQ(wer.pid, 4242);
-        EXPECT_EQ(wer.since, "22.12.2026 09:15");
-        EXPECT_FALSE(zweite.held());
+        CatalogueLock second;
+        LockHolder holder;
+        EXPECT_EQ(second.tryLock(name, &holder), Result::heldByOther) << name;
+        EXPECT_EQ(holder.user, "anna");
+        EXPECT_EQ(holder.host, "pc-ausleihe");
+        EXPECT_EQ(holder.pid, 4242);
+        EXPECT_EQ(holder.since, "22.12.2026 09:15");
+        EXPECT_FALSE(second.held());
     }
     // Given up, it is gone and the next one takes it.
-    erste.release();
+    first.release();
     EXPECT_FALSE(std::filesystem::exists(dir.file(".buecher.lit.lock")));
-    CatalogueLock dritte;
-    EXPECT_EQ(dritte.tryLock(katalog), Result::taken);
+    CatalogueLock third;
+    EXPECT_EQ(third.tryLock(katalog), Result::taken);
 }
 
 // Another process holds it while it runs; once it has died without giving it up, its
 // leftover lock file is taken over.
 TEST_F(LockFile, ALockOfAProcessThatDiedIsTakenOver) {
-    int bereit[2], ende[2];
-    ASSERT_EQ(::pipe(bereit), 0);
+    int ready[2], ende[2];
+    ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(ende), 0);
     const pid_t kind = ::fork();
     ASSERT_GE(kind, 0);
     if (kind == 0) {
-        ::close(bereit[0]);
+        ::close(ready[0]);
         ::close(ende[1]);
         auto* sperre = new CatalogueLock;  // never released: the process just dies
         const char c = sperre->tryLock(katalog, nullptr, anna) == Result::taken ? 'j' : 'n';
-        (void)!::write(bereit[1], &c, 1);
+        (void)!::write(ready[1], &c, 1);
         char x;
         (void)!::read(ende[0], &x, 1);
         ::_exit(0);
     }
-    ::close(bereit[1]);
+    ::close(ready[1]);
     ::close(ende[0]);
     char c = 0;
-    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'j');
 
-    CatalogueLock meine;
-    LockHolder wer;
-    EXPECT_EQ(meine.tryLock(katalog, &wer), Result::heldByOther);
-    EXPECT_EQ(wer.user, "anna");
+    CatalogueLock mine;
+    LockHolder holder;
+    EXPECT_EQ(mine.tryLock(katalog, &holder), Result::heldByOther);
+    EXPECT_EQ(holder.user, "anna");
 
     ::close(ende[1]);  // the other process ends
     int status = 0;
     ::waitpid(kind, &status, 0);
     ASSERT_TRUE(std::filesystem::exists(dir.file(".buecher.lit.lock")));
-    EXPECT_EQ(meine.tryLock(katalog, &wer), Result::taken);
-    const std::string text = fixture::readFile(meine.path());
+    EXPECT_EQ(mine.tryLock(katalog, &holder), Result::taken);
+    const std::string text = fixture::readFile(mine.path());
     EXPECT_NE(text.find("pid=" + std::to_string(::getpid()) + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("anna"), std::string::npos) << text;
-    ::close(bereit[0]);
+    ::close(ready[0]);
 }
 
 TEST_F(LockFile, AFolderThatCannotTakeALockFileGivesNone) {
@@ -116,10 +116,10 @@ TEST_P(FileStamps, ChangesWhenTheFileIsWrittenOrReplaced) {
     const std::string pfad = dir.file("b.lit");
     fixture::writeFile(pfad, "alt-inhalt");
     setTime(pfad, 1000000000);
-    const storage::FileStamp vorher = storage::stampOf(pfad);
-    ASSERT_TRUE(vorher.exists);
+    const storage::FileStamp before = storage::stampOf(pfad);
+    ASSERT_TRUE(before.exists);
     GetParam().make(pfad, dir.file("neu.lit"));
-    EXPECT_EQ(!(storage::stampOf(pfad) == vorher), GetParam().differs);
+    EXPECT_EQ(!(storage::stampOf(pfad) == before), GetParam().differs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -73,34 +73,34 @@ class RoundTrip : public Import, public ::testing::WithParamInterface<Format> {
     // separators, CR LF, LF and tabs inside fields, blanks at both ends; a memo with
     // such lines and an empty one, and one with a full 148-character line.
     void SetUp() override {
-        fixture::Fields voll;
-        voll.Titel = "\xC4rger im Caf\xE9 \x80 ";
-        voll.Titel.resize(51, 'x');
-        voll.Name = "Goe\"the; Sohn";
-        voll.Vorname = "Johann\r\nWolfgang";
-        voll.Verlag = "Reclam,\tStuttgart";
-        voll.diskriptor[0] = "Drama";
-        voll.diskriptor[1] = "\"Faust\"";
-        voll.diskriptor[2] = " Leerzeichen ";
-        voll.diskriptor[3] = "a\nb";
-        voll.diskriptor[4] = std::string(31, '\xFC');
-        voll.ISBN = "3-15-000001-XY";
-        voll.Abgdatum = "24.12.99";
-        voll.signatur = "G;1,\"2\" \xDF";
-        voll.signatur.resize(18, 's');
-        voll.nummer = 1;
-        fixture::Fields ohne;
-        ohne.Titel = "Ohne Memo";
-        ohne.Name = "Niemand";
-        fixture::Fields zweites;
-        zweites.Titel = "Zweites";
-        zweites.Name = "B";
-        zweites.Abgdatum = "5.3.96";
-        zweites.nummer = 2;
+        fixture::Fields full;
+        full.Titel = "\xC4rger im Caf\xE9 \x80 ";
+        full.Titel.resize(51, 'x');
+        full.Name = "Goe\"the; Sohn";
+        full.Vorname = "Johann\r\nWolfgang";
+        full.Verlag = "Reclam,\tStuttgart";
+        full.diskriptor[0] = "Drama";
+        full.diskriptor[1] = "\"Faust\"";
+        full.diskriptor[2] = " Leerzeichen ";
+        full.diskriptor[3] = "a\nb";
+        full.diskriptor[4] = std::string(31, '\xFC');
+        full.ISBN = "3-15-000001-XY";
+        full.Abgdatum = "24.12.99";
+        full.signatur = "G;1,\"2\" \xDF";
+        full.signatur.resize(18, 's');
+        full.nummer = 1;
+        fixture::Fields without;
+        without.Titel = "Ohne Memo";
+        without.Name = "Niemand";
+        fixture::Fields second;
+        second.Titel = "Zweites";
+        second.Name = "B";
+        second.Abgdatum = "5.3.96";
+        second.nummer = 2;
         catalogue(
             "k.lit",
             {.passwort = tooltest::scrambled("geheim"), .MaxMemoZahl = "2", .memodir = "memos"},
-            {voll, ohne, zweites});
+            {full, without, second});
         std::filesystem::create_directory(dir.path() / "memos");
         write("memos/1.lit", memo1);
         write("memos/2.lit", memo2);
@@ -174,7 +174,7 @@ std::string umlauts(int n) {
     for (int i = 0; i < n; ++i) s += "\xC3\xA4";
     return s;
 }
-const std::string leer = ": Das Feld ist leer; Titel und Name müssen angegeben sein.";
+const std::string empty = ": Das Feld ist leer; Titel und Name müssen angegeben sein.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"ReturnDateTooLong", h + row({{10, "05.03.1996"}}), tooLong("Abgabedatum", 10, 9)},
         BadRow{"ShelfMarkTooLong", h + row({{11, std::string(19, 's')}}),
                tooLong("Signatur", 19, 18)},
-        BadRow{"TitleMissing", h + row({{0, ""}}), "Zeile 2, Spalte Titel" + leer},
-        BadRow{"NameMissing", h + row({{1, ""}}), "Zeile 2, Spalte Name" + leer},
+        BadRow{"TitleMissing", h + row({{0, ""}}), "Zeile 2, Spalte Titel" + empty},
+        BadRow{"NameMissing", h + row({{1, ""}}), "Zeile 2, Spalte Name" + empty},
         BadRow{"NotInWindows1252",
                h + row({{3,
                          "\xC5\x81\xC3\xB3"
@@ -235,7 +235,8 @@ TEST_F(Import, NamesEveryBadRowByTheLineItStartsOn) {
                             row({{1, ""}, {9, std::string(15, '1')}});
     const Result r = import(csv);
     EXPECT_EQ(r.exit, 4);
-    EXPECT_EQ(r.err, "Zeile 4, Spalte Titel" + leer + "\n" + "Zeile 6, Spalte Name" + leer + "\n" +
+    EXPECT_EQ(r.err, "Zeile 4, Spalte Titel" + empty + "\n" + "Zeile 6, Spalte Name" + empty +
+                         "\n" +
                          "Zeile 6, Spalte ISBN: 15 Zeichen; das Feld hält höchstens 14.\n"
                          "Nichts geschrieben: 3 Fehler.\n");
     EXPECT_FALSE(exists("neu.lit"));

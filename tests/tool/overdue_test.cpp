@@ -34,10 +34,10 @@ class Overdue : public tooltest::Tool {
     }
 };
 
-const std::string silvester = "Silvester | Autor | Anna | 31.12.99 | S 1\n";
-const std::string neujahr = "Neujahr | Autor | Anna | 01.01.00 | \n";
-const std::string sommer = "Sommer | Autor | Anna | 15.06.26 | \n";
-const std::string zweiter = "Zweiter | Autor | Anna | 02.01.00 | \n";
+const std::string newYearsEve = "Silvester | Autor | Anna | 31.12.99 | S 1\n";
+const std::string newYear = "Neujahr | Autor | Anna | 01.01.00 | \n";
+const std::string summer = "Sommer | Autor | Anna | 15.06.26 | \n";
+const std::string second = "Zweiter | Autor | Anna | 02.01.00 | \n";
 
 TEST_F(Overdue, FindsWhatTheProgramFindsOnThatDayAcrossTheCentury) {
     // A two-digit year lies between 80 years before and 19 years after the day's
@@ -47,11 +47,11 @@ TEST_F(Overdue, FindsWhatTheProgramFindsOnThatDayAcrossTheCentury) {
         const char* date;
         std::string out;
     } const cases[] = {
-        {"30.12.1999", sommer},
-        {"31.12.1999", sommer + silvester},
-        {"01.01.2000", sommer + neujahr + silvester},
-        {"14.06.2026", zweiter + neujahr + silvester},
-        {"15.06.2026", zweiter + sommer + neujahr + silvester},
+        {"30.12.1999", summer},
+        {"31.12.1999", summer + newYearsEve},
+        {"01.01.2000", summer + newYear + newYearsEve},
+        {"14.06.2026", second + newYear + newYearsEve},
+        {"15.06.2026", second + summer + newYear + newYearsEve},
     };
     for (const auto& c : cases) {
         const Result r = overdue({"--date", c.date, "k.lit"});

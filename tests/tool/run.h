@@ -64,9 +64,9 @@ class Tool : public ::testing::Test {
 
     // A catalogue file of a password record and records, under a name in the folder.
     std::string catalogue(const std::string& name, const fixture::PasswordFields& pw,
-                          const std::vector<fixture::Fields>& saetze) const {
+                          const std::vector<fixture::Fields>& records) const {
         std::string bytes = fixture::passwordRecord(pw);
-        for (const auto& f : saetze) bytes += fixture::record(f);
+        for (const auto& f : records) bytes += fixture::record(f);
         fixture::writeFile(dir.file(name), bytes);
         return dir.file(name);
     }

@@ -191,20 +191,20 @@ TEST_F(Program, AScreenReaderReadsTheRowsAndTheCurrentOne) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
     ASSERT_EQ(list->childCount(), 3);
-    QAccessibleInterface* zweite = list->child(1);
-    ASSERT_NE(zweite, nullptr);
-    EXPECT_EQ(zweite->role(), QAccessible::ListItem);
-    EXPECT_EQ(zweite->text(QAccessible::Name), QString::fromUtf8("Mannheim, Müller, Reclam"));
-    EXPECT_EQ(zweite->text(QAccessible::Description),
+    QAccessibleInterface* second = list->child(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->role(), QAccessible::ListItem);
+    EXPECT_EQ(second->text(QAccessible::Name), QString::fromUtf8("Mannheim, Müller, Reclam"));
+    EXPECT_EQ(second->text(QAccessible::Description),
               QString::fromUtf8("Titel: Mannheim; Name: Müller; Verlag: Reclam"));
-    EXPECT_EQ(list->indexOfChild(zweite), 1);
+    EXPECT_EQ(list->indexOfChild(second), 1);
     EXPECT_TRUE(list->child(0)->state().selected);
-    EXPECT_FALSE(zweite->state().selected);
+    EXPECT_FALSE(second->state().selected);
 
     // Down moves the current record, and the tree with it.
     QTest::keyClick(view, Qt::Key_Down);
-    EXPECT_TRUE(zweite->state().selected);
-    EXPECT_EQ(list->focusChild(), zweite);
+    EXPECT_TRUE(second->state().selected);
+    EXPECT_EQ(list->focusChild(), second);
     EXPECT_FALSE(list->child(0)->state().selected);
 }
 

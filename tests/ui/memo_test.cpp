@@ -67,9 +67,9 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
 // A catalogue from a DOS disk names its memo folder C:\KATALOG\MEMOS; the folder
 // lies beside it with its memo files in capitals.
 TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
-    fixture::Fields buchMitMemo = book("Faust", "Goethe");
-    buchMitMemo.nummer = 1;
-    const std::string pfad = catalogue("k.lit", "", {buchMitMemo},
+    fixture::Fields bookWithMemo = book("Faust", "Goethe");
+    bookWithMemo.nummer = 1;
+    const std::string pfad = catalogue("k.lit", "", {bookWithMemo},
                                        {.MaxMemoZahl = "1", .memodir = "C:\\KATALOG\\MEMOS"});
     std::filesystem::create_directory(dir.path() / "MEMOS");
     fixture::writeFile(dir.file("MEMOS/1.LIT"), memotest::memoLines({"Alt", "Text"}));

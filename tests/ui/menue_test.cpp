@@ -40,9 +40,9 @@ std::string menuState(platform::HMENU m) {
 
 struct Sequence {
     const char* what;
-    std::vector<int> aufrufe;
+    std::vector<int> calls;
     // New Open Save SaveAs Print Exit | Create Change Delete Search Sort ShowAll | Options Info
-    const char* erwartet;
+    const char* expected;
 };
 
 class MenuStateSequences : public ::testing::TestWithParam<Sequence> {};
@@ -50,8 +50,8 @@ class MenuStateSequences : public ::testing::TestWithParam<Sequence> {};
 TEST_P(MenuStateSequences, SetExactlyTheirItems) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
-    for (int art : GetParam().aufrufe) menue(m.get(), art);
-    EXPECT_EQ(menuState(m.get()), GetParam().erwartet) << GetParam().what;
+    for (int art : GetParam().calls) menue(m.get(), art);
+    EXPECT_EQ(menuState(m.get()), GetParam().expected) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MenuStates, RedrawsTheMenuBarInEveryCase) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
-    const int vorher = platform::testing::redrawCount(*m);
+    const int before = platform::testing::redrawCount(*m);
     for (int art : {0, 1, 2, 3, 4, 5, 200}) menue(m.get(), art);
-    EXPECT_EQ(platform::testing::redrawCount(*m), vorher + 7);
+    EXPECT_EQ(platform::testing::redrawCount(*m), before + 7);
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ struct Case {
     friend void PrintTo(const Case& f, std::ostream* os) { *os << f.what; }
     std::optional<std::string> memodir;   // typed into 150 after clearing it; none: untouched
     std::optional<std::string> passwort;  // typed into 151 after clearing it; none: untouched
-    int knopf;                            // the button that ends the dialog
-    std::string memodirDanach;
-    std::string passwortDanach;
+    int button;                           // the button that ends the dialog
+    std::string memodirAfter;
+    std::string passwordAfter;
 };
 
 class OptionsDialog : public ::testing::TestWithParam<Case> {
@@ -51,19 +51,19 @@ class OptionsDialog : public ::testing::TestWithParam<Case> {
 TEST_P(OptionsDialog, SetsDirectoryAndPassword) {
     const Case& f = GetParam();
     model::setText(model::memodir, "/home/leser/memos");
-    model::Titelarray puffer = scrambled("geheimnis");
+    model::Titelarray buffer = scrambled("geheimnis");
     ScriptedUser person;
     person.expectDialog("Optionen");
     if (f.memodir) person.clear(ids::id_Memoverzeichnis).type(ids::id_Memoverzeichnis, *f.memodir);
     if (f.passwort)
         person.clear(ids::id_Passwort_Aendern).type(ids::id_Passwort_Aendern, *f.passwort);
-    person.press(f.knopf);
-    tOptionsDlg dlg(nullptr, &puffer);
-    EXPECT_EQ(dlg.Execute(), f.knopf);
+    person.press(f.button);
+    tOptionsDlg dlg(nullptr, &buffer);
+    EXPECT_EQ(dlg.Execute(), f.button);
     EXPECT_TRUE(person.done());
-    EXPECT_EQ(model::text(model::memodir), f.memodirDanach);
-    EXPECT_EQ(plainText(puffer), f.passwortDanach);
-    EXPECT_TRUE(onlyMaskAfter(puffer, f.passwortDanach.size()));
+    EXPECT_EQ(model::text(model::memodir), f.memodirAfter);
+    EXPECT_EQ(plainText(buffer), f.passwordAfter);
+    EXPECT_TRUE(onlyMaskAfter(buffer, f.passwordAfter.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,19 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
 // A directory from the file that fills the field to its last byte survives an OK that
 // did not touch it.
 TEST(OptionsDialogDirectory, AFullStoredDirectoryLeftAloneStaysWhole) {
-    const std::string voll = "/" + std::string(50, 'd');  // 51 characters
-    model::setText(model::memodir, voll);
-    model::Titelarray puffer = scrambled("x");
+    const std::string full = "/" + std::string(50, 'd');  // 51 characters
+    model::setText(model::memodir, full);
+    model::Titelarray buffer = scrambled("x");
     ScriptedUser person;
     person.expectDialog("Optionen").press(ids::id_Ok);
-    tOptionsDlg dlg(nullptr, &puffer);
+    tOptionsDlg dlg(nullptr, &buffer);
     EXPECT_EQ(dlg.Execute(), ids::id_Ok);
-    EXPECT_EQ(model::text(model::memodir), voll);
+    EXPECT_EQ(model::text(model::memodir), full);
     model::memodir.fill('\0');
 }
 
 TEST(OptionsDialogEcho, TheCurrentPasswordShowsOnlyAsStars) {
-    model::Titelarray puffer = scrambled("geheimnis");
+    model::Titelarray buffer = scrambled("geheimnis");
     ScriptedUser person;
     person.expectDialog("OPTION")
         .inspect([&](TDialog& d) {
@@ -122,15 +122,15 @@ TEST(OptionsDialogEcho, TheCurrentPasswordShowsOnlyAsStars) {
             EXPECT_EQ(e->displayText(), QString(10, QChar('*')));
         })
         .press(ids::id_Cancel);
-    tOptionsDlg dlg(nullptr, &puffer);
+    tOptionsDlg dlg(nullptr, &buffer);
     dlg.Execute();
-    EXPECT_EQ(plainText(puffer), "geheimnis");
+    EXPECT_EQ(plainText(buffer), "geheimnis");
 }
 
 TEST(OptionsDialogBuffer, IsScrambledAgainWhenTheDialogNeverRan) {
-    model::Titelarray puffer = scrambled("geheimnis");
-    { tOptionsDlg dlg(nullptr, &puffer); }
-    EXPECT_EQ(plainText(puffer), "geheimnis");
+    model::Titelarray buffer = scrambled("geheimnis");
+    { tOptionsDlg dlg(nullptr, &buffer); }
+    EXPECT_EQ(plainText(buffer), "geheimnis");
 }
 
 }  // namespace
@@ -144,16 +144,16 @@ struct OptionsCase {
     const char* name;
     std::optional<std::string> memodir;   // typed after clearing the field; none: untouched
     std::optional<std::string> passwort;  // the same for the password
-    bool fragt;                           // closing asks whether to save
+    bool asks;                            // closing asks whether to save
 };
 
 class OptionsThenClosing : public Program, public ::testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(OptionsThenClosing, AskOnClosingOnlyWhenSomethingChanged) {
     const OptionsCase& f = GetParam();
-    const std::string pfad = catalogue("b.lit", "alt", {book("A", "B")});
-    const std::string vorher = fixture::readFile(pfad);
-    openCatalogue(pfad, "alt");
+    const std::string path = catalogue("b.lit", "alt", {book("A", "B")});
+    const std::string before = fixture::readFile(path);
+    openCatalogue(path, "alt");
     ASSERT_NE(window(), nullptr);
     model::setText(model::memodir, "/tmp/memos");
     person.expectDialog("Optionen");
@@ -162,15 +162,15 @@ TEST_P(OptionsThenClosing, AskOnClosingOnlyWhenSomethingChanged) {
         person.clear(ids::id_Passwort_Aendern).type(ids::id_Passwort_Aendern, *f.passwort);
     person.press(ids::id_Ok);
     command(ids::cm_options);
-    EXPECT_EQ(model::flag->filesaved, !f.fragt);
-    if (f.fragt)
+    EXPECT_EQ(model::flag->filesaved, !f.asks);
+    if (f.asks)
         person
             .expectMessage("Änderungen abspeichern ?", "Beenden ? ",
                            MB_YESNOCANCEL | MB_ICONQUESTION)
             .answer(IDNO);
     window()->CloseWindow();  // an unexpected question fails the script
     EXPECT_EQ(window(), nullptr);
-    EXPECT_EQ(fixture::readFile(pfad), vorher);
+    EXPECT_EQ(fixture::readFile(path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OptionsThenClosing,
@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsThenClosing,
 // opens the catalogue, and OK in Optionen without a change keeps it whole.
 TEST_F(Program, AStoredPasswordOf51CharactersOpensAndStaysWhole) {
     const std::string lang(51, 'p');
-    const std::string pfad = catalogue("b.lit", lang, {book("A", "B")});
-    openCatalogue(pfad, lang);
+    const std::string path = catalogue("b.lit", lang, {book("A", "B")});
+    openCatalogue(path, lang);
     ASSERT_NE(window(), nullptr);
     person.expectDialog("Optionen").press(ids::id_Ok);
     command(ids::cm_options);
@@ -194,13 +194,13 @@ TEST_F(Program, AStoredPasswordOf51CharactersOpensAndStaysWhole) {
     EXPECT_TRUE(model::flag->filesaved);
     command(ids::cm_save);
     window()->CloseWindow();
-    openCatalogue(pfad, lang);
+    openCatalogue(path, lang);
     EXPECT_NE(window(), nullptr);
 }
 
 TEST_F(Program, OptionsTakeEffectWithTheNextSave) {
-    const std::string pfad = catalogue("b.lit", "alt", {book("A", "B")});
-    openCatalogue(pfad, "alt");
+    const std::string path = catalogue("b.lit", "alt", {book("A", "B")});
+    openCatalogue(path, "alt");
     person.expectDialog("Optionen")
         .clear(ids::id_Passwort_Aendern)
         .type(ids::id_Passwort_Aendern, "neu")
@@ -210,7 +210,7 @@ TEST_F(Program, OptionsTakeEffectWithTheNextSave) {
     window()->CloseWindow();
     // The old password no longer opens it; the new one does.
     person.expectFileDialog(FileDialogKind::Open)
-        .choose(pfad)
+        .choose(path)
         .expectDialog("Zugangsprüfung")
         .type(ids::id_Passwort, "alt")
         .press(ids::id_Ok)
@@ -218,7 +218,7 @@ TEST_F(Program, OptionsTakeEffectWithTheNextSave) {
         .press(ids::id_Cancel);
     command(ids::cm_MDIFileOpen);
     EXPECT_EQ(window(), nullptr);
-    openCatalogue(pfad, "neu");
+    openCatalogue(path, "neu");
     EXPECT_NE(window(), nullptr);
 }
 

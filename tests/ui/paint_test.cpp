@@ -20,20 +20,20 @@ namespace {
 
 class Painting : public Program {
   protected:
-    void openRecords(int anzahl) {
-        std::vector<fixture::Fields> saetze;
-        for (int i = 0; i < anzahl; ++i)
-            saetze.push_back(
+    void openRecords(int count) {
+        std::vector<fixture::Fields> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(
                 book("T" + std::to_string(i), "N" + std::to_string(i), "V" + std::to_string(i)));
-        openCatalogue(catalogue("m.lit", "", saetze), "");
+        openCatalogue(catalogue("m.lit", "", records), "");
         ASSERT_NE(window(), nullptr);
         b1 = window()->Bildschirmdrittel_1;
         b2 = window()->Bildschirmdrittel_2;
         b3 = window()->Bildschirmdrittel_3;
     }
-    RecordingDC paintArea(Rect bereich) {
+    RecordingDC paintArea(Rect area) {
         RecordingDC dc;
-        platform::testing::paint(*window(), dc, bereich);
+        platform::testing::paint(*window(), dc, area);
         return dc;
     }
     static std::vector<DcCall> nur(const RecordingDC& dc, DcCall::Kind k) {
@@ -53,10 +53,10 @@ TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
     ASSERT_FALSE(dc.calls.empty());
     EXPECT_EQ(dc.calls.front().kind, DcCall::BkMode);
     EXPECT_EQ(dc.calls.front().mode, TRANSPARENT);
-    std::vector<std::vector<int>> linien;
-    for (const auto& l : nur(dc, DcCall::Line)) linien.push_back({l.x1, l.y1, l.x2, l.y2});
-    EXPECT_EQ(linien, (std::vector<std::vector<int>>{
-                          {0, 18, b3, 18}, {0, 20, b3, 20}, {b1, 0, b1, 80}, {b2, 0, b2, 80}}));
+    std::vector<std::vector<int>> lines;
+    for (const auto& l : nur(dc, DcCall::Line)) lines.push_back({l.x1, l.y1, l.x2, l.y2});
+    EXPECT_EQ(lines, (std::vector<std::vector<int>>{
+                         {0, 18, b3, 18}, {0, 20, b3, 20}, {b1, 0, b1, 80}, {b2, 0, b2, 80}}));
 
     EXPECT_EQ(dc.texts(),
               (std::vector<std::string>{"T0", "N0", "V0", "T1", "N1", "V1", "T2", "N2", "V2"}));
@@ -149,13 +149,13 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     ASSERT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
     // The real screen shows it inverted (in the desktop's highlight colour) in the first
     // row below the header band, and the list's background below it.
-    const QImage bild = view->viewport()->grab().toImage();
+    const QImage image = view->viewport()->grab().toImage();
     const int x = std::min(view->viewport()->width(), b1) - 3;  // right of the title's text
-    const QPalette farben = view->viewport()->palette();
-    EXPECT_EQ(bild.pixelColor(QPoint(x, 30) * bild.devicePixelRatio()),
-              farben.color(QPalette::Highlight));
-    EXPECT_EQ(bild.pixelColor(QPoint(x, 50) * bild.devicePixelRatio()),
-              farben.color(QPalette::Base));
+    const QPalette colours = view->viewport()->palette();
+    EXPECT_EQ(image.pixelColor(QPoint(x, 30) * image.devicePixelRatio()),
+              colours.color(QPalette::Highlight));
+    EXPECT_EQ(image.pixelColor(QPoint(x, 50) * image.devicePixelRatio()),
+              colours.color(QPalette::Base));
 
     window()->WMkeydown(Message{ids::VK_UP, 0, 0});
     EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99998");

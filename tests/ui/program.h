@@ -60,25 +60,25 @@ class Program : public ::testing::Test {
     // Writes a catalogue with the password (Windows-1252) and the records; the other
     // stored settings (sort key and direction, memo counter and folder) come from p.
     std::string catalogue(const std::string& name, std::string_view passwort,
-                          const std::vector<fixture::Fields>& saetze,
+                          const std::vector<fixture::Fields>& records,
                           fixture::PasswordFields p = {}) {
         model::Titelarray b{};
         model::setText(b, passwort);
         storage::passwort_verschluesseln(&b);
         p.passwort = std::string(b.data(), b.size());
-        p.datensatzzahl = std::to_string(saetze.size());
+        p.datensatzzahl = std::to_string(records.size());
         std::string bytes = fixture::passwordRecord(p);
-        for (const auto& f : saetze) bytes += fixture::record(f);
-        const std::string pfad = dir.file(name);
-        fixture::writeFile(pfad, bytes);
-        return pfad;
+        for (const auto& f : records) bytes += fixture::record(f);
+        const std::string path = dir.file(name);
+        fixture::writeFile(path, bytes);
+        return path;
     }
 
     // Opens a catalogue as the user does: file dialog, password, and the answer to the
     // overdue question when one is expected.
-    void openCatalogue(const std::string& pfad, std::string_view passwort, int overdue = 0) {
+    void openCatalogue(const std::string& path, std::string_view passwort, int overdue = 0) {
         person.expectFileDialog(platform::FileDialogKind::Open)
-            .choose(pfad)
+            .choose(path)
             .expectDialog("Zugangsprüfung")
             .type(ids::id_Passwort, passwort)
             .press(ids::id_Ok);

@@ -36,9 +36,9 @@ TEST_F(Program, StartsWithOnlyNewOpenExitAndInfo) {
 }
 
 TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
-    const std::string pfad = catalogue("buecher.lit", "geheim", kBooks);
+    const std::string path = catalogue("buecher.lit", "geheim", kBooks);
     person.expectFileDialog(FileDialogKind::Open)
-        .choose(pfad)
+        .choose(path)
         .expectDialog("Zugangsprüfung")
         .type(id_Passwort, "Geheim")
         .press(id_Ok)
@@ -51,7 +51,7 @@ TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
         .answer(IDNO);
     command(cm_MDIFileOpen);
     ASSERT_NE(window(), nullptr);
-    EXPECT_EQ(window()->caption(), pfad);
+    EXPECT_EQ(window()->caption(), path);
     EXPECT_EQ(titles(),
               (std::vector<std::string>{"Der Prozess", "Mannheim", "Hoffmanns Erz\xE4hlungen"}));
     EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
@@ -88,20 +88,20 @@ TEST_F(Program, FailuresOnTheWayLeaveNothingBehind) {
     struct {
         const char* what;
         std::string bytes;
-        const char* meldung;
-    } const faelle[] = {
+        const char* message;
+    } const cases[] = {
         {"too short for the password record", std::string(100, 'x'), "Disk read error"},
         {"an incomplete record after the first",
          fixture::passwordRecord() + fixture::record("A") + std::string(50, 'y'),
          "Disk read error"},
     };
-    for (const auto& f : faelle) {
-        const std::string pfad = dir.file("kaputt.lit");
-        fixture::writeFile(pfad, f.bytes);
-        person.expectFileDialog(FileDialogKind::Open).choose(pfad);
+    for (const auto& f : cases) {
+        const std::string path = dir.file("kaputt.lit");
+        fixture::writeFile(path, f.bytes);
+        person.expectFileDialog(FileDialogKind::Open).choose(path);
         if (f.bytes.size() >= 394)
             person.expectDialog("Zugangsprüfung").press(id_Ok);  // the empty password
-        person.expectMessage(f.meldung, "FEHLER", MB_OK);
+        person.expectMessage(f.message, "FEHLER", MB_OK);
         command(cm_MDIFileOpen);
         EXPECT_EQ(window(), nullptr) << f.what;
         EXPECT_EQ(model::anfang, nullptr) << f.what;
@@ -163,9 +163,9 @@ class SearchDialog : public Program, public ::testing::WithParamInterface<Search
 
 TEST_P(SearchDialog, PassesTheInputsToTheSearch) {
     const SearchInput& e = GetParam();
-    std::vector<Fields> saetze = kBooks;
-    saetze[1].diskriptor[2] = "Roman";
-    openCatalogue(catalogue("b.lit", "", saetze), "", IDNO);
+    std::vector<Fields> records = kBooks;
+    records[1].diskriptor[2] = "Roman";
+    openCatalogue(catalogue("b.lit", "", records), "", IDNO);
     person.expectDialog("Suchen nach...").inspect([](TDialog& d) {
         EXPECT_EQ(d.IsDlgButtonChecked(id_und), 1u);
         EXPECT_EQ(d.IsDlgButtonChecked(id_oder), 0u);
@@ -180,10 +180,10 @@ TEST_P(SearchDialog, PassesTheInputsToTheSearch) {
     person.press(id_Ok);
     if (e.hits.empty()) person.expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
     command(cm_suchen);
-    std::vector<std::string> gefunden;
+    std::vector<std::string> found;
     for (model::psuchrec h = model::sanfang; h; h = h->next)
-        gefunden.emplace_back(model::text(h->pElement->Titel));
-    EXPECT_EQ(gefunden, e.hits);
+        found.emplace_back(model::text(h->pElement->Titel));
+    EXPECT_EQ(found, e.hits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,21 +210,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
     openCatalogue(catalogue("b.lit", "", kBooks), "", IDNO);
     const std::string lang(60, 'm');
-    std::map<int, int> laengen;
+    std::map<int, int> lengths;
     person.expectDialog("Suchen nach...");
     for (int id :
          {id_suchTitel, id_suchautor, id_suchAbgdatum, id_suchdiskriptor1, id_suchdiskriptor2})
         person.type(id, lang);
     person
         .inspect([&](TDialog& d) {
-            char puffer[100];
+            char buffer[100];
             for (int id : {id_suchTitel, id_suchautor, id_suchAbgdatum, id_suchdiskriptor1,
                            id_suchdiskriptor2})
-                laengen[id] = d.GetDlgItemText(id, puffer, sizeof puffer);
+                lengths[id] = d.GetDlgItemText(id, buffer, sizeof buffer);
         })
         .press(id_Cancel);
     command(cm_suchen);
-    EXPECT_EQ(laengen, (std::map<int, int>{{id_suchTitel, 50},
+    EXPECT_EQ(lengths, (std::map<int, int>{{id_suchTitel, 50},
                                            {id_suchautor, 50},
                                            {id_suchAbgdatum, 8},
                                            {id_suchdiskriptor1, 30},
@@ -272,11 +272,11 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
     EXPECT_FALSE(flag->filesaved);
 
     // Yes, then a save that fails (the name exists): the window stays as well.
-    const std::string vorhanden = catalogue("da.lit", "", {});
+    const std::string existing = catalogue("da.lit", "", {});
     person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectFileDialog(FileDialogKind::Save)
-        .choose(vorhanden)
+        .choose(existing)
         .expectDialog("Zugangsprüfung")
         .press(id_Ok)
         .expectMessage("File vorhanden !", "FEHLER", MB_OK);
@@ -285,24 +285,24 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
     EXPECT_FALSE(flag->filesaved);
 
     // Yes, then a name and a password: saved, closed.
-    const std::string pfad = dir.file("neu.lit");
+    const std::string path = dir.file("neu.lit");
     person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectFileDialog(FileDialogKind::Save)
-        .choose(pfad)
+        .choose(path)
         .expectDialog("Zugangsprüfung")
         .type(id_Passwort, "neu")
         .press(id_Ok);
     command(cm_beenden);
-    EXPECT_EQ(fixture::readFile(pfad).size(), 394u);
+    EXPECT_EQ(fixture::readFile(path).size(), 394u);
     EXPECT_FALSE(flag->Fileopen);
 }
 
 TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
-    const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
-    openCatalogue(pfad, "");
+    const std::string path = catalogue("b.lit", "", {book("A", "B")});
+    openCatalogue(path, "");
     flag->filesaved = false;
-    std::filesystem::remove(pfad);  // the file vanished meanwhile
+    std::filesystem::remove(path);  // the file vanished meanwhile
     person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
         .expectMessage("File not found", "FEHLER", MB_OK);
@@ -326,29 +326,29 @@ TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
 }
 
 TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
-    const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
-    const std::string anderer = catalogue("anders.lit", "x", {book("Z", "Y")});
-    const std::string vorher = fixture::readFile(anderer);
-    openCatalogue(pfad, "");
+    const std::string path = catalogue("b.lit", "", {book("A", "B")});
+    const std::string other = catalogue("anders.lit", "x", {book("Z", "Y")});
+    const std::string before = fixture::readFile(other);
+    openCatalogue(path, "");
     person.expectFileDialog(FileDialogKind::Save)
-        .choose(anderer)
+        .choose(other)
         .expectDialog("Zugangsprüfung")
         .type(id_Passwort, "neu")
         .press(id_Ok)
         .expectMessage("File vorhanden !", "FEHLER", MB_OK);
     command(cm_FileSaveAs);
-    EXPECT_EQ(fixture::readFile(anderer), vorher);
-    EXPECT_EQ(window()->filename, pfad);
-    EXPECT_EQ(window()->caption(), pfad);
+    EXPECT_EQ(fixture::readFile(other), before);
+    EXPECT_EQ(window()->filename, path);
+    EXPECT_EQ(window()->caption(), path);
 
     // Save still writes to the catalogue's own file, with its own password: the one
     // typed for the failed Save As was never confirmed by a save.
     command(cm_save);
-    model::Titelarray gespeichert{};
-    const std::string bytes = fixture::readFile(pfad);
-    std::copy_n(bytes.begin(), 52, gespeichert.begin());
-    storage::passwort_entschluesseln(&gespeichert);
-    EXPECT_EQ(model::text(gespeichert), "");
+    model::Titelarray saved{};
+    const std::string bytes = fixture::readFile(path);
+    std::copy_n(bytes.begin(), 52, saved.begin());
+    storage::passwort_entschluesseln(&saved);
+    EXPECT_EQ(model::text(saved), "");
 }
 
 // Whichever way a Save As ends without saving, the catalogue keeps the password
@@ -358,17 +358,17 @@ enum class SaveAsEnding { FileCancelled, PasswordCancelled, NameExists, WriteFai
 class FailedSaveAs : public Program, public ::testing::WithParamInterface<SaveAsEnding> {};
 
 TEST_P(FailedSaveAs, KeepsThePasswordBufferByteForByte) {
-    const std::string pfad = catalogue("b.lit", "alt", {book("A", "B")});
-    const std::string vorhanden = catalogue("da.lit", "x", {});
-    openCatalogue(pfad, "alt");
+    const std::string path = catalogue("b.lit", "alt", {book("A", "B")});
+    const std::string existing = catalogue("da.lit", "x", {});
+    openCatalogue(path, "alt");
     ASSERT_NE(window(), nullptr);
-    const model::Titelarray vorher = *window()->pPasswort;
+    const model::Titelarray before = *window()->pPasswort;
     const SaveAsEnding ende = GetParam();
     person.expectFileDialog(FileDialogKind::Save);
     if (ende == SaveAsEnding::FileCancelled) {
         person.cancel();
     } else {
-        person.choose(ende == SaveAsEnding::NameExists ? vorhanden : dir.file("neu.lit"))
+        person.choose(ende == SaveAsEnding::NameExists ? existing : dir.file("neu.lit"))
             .expectDialog("Zugangsprüfung")
             .type(id_Passwort, "tippfehler");
         if (ende == SaveAsEnding::PasswordCancelled) {
@@ -383,8 +383,8 @@ TEST_P(FailedSaveAs, KeepsThePasswordBufferByteForByte) {
     }
     command(cm_FileSaveAs);
     storage::faults() = storage::Faults{};
-    EXPECT_EQ(*window()->pPasswort, vorher);
-    EXPECT_EQ(window()->filename, pfad);
+    EXPECT_EQ(*window()->pPasswort, before);
+    EXPECT_EQ(window()->filename, path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveAs,
@@ -406,13 +406,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveAs,
 
 TEST_F(Program, SaveOfANewCatalogueAsksForANameFirst) {
     command(cm_MDIFileNew);
-    const std::string pfad = dir.file("erst.lit");
+    const std::string path = dir.file("erst.lit");
     person.expectFileDialog(FileDialogKind::Save)
-        .choose(pfad)
+        .choose(path)
         .expectDialog("Zugangsprüfung")
         .press(id_Ok);
     window()->speichern();
-    EXPECT_EQ(window()->caption(), pfad);
+    EXPECT_EQ(window()->caption(), path);
     EXPECT_TRUE(flag->filesavedas);
 }
 
@@ -446,14 +446,14 @@ TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
 }
 
 TEST_F(Program, InfoShowsTheVersion) {
-    QStringList texte;
+    QStringList texts;
     person.expectDialog("Information")
         .inspect([&](TDialog& d) {
-            for (auto* l : d.widget()->findChildren<QLabel*>()) texte << l->text();
+            for (auto* l : d.widget()->findChildren<QLabel*>()) texts << l->text();
         })
         .press(id_Ok);
     command(cm_info);
-    EXPECT_TRUE(texte.contains("Quillora 1.0")) << texte.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Quillora 1.0")) << texts.join('|').toStdString();
 }
 
 }  // namespace

@@ -106,12 +106,12 @@ TEST_F(RecordCommands, EveryFieldGoesIntoTheRecord) {
     person.expectDialog(kRecordDialog)
         .inspect([](TDialog& d) {
             char b[64];
-            const std::pair<int, const char*> felder[] = {
+            const std::pair<int, const char*> fields[] = {
                 {id_Titel, "Der Prozess"},  {id_Name, "Kafka"},         {id_Vorname, "Franz"},
                 {id_Verlag, "Fischer"},     {id_isbn, "3-596-29420-7"}, {id_Abgdatum, "31.12.99"},
                 {id_signatur, "K 12"},      {id_diskriptor1, "Roman"},  {id_diskriptor4, ""},
                 {id_diskriptor5, "Gericht"}};
-            for (const auto& [id, text] : felder) {
+            for (const auto& [id, text] : fields) {
                 d.GetDlgItemText(id, b, sizeof b);
                 EXPECT_STREQ(b, text) << id;
             }
@@ -144,46 +144,46 @@ TEST_F(RecordCommands, InputsAreLimited) {
 // Records can be created up to the largest count the file's count field holds.
 struct LimitCase {
     const char* what;
-    std::uint32_t vorhanden;
-    bool angelegt;
+    std::uint32_t existing;
+    bool created;
 };
 class RecordLimit : public RecordCommands, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(RecordLimit, UpToTheLargestStorableNumber) {
-    std::vector<Fields> saetze(GetParam().vorhanden, book("t", "n"));
-    openCatalogue(catalogue("voll.lit", "", saetze), "");
+    std::vector<Fields> records(GetParam().existing, book("t", "n"));
+    openCatalogue(catalogue("voll.lit", "", records), "");
     ASSERT_NE(window(), nullptr);
-    if (GetParam().angelegt) {
+    if (GetParam().created) {
         addRecord("neu", "n");
     } else {
         person.expectMessage("Es können keine weiteren Datensätze angelegt werden", "Information",
                              MB_ICONHAND);
         command(cm_datensatz_anlegen);
     }
-    EXPECT_EQ(flag->datensatzzahl, GetParam().vorhanden + (GetParam().angelegt ? 1 : 0));
-    EXPECT_EQ(recordTitled("neu") != nullptr, GetParam().angelegt);
-    EXPECT_EQ(flag->filesaved, !GetParam().angelegt);
+    EXPECT_EQ(flag->datensatzzahl, GetParam().existing + (GetParam().created ? 1 : 0));
+    EXPECT_EQ(recordTitled("neu") != nullptr, GetParam().created);
+    EXPECT_EQ(flag->filesaved, !GetParam().created);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RecordLimit,
                          ::testing::Values(LimitCase{"UeberDreitausend", 3000, true},
                                            LimitCase{"DerLetzte", 65534, true},
                                            LimitCase{"Voll", 65535, false}),
                          [](const auto& info) {
-                             return std::to_string(info.param.vorhanden) +
-                                    (info.param.angelegt ? "RecordsTakeOneMore"
-                                                         : "RecordsAreTheLimit");
+                             return std::to_string(info.param.existing) +
+                                    (info.param.created ? "RecordsTakeOneMore"
+                                                        : "RecordsAreTheLimit");
                          });
 
 TEST_F(RecordCommands, CancelChangesNothing) {
     openCatalogue(catalogue("b.lit", "", {book("A", "x"), book("C", "y")}), "");
-    const plitrec vorher = flag->pAktiver_Datensatz;
+    const plitrec before = flag->pAktiver_Datensatz;
     person.expectDialog(kRecordDialog).type(id_Titel, "B").type(id_Name, "z").press(id_Cancel);
     command(cm_datensatz_anlegen);
     person.expectDialog(kRecordDialog).clear(id_Titel).type(id_Titel, "Z").press(id_Cancel);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(flag->datensatzzahl, 2);
-    EXPECT_EQ(flag->pAktiver_Datensatz, vorher);
+    EXPECT_EQ(flag->pAktiver_Datensatz, before);
     EXPECT_TRUE(flag->filesaved);
 }
 
@@ -274,14 +274,14 @@ TEST_F(RecordCommands, AChangedPublisherAlonePutsTheRecordBeforeItsNamesakes) {
     openCatalogue(catalogue("f.lit", "",
                             {book("Faust", "Goethe", "Insel"), book("Faust", "Goethe", "Reclam")}),
                   "");
-    const plitrec zweiter = model::ende;
-    flag->pAktiver_Datensatz = zweiter;
+    const plitrec second = model::ende;
+    flag->pAktiver_Datensatz = second;
     person.expectDialog(kRecordDialog).clear(id_Verlag).type(id_Verlag, "dtv").press(id_Ok);
     command(cm_datensatz_aendern);
-    EXPECT_EQ(model::anfang, zweiter);
-    EXPECT_EQ(model::text(zweiter->Verlag), "dtv");
+    EXPECT_EQ(model::anfang, second);
+    EXPECT_EQ(model::text(second->Verlag), "dtv");
     EXPECT_EQ(backwards(), titles());
-    EXPECT_EQ(flag->pAktiver_Datensatz, zweiter);
+    EXPECT_EQ(flag->pAktiver_Datensatz, second);
     EXPECT_FALSE(flag->filesaved);
     EXPECT_EQ(flag->datensatzzahl, 2);
 }
@@ -327,13 +327,13 @@ TEST_F(RecordCommands, FullFieldsFromTheFileStayWholeWhenChanged) {
 // A file may hold a record without a title; changing it must link it exactly once.
 TEST_F(RecordCommands, ARecordWithoutTitleFromTheFileIsLinkedOnce) {
     openCatalogue(catalogue("b.lit", "", {book("", "x"), book("B", "y")}), "");
-    const plitrec ohne = model::anfang;
-    ASSERT_EQ(flag->pAktiver_Datensatz, ohne);
+    const plitrec without = model::anfang;
+    ASSERT_EQ(flag->pAktiver_Datensatz, without);
     person.expectDialog(kRecordDialog).type(id_Titel, "C").press(id_Ok);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(backwards(), titles());
-    EXPECT_EQ(model::ende, ohne);
+    EXPECT_EQ(model::ende, without);
 }
 
 TEST_F(RecordCommands, DeletingAsksWithTheTitle) {
@@ -413,7 +413,7 @@ TEST_F(RecordCommands, ANewRecordAfterTheLastHitOffersNoSearch) {
 // Deleting a hit releases its node, whether the hits are shown or not.
 struct HitCase {
     int antwort;  // to the overdue offer at opening
-    bool gezeigt;
+    bool shown;
 };
 class DeletingAHit : public RecordCommands, public ::testing::WithParamInterface<HitCase> {};
 
@@ -432,7 +432,7 @@ TEST_P(DeletingAHit, AlsoRemovesTheHit) {
     EXPECT_EQ(hits(), std::vector<std::string>{"C"});
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(currentTitle(), "A");  // the head of the whole list, not a hit
-    EXPECT_EQ(flag->suche_ein, GetParam().gezeigt);
+    EXPECT_EQ(flag->suche_ein, GetParam().shown);
     EXPECT_EQ(flag->datensatzzahl, 2);
     EXPECT_EQ(window()->Scroller->YRange, 2);
 
@@ -444,13 +444,13 @@ TEST_P(DeletingAHit, AlsoRemovesTheHit) {
         .answer(IDYES);
     command(cm_datensatz_loeschen);
     EXPECT_EQ(model::sanfang, nullptr);
-    EXPECT_EQ(flag->suche_ein, GetParam().gezeigt);
+    EXPECT_EQ(flag->suche_ein, GetParam().shown);
     EXPECT_EQ(titles(), std::vector<std::string>{"A"});
 }
 INSTANTIATE_TEST_SUITE_P(Cases, DeletingAHit,
                          ::testing::Values(HitCase{IDYES, true}, HitCase{IDNO, false}),
                          [](const auto& info) {
-                             return std::string(info.param.gezeigt ? "Shown" : "NotShown");
+                             return std::string(info.param.shown ? "Shown" : "NotShown");
                          });
 
 }  // namespace

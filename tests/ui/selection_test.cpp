@@ -14,10 +14,10 @@ namespace {
 // An open catalogue of the records A, B, C (list order), or ten records A to J.
 class Selection : public Program {
   protected:
-    void openABC(int anzahl = 3) {
-        std::vector<fixture::Fields> saetze;
-        for (int i = 0; i < anzahl; ++i) saetze.push_back(book(std::string(1, char('A' + i)), "x"));
-        openCatalogue(catalogue("abc.lit", "", saetze), "");
+    void openABC(int count = 3) {
+        std::vector<fixture::Fields> records;
+        for (int i = 0; i < count; ++i) records.push_back(book(std::string(1, char('A' + i)), "x"));
+        openCatalogue(catalogue("abc.lit", "", records), "");
         ASSERT_NE(window(), nullptr);
     }
     model::plitrec recordTitled(char c) {
@@ -43,7 +43,7 @@ struct KeyCase {
     const char* hits;   // "" : the full list is shown
     char currentTitle;  // '-': no current record
     unsigned taste;
-    const char* danach;
+    const char* after;
 };
 
 class SelectionKeys : public Selection, public ::testing::WithParamInterface<KeyCase> {};
@@ -55,7 +55,7 @@ TEST_P(SelectionKeys, MoveTheSelectionInTheShownOrder) {
     if (*t.hits) hits(t.hits);
     flag->pAktiver_Datensatz = t.currentTitle == '-' ? nullptr : recordTitled(t.currentTitle);
     window()->WMkeydown(Message{t.taste});
-    EXPECT_EQ(currentTitle(), t.danach);
+    EXPECT_EQ(currentTitle(), t.after);
 }
 
 constexpr unsigned kUp = VK_UP, kDown = VK_DOWN;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                : "ListCBA";
         const char* key = t.taste == kDown ? "Down" : t.taste == kUp ? "Up" : "OtherKey";
         return shown + "From" + record(std::string_view(&t.currentTitle, 1)) + key + "To" +
-               record(t.danach);
+               record(t.after);
     });
 
 TEST_F(Selection, TheViewScrollsOneRowPerKeyWithinItsRange) {
@@ -99,7 +99,7 @@ struct ClickCase {
     const char* hits;
     int scroll;
     int y;
-    char danach;
+    char after;
 };
 
 class SelectionClicks : public Selection, public ::testing::WithParamInterface<ClickCase> {};
@@ -111,7 +111,7 @@ TEST_P(SelectionClicks, SelectTheRowUnderTheMouse) {
     window()->Scroller->ScrollTo(0, k.scroll);
     flag->pAktiver_Datensatz = recordTitled('A');
     window()->wmlbuttondown(Message{0, 300, k.y});
-    EXPECT_EQ(currentTitle(), std::string(1, k.danach));
+    EXPECT_EQ(currentTitle(), std::string(1, k.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionClicks,
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectionClicks,
                              std::string n = "ClickAtY" + std::to_string(k.y);
                              if (k.scroll != 0) n += "ScrolledBy" + std::to_string(k.scroll);
                              if (*k.hits) n += std::string("InHits") + k.hits;
-                             return n + "Selects" + k.danach;
+                             return n + "Selects" + k.after;
                          });
 
 }  // namespace

@@ -32,8 +32,8 @@ class SharedCatalogue : public Program, public ::testing::WithParamInterface<int
 // Another Quillora has it open: the user is told who, and chooses.
 TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
     const std::string pfad = catalogue("b.lit", "pw", {book("A", "B")});
-    storage::CatalogueLock andere;
-    ASSERT_EQ(andere.tryLock(pfad, nullptr, anna), storage::CatalogueLock::Result::taken);
+    storage::CatalogueLock others;
+    ASSERT_EQ(others.tryLock(pfad, nullptr, anna), storage::CatalogueLock::Result::taken);
     const int antwort = GetParam();
     person.expectFileDialog(FileDialogKind::Open)
         .choose(pfad)
@@ -47,8 +47,8 @@ TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
         EXPECT_EQ(window()->catalogueLock, nullptr);
     }
     // The other one's lock is untouched either way.
-    EXPECT_TRUE(andere.held());
-    EXPECT_TRUE(std::filesystem::exists(andere.path()));
+    EXPECT_TRUE(others.held());
+    EXPECT_TRUE(std::filesystem::exists(others.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedCatalogue, ::testing::Values(IDNO, IDYES),
@@ -60,19 +60,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedCatalogue, ::testing::Values(IDNO, IDYES),
 // the catalogue is open, and gone when it closes.
 TEST_F(Program, AStaleLockIsTakenOverAndTheLockGoesOnClosing) {
     const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
-    const std::string sperrdatei = storage::lockPath(pfad);
-    fixture::writeFile(sperrdatei, "Quillora\nuser=bert\nhost=pc-alt\npid=1\nsince=01.12.2026\n");
+    const std::string lockFile = storage::lockPath(pfad);
+    fixture::writeFile(lockFile, "Quillora\nuser=bert\nhost=pc-alt\npid=1\nsince=01.12.2026\n");
     openCatalogue(pfad, "");
     ASSERT_NE(window(), nullptr);
     {
-        storage::CatalogueLock zweite;
-        storage::LockHolder wer;
-        EXPECT_EQ(zweite.tryLock(pfad, &wer), storage::CatalogueLock::Result::heldByOther);
-        EXPECT_EQ(wer.pid, static_cast<long>(::getpid()));
+        storage::CatalogueLock second;
+        storage::LockHolder holder;
+        EXPECT_EQ(second.tryLock(pfad, &holder), storage::CatalogueLock::Result::heldByOther);
+        EXPECT_EQ(holder.pid, static_cast<long>(::getpid()));
     }
     window()->CloseWindow();
     EXPECT_EQ(window(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(sperrdatei));
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 // Before a save writes over a file that changed on disk since it was loaded or saved
@@ -83,11 +83,11 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
     ASSERT_NE(window(), nullptr);
     flag->filesaved = false;
     catalogue("b.lit", "", {book("X", "Y"), book("Z", "W")});  // someone else saves
-    const std::string fremd = fixture::readFile(pfad);
+    const std::string foreign = fixture::readFile(pfad);
 
     person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
     command(cm_save);
-    EXPECT_EQ(fixture::readFile(pfad), fremd);
+    EXPECT_EQ(fixture::readFile(pfad), foreign);
     EXPECT_FALSE(flag->filesaved);
 
     // Closing with Yes to saving, then No to overwriting, keeps the window.
@@ -97,7 +97,7 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
         .answer(IDNO);
     command(cm_beenden);
     ASSERT_NE(window(), nullptr);
-    EXPECT_EQ(fixture::readFile(pfad), fremd);
+    EXPECT_EQ(fixture::readFile(pfad), foreign);
 
     person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDYES);
     command(cm_save);
@@ -112,15 +112,15 @@ TEST_F(Program, SaveAsTakesTheLockToTheNewFile) {
     const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
     openCatalogue(pfad, "");
     ASSERT_NE(window(), nullptr);
-    const std::string neu = dir.file("neu.lit");
+    const std::string fresh = dir.file("neu.lit");
     person.expectFileDialog(FileDialogKind::Save)
-        .choose(neu)
+        .choose(fresh)
         .expectDialog("Zugangsprüfung")
         .press(id_Ok);
     command(cm_FileSaveAs);
-    storage::CatalogueLock alt, neue;
-    EXPECT_EQ(alt.tryLock(pfad), storage::CatalogueLock::Result::taken);
-    EXPECT_EQ(neue.tryLock(neu), storage::CatalogueLock::Result::heldByOther);
+    storage::CatalogueLock old, neue;
+    EXPECT_EQ(old.tryLock(pfad), storage::CatalogueLock::Result::taken);
+    EXPECT_EQ(neue.tryLock(fresh), storage::CatalogueLock::Result::heldByOther);
     // A file that someone else writes after the Save As is noticed too.
     flag->filesaved = false;
     catalogue("neu.lit", "", {book("X", "Y"), book("Z", "W")});

@@ -19,11 +19,11 @@ class SortCommand : public Program {
   protected:
     // Opens a catalogue with the stored sort key and direction.
     void openWith(const std::string& kriterium, const std::string& abwaerts,
-                  const std::vector<Fields>& saetze, int overdue = 0) {
+                  const std::vector<Fields>& records, int overdue = 0) {
         fixture::PasswordFields p;
         p.sortkriterium = kriterium;
         p.sortabwaerts = abwaerts;
-        openCatalogue(catalogue("s.lit", "", saetze, p), "", overdue);
+        openCatalogue(catalogue("s.lit", "", records, p), "", overdue);
         ASSERT_NE(window(), nullptr);
     }
     static std::vector<std::string> names() {
@@ -39,7 +39,7 @@ struct DisplayCase {
     const char* kriterium;
     const char* abwaerts;
     bool autor;
-    bool absteigend;
+    bool descending;
 };
 class SortDialog : public SortCommand, public ::testing::WithParamInterface<DisplayCase> {};
 
@@ -50,8 +50,8 @@ TEST_P(SortDialog, ShowsTheSettings) {
         .inspect([&a](TDialog& d) {
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortautor), a.autor ? 1u : 0u);
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortTitel), a.autor ? 0u : 1u);
-            EXPECT_EQ(d.IsDlgButtonChecked(id_sortabwaerts), a.absteigend ? 1u : 0u);
-            EXPECT_EQ(d.IsDlgButtonChecked(id_sortaufwaerts), a.absteigend ? 0u : 1u);
+            EXPECT_EQ(d.IsDlgButtonChecked(id_sortabwaerts), a.descending ? 1u : 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(id_sortaufwaerts), a.descending ? 0u : 1u);
         })
         .press(id_Cancel);
     command(cm_sortieren);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
                                            DisplayCase{"7", "1", true, true}),
                          [](const auto& info) {
                              return std::string("Key") + info.param.kriterium +
-                                    (info.param.absteigend ? "Descending" : "Ascending");
+                                    (info.param.descending ? "Descending" : "Ascending");
                          });
 
 TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {

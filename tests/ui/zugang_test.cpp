@@ -26,31 +26,31 @@ namespace {
 struct Case {
     const char* what;
     friend void PrintTo(const Case& f, std::ostream* os) { *os << f.what; }
-    ui::PasswortSet modus;
-    const char* gespeichert;
-    std::vector<std::string> versuche;  // typed, each confirmed with OK
-    bool abbrechen;                     // Abbruch after the attempts
+    ui::PasswortSet mode;
+    const char* saved;
+    std::vector<std::string> attempts;  // typed, each confirmed with OK
+    bool cancel;                        // Abbruch after the attempts
     int code;
-    std::string danach;  // the caller's password afterwards, unscrambled
+    std::string after;  // the caller's password afterwards, unscrambled
 };
 
 class PasswordDialog : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PasswordDialog, EndsWithTheRightPasswordInTheBuffer) {
     const Case& f = GetParam();
-    model::Titelarray puffer = scrambled(f.gespeichert);
+    model::Titelarray buffer = scrambled(f.saved);
     ScriptedUser person;
     person.expectDialog("Zugangsprüfung");
-    for (const std::string& v : f.versuche) {
+    for (const std::string& v : f.attempts) {
         person.clear(ids::id_Passwort).type(ids::id_Passwort, v).press(ids::id_Ok);
-        if (f.modus == ui::Vergleich && ui::cp(v) != f.gespeichert)
+        if (f.mode == ui::Vergleich && ui::cp(v) != f.saved)
             person.expectMessage("Passwort stimmt nicht!", "Fehler", MB_ICONSTOP).answer(IDOK);
     }
-    if (f.abbrechen) person.press(ids::id_Cancel);
-    tzugangsdlg dlg(nullptr, &puffer, f.modus);
+    if (f.cancel) person.press(ids::id_Cancel);
+    tzugangsdlg dlg(nullptr, &buffer, f.mode);
     EXPECT_EQ(dlg.Execute(), f.code) << f.what;
     EXPECT_TRUE(person.done()) << f.what;
-    EXPECT_EQ(plainText(puffer), f.danach) << f.what;
+    EXPECT_EQ(plainText(buffer), f.after) << f.what;
 }
 
 const std::string k50(50, 'x');
@@ -112,39 +112,39 @@ INSTANTIATE_TEST_SUITE_P(
     testnames::by(&Case::what));
 
 TEST(PasswordDialogEcho, EveryTypedCharacterShowsAsStar) {
-    model::Titelarray puffer = scrambled("");
+    model::Titelarray buffer = scrambled("");
     ScriptedUser person;
-    QString angezeigt;
+    QString shown;
     person.expectDialog("ZUGANG")
         .type(ids::id_Passwort, "geheim")
         .inspect([&](TDialog& d) {
             auto* e = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort));
             ASSERT_TRUE(e);
             EXPECT_EQ(e->echoMode(), QLineEdit::Password);
-            angezeigt = e->displayText();
+            shown = e->displayText();
         })
         .press(ids::id_Cancel);
-    tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
+    tzugangsdlg dlg(nullptr, &buffer, ui::Eingabe);
     dlg.Execute();
-    EXPECT_EQ(angezeigt, QString(6, QChar('*')));
+    EXPECT_EQ(shown, QString(6, QChar('*')));
 }
 
 TEST(PasswordDialogBuffer, AShorterNewPasswordLeavesNothingOfTheOldOne) {
-    model::Titelarray puffer = scrambled("geheimnis");
+    model::Titelarray buffer = scrambled("geheimnis");
     ScriptedUser person;
     person.expectDialog("ZUGANG").type(ids::id_Passwort, "ab").press(ids::id_Ok);
-    tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
+    tzugangsdlg dlg(nullptr, &buffer, ui::Eingabe);
     ASSERT_EQ(dlg.Execute(), 1);
-    EXPECT_EQ(plainText(puffer), "ab");
-    for (std::size_t i = 3; i < puffer.size(); ++i) EXPECT_EQ(puffer[i], '\0') << i;
+    EXPECT_EQ(plainText(buffer), "ab");
+    for (std::size_t i = 3; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], '\0') << i;
 }
 
 TEST(PasswordDialogInput, RefusesWhatNoPersonCanType) {
     // A control character or an undefined byte could be the scramble mask and end
     // the stored password early; such text cannot be pasted into the field.
-    model::Titelarray puffer = scrambled("");
+    model::Titelarray buffer = scrambled("");
     ScriptedUser person;
-    QString danach;
+    QString after;
     person.expectDialog("ZUGANG")
         .inspect([&](TDialog& d) {
             auto* e = qobject_cast<QLineEdit*>(d.control(ids::id_Passwort));
@@ -155,34 +155,34 @@ TEST(PasswordDialogInput, RefusesWhatNoPersonCanType) {
                 EXPECT_TRUE(e->text().isEmpty()) << QString::fromUtf16(s, 3).toStdString();
             }
             e->insert(QStringLiteral("\u00E4\u20AC"));
-            danach = e->text();
+            after = e->text();
         })
         .press(ids::id_Ok);
-    tzugangsdlg dlg(nullptr, &puffer, ui::Eingabe);
+    tzugangsdlg dlg(nullptr, &buffer, ui::Eingabe);
     ASSERT_EQ(dlg.Execute(), 1);
-    EXPECT_EQ(danach, QStringLiteral("\u00E4\u20AC"));
-    EXPECT_EQ(plainText(puffer), "\xE4\x80");
+    EXPECT_EQ(after, QStringLiteral("\u00E4\u20AC"));
+    EXPECT_EQ(plainText(buffer), "\xE4\x80");
 }
 
 TEST(PasswordDialogBuffer, IsPlainOnlyWhileTheDialogRuns) {
-    model::Titelarray puffer = scrambled("geheim");
-    const model::Titelarray vorher = puffer;
+    model::Titelarray buffer = scrambled("geheim");
+    const model::Titelarray before = buffer;
     ScriptedUser person;
-    std::string waehrend;
+    std::string during;
     person.expectDialog("ZUGANG")
-        .inspect([&](TDialog&) { waehrend = std::string(model::text(puffer)); })
+        .inspect([&](TDialog&) { during = std::string(model::text(buffer)); })
         .press(ids::id_Cancel);
-    tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich);
+    tzugangsdlg dlg(nullptr, &buffer, ui::Vergleich);
     dlg.Execute();
-    EXPECT_EQ(waehrend, "geheim");
-    EXPECT_NE(std::string(model::text(puffer)), "geheim");
-    EXPECT_EQ(plainText(puffer), plainText(vorher));
+    EXPECT_EQ(during, "geheim");
+    EXPECT_NE(std::string(model::text(buffer)), "geheim");
+    EXPECT_EQ(plainText(buffer), plainText(before));
 }
 
 TEST(PasswordDialogBuffer, IsScrambledAgainWhenTheDialogNeverRan) {
-    model::Titelarray puffer = scrambled("geheim");
-    { tzugangsdlg dlg(nullptr, &puffer, ui::Vergleich); }
-    EXPECT_EQ(plainText(puffer), "geheim");
+    model::Titelarray buffer = scrambled("geheim");
+    { tzugangsdlg dlg(nullptr, &buffer, ui::Vergleich); }
+    EXPECT_EQ(plainText(buffer), "geheim");
 }
 
 }  // namespace
