@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv) {
     // Help and version answer without a window, so they work without a display.
-    const ui::CommandLine befehl = ui::parseCommandLine(argc, argv);
-    switch (befehl.action) {
+    const ui::CommandLine commandLine = ui::parseCommandLine(argc, argv);
+    switch (commandLine.action) {
         case ui::CommandLine::Help:
             std::fputs(ui::helpText, stdout);
             return 0;
@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
             std::fputs(ui::versionText, stdout);
             return 0;
         case ui::CommandLine::Error:
-            std::fprintf(stderr, "quillora: %s\nHilfe: quillora --help\n", befehl.error.c_str());
+            std::fprintf(stderr, "quillora: %s\nHilfe: quillora --help\n",
+                         commandLine.error.c_str());
             return 1;
         case ui::CommandLine::Run:
             break;
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     litapp.InitInstance();
-    if (!befehl.file.empty()) litapp.openFile(befehl.file);
+    if (!commandLine.file.empty()) litapp.openFile(commandLine.file);
     const int code = litapp.Run();
     litapp.Done();
     return code;

@@ -23,8 +23,8 @@ class MemoLocation : public ::testing::Test {
     void SetUp() override {
         fs::create_directory(dir.path() / "kat");
         fs::create_directory(dir.path() / "anderswo");
-        katalog = dir.file("kat/k.lit");
-        fixture::writeFile(katalog, "");
+        cataloguePath = dir.file("kat/k.lit");
+        fixture::writeFile(cataloguePath, "");
         old = fs::current_path();
         fs::current_path(dir.path() / "anderswo");
     }
@@ -41,7 +41,7 @@ class MemoLocation : public ::testing::Test {
     void folder(const std::string& name) const { fs::create_directory(catalogueDir(name)); }
 
     fixture::TempDir dir;
-    std::string katalog;
+    std::string cataloguePath;
     fs::path old;
 };
 
@@ -72,7 +72,7 @@ TEST_P(MemoFolder, IsLookedForBesideTheCatalogue) {
     };
     const std::string expected =
         c.found.starts_with("=") ? temp(c.found.substr(1)) : catalogueDir(c.found);
-    EXPECT_EQ(memo::resolveMemoFolder(temp(c.stored), katalog), expected);
+    EXPECT_EQ(memo::resolveMemoFolder(temp(c.stored), cataloguePath), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +129,7 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
     fixture::writeFile(catalogueDir("MEMOS/1.LIT"), memoLines({"Alt", "Text"}));
     fixture::writeFile(catalogueDir("MEMOS/2.LIT"), memoLine("Zwei"));
     model::setText(model::memodir, "C:\\KATALOG\\MEMOS");
-    memo::setCatalogueFile(katalog);
+    memo::setCatalogueFile(cataloguePath);
 
     ASSERT_EQ(memo::Memo_oeffnen(1), 0);
     memo::MemoZeile z;
@@ -158,7 +158,7 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
 
 TEST_F(MemoLocation, AMemoFolderMadeForARelativeNameLiesBesideTheCatalogue) {
     model::setText(model::memodir, "memos");
-    memo::setCatalogueFile(katalog);
+    memo::setCatalogueFile(cataloguePath);
     EXPECT_EQ(memo::memoPath(1), catalogueDir("memos/1.lit"));
     ASSERT_EQ(memo::Memodir_anlegen(), 0);
     EXPECT_TRUE(fs::is_directory(catalogueDir("memos")));

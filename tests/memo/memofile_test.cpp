@@ -96,7 +96,7 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
         const char* what;
         bool directory;
         bool blank;
-        memo::Code oeffnen;
+        memo::Code opened;
         memo::Code change;
     } const cases[] = {
         {"file missing", true, false, 2, 0},
@@ -107,7 +107,7 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
         fs::remove_all(memos());
         if (c.directory) makeDir();
         setMemodir(c.blank ? "" : memos());
-        EXPECT_EQ(memo::Memo_oeffnen(3), c.oeffnen) << c.what;
+        EXPECT_EQ(memo::Memo_oeffnen(3), c.opened) << c.what;
         EXPECT_FALSE(memo::fMemo.isOpen()) << c.what;
         EXPECT_EQ(memo::Memo_aendern(3), c.change) << c.what;
         memo::Memo_schliessen(3);

@@ -23,17 +23,17 @@ const LockHolder anna{"anna", "pc-ausleihe", 4242, "22.12.2026 09:15"};
 
 class LockFile : public ::testing::Test {
   protected:
-    void SetUp() override { fixture::writeFile(katalog, "x"); }
+    void SetUp() override { fixture::writeFile(cataloguePath, "x"); }
     fixture::TempDir dir;
-    const std::string katalog = dir.file("buecher.lit");
+    const std::string cataloguePath = dir.file("buecher.lit");
 };
 
 TEST_F(LockFile, ASecondHolderIsToldWhoHasItUnderAnyNameOfTheFile) {
     CatalogueLock first;
-    ASSERT_EQ(first.tryLock(katalog, nullptr, anna), Result::taken);
+    ASSERT_EQ(first.tryLock(cataloguePath, nullptr, anna), Result::taken);
     EXPECT_EQ(first.path(), dir.file(".buecher.lit.lock"));
-    std::filesystem::create_symlink(katalog, dir.file("verweis.lit"));
-    for (const std::string& name : {katalog, dir.file("verweis.lit")}) {
+    std::filesystem::create_symlink(cataloguePath, dir.file("verweis.lit"));
+    for (const std::string& name : {cataloguePath, dir.file("verweis.lit")}) {
         CatalogueLock second;
         LockHolder holder;
         EXPECT_EQ(second.tryLock(name, &holder), Result::heldByOther) << name;
@@ -47,7 +47,7 @@ TEST_F(LockFile, ASecondHolderIsToldWhoHasItUnderAnyNameOfTheFile) {
     first.release();
     EXPECT_FALSE(std::filesystem::exists(dir.file(".buecher.lit.lock")));
     CatalogueLock third;
-    EXPECT_EQ(third.tryLock(katalog), Result::taken);
+    EXPECT_EQ(third.tryLock(cataloguePath), Result::taken);
 }
 
 // Another process holds it while it runs; once it has died without giving it up, its
@@ -62,7 +62,7 @@ TEST_F(LockFile, ALockOfAProcessThatDiedIsTakenOver) {
         ::close(ready[0]);
         ::close(ende[1]);
         auto* sperre = new CatalogueLock;  // never released: the process just dies
-        const char c = sperre->tryLock(katalog, nullptr, anna) == Result::taken ? 'j' : 'n';
+        const char c = sperre->tryLock(cataloguePath, nullptr, anna) == Result::taken ? 'j' : 'n';
         (void)!::write(ready[1], &c, 1);
         char x;
         (void)!::read(ende[0], &x, 1);
@@ -76,14 +76,14 @@ TEST_F(LockFile, ALockOfAProcessThatDiedIsTakenOver) {
 
     CatalogueLock mine;
     LockHolder holder;
-    EXPECT_EQ(mine.tryLock(katalog, &holder), Result::heldByOther);
+    EXPECT_EQ(mine.tryLock(cataloguePath, &holder), Result::heldByOther);
     EXPECT_EQ(holder.user, "anna");
 
     ::close(ende[1]);  // the other process ends
     int status = 0;
     ::waitpid(kind, &status, 0);
     ASSERT_TRUE(std::filesystem::exists(dir.file(".buecher.lit.lock")));
-    EXPECT_EQ(mine.tryLock(katalog, &holder), Result::taken);
+    EXPECT_EQ(mine.tryLock(cataloguePath, &holder), Result::taken);
     const std::string text = fixture::readFile(mine.path());
     EXPECT_NE(text.find("pid=" + std::to_string(::getpid()) + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("anna"), std::string::npos) << text;

@@ -63,15 +63,15 @@ const std::string missingMemo =
 class Tool : public tooltest::Tool {
   protected:
     void SetUp() override {
-        const std::string katalog = passwordRecord({.passwort = scrambled("geheim"),
-                                                    .datensatzzahl = "2",
-                                                    .MaxMemoZahl = "5",
-                                                    .sortkriterium = "2",
-                                                    .sortabwaerts = "0",
-                                                    .memodir = "C:\\MEMO"}) +
-                                    record(fixture::sample()) + record("Plain");
-        fixture::writeFile(dir.file("k.lit"), katalog);
-        fixture::writeFile(dir.file("kurz.lit"), katalog.substr(0, 394 * 2 + 100));
+        const std::string cataloguePath = passwordRecord({.passwort = scrambled("geheim"),
+                                                          .datensatzzahl = "2",
+                                                          .MaxMemoZahl = "5",
+                                                          .sortkriterium = "2",
+                                                          .sortabwaerts = "0",
+                                                          .memodir = "C:\\MEMO"}) +
+                                          record(fixture::sample()) + record("Plain");
+        fixture::writeFile(dir.file("k.lit"), cataloguePath);
+        fixture::writeFile(dir.file("kurz.lit"), cataloguePath.substr(0, 394 * 2 + 100));
         fixture::writeFile(dir.file("leer.lit"), passwordRecord());
         fixture::writeFile(dir.file("null.lit"), "");
         fixture::writeFile(dir.file("umlaut.lit"),
