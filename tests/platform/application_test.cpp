@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "platform/platform.h"
+#include "tests/platform/app.h"
 #include "platform/recording_dc.h"
 #include "platform/scripted_user.h"
 #include "platform/test_hooks.h"
@@ -21,13 +22,7 @@
 namespace platform {
 namespace {
 
-class App : public TApplication {
-  public:
-    App() : TApplication("Zez") {}
-    void InitMainWindow() override {
-        MainWindow = std::make_unique<TMDIWindow>("Quillora", LoadMenu("menu_1"));
-    }
-};
+using support::App;
 
 class Child : public TWindow {
   public:

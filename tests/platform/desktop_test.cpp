@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "tests/platform/app.h"
 #include "platform/recording_dc.h"
 #include "platform/test_hooks.h"
 #include "tests/storage/fixture.h"
@@ -23,13 +24,7 @@
 namespace platform {
 namespace {
 
-class App : public TApplication {
-  public:
-    App() : TApplication("Zez") {}
-    void InitMainWindow() override {
-        MainWindow = std::make_unique<TMDIWindow>("Quillora", LoadMenu("menu_1"));
-    }
-};
+using support::App;
 
 // A window whose close is refused, as after "Abbrechen" in the save question.
 class Refusing : public TWindow {

@@ -10,18 +10,13 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "tests/platform/app.h"
 #include "resources/ids.h"
 
 namespace platform {
 namespace {
 
-class App : public TApplication {
-  public:
-    App() : TApplication("Zez") {}
-    void InitMainWindow() override {
-        MainWindow = std::make_unique<TMDIWindow>("Quillora", LoadMenu("menu_1"));
-    }
-};
+using support::App;
 
 // Types a key at the X server, as a person at the keyboard does.
 void press(const char* key) {
