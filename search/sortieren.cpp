@@ -116,13 +116,16 @@ void sortListInPlace() {
     // takes the left run's record on ties: stable, in place, without allocation.
     plitrec head = nullptr;
     plitrec tail = nullptr;
+    const auto append = [&](plitrec e) {
+        if (tail == nullptr)
+            head = e;
+        else
+            tail->next = e;
+        tail = e;
+    };
     for (plitrec p = model::ende; p != nullptr;) {
         const plitrec before = p->prev;
-        if (tail == nullptr)
-            head = p;
-        else
-            tail->next = p;
-        tail = p;
+        append(p);
         p = before;
     }
     tail->next = nullptr;
@@ -151,11 +154,7 @@ void sortListInPlace() {
                     q = q->next;
                     --qlen;
                 }
-                if (tail == nullptr)
-                    head = e;
-                else
-                    tail->next = e;
-                tail = e;
+                append(e);
             }
             p = q;
         }
