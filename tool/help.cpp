@@ -126,8 +126,9 @@ const char importHelpText[] =
     "  " COLUMNS
     "wobei Memo-Nr fehlen darf und eine Spalte Memo folgen darf; Trennzeichen ist\n"
     "das Komma oder das Semikolon, mit oder ohne UTF-8-Byte-Order-Mark, Zeilenenden\n"
-    "LF oder CR LF. Die Datensätze behalten die Reihenfolge der Zeilen; sortiert\n"
-    "wird nach Titel, aufsteigend.\n"
+    "LF oder CR LF. Die Datensätze behalten die Reihenfolge der Zeilen, und das\n"
+    "Programm zeigt sie in dieser Reihenfolge von oben; die Sortierung ist die eines\n"
+    "neuen Katalogs (nach Titel, kleinster Schlüssel oben).\n"
     "\n"
     "Jede Zeile wird geprüft, bevor etwas geschrieben wird: jedes Feld muss in sein\n"
     "Feld der Katalogdatei passen (Titel, Name, Verlag 51 Zeichen; Vorname und\n"

@@ -405,8 +405,11 @@ int runImport(const Args& a) {
         }
     }
     model::flag->MaxMemoZahl = plan.maxMemoZahl;
+    // The sort setting of a new catalogue: by title, smallest key at the top, so that
+    // the window lists the records from the first row of the CSV down (with the other
+    // direction it would list them from the last row up).
     model::flag->sortkriterium = 1;
-    model::flag->sortabwaerts = false;
+    model::flag->sortabwaerts = true;
     code = storage::Datei_Speichern_unter(newFile, passwort);
     if (code != storage::ok) return undo(newFile + ": " + Fehlerauswertung(code));
     storage::wipe(passwort);
