@@ -503,20 +503,20 @@ int main(int argc, char** argv) {
         return usageError("Befehl und Datei fehlen.");
     }
     const std::string name = pos[0].toStdString();
-    const auto spec = std::find_if(commands.begin(), commands.end(),
+    const auto known = std::find_if(commands.begin(), commands.end(),
                                    [&](const CommandSpec& c) { return name == c.name; });
-    if (spec == commands.end()) return usageError("Unbekannter Befehl: " + name);
+    if (known == commands.end()) return usageError("Unbekannter Befehl: " + name);
     if (parser.isSet(help)) {
         std::fputs(tool::commandHelp(name), stdout);
         return success;
     }
     for (const QString& o : parser.optionNames()) {
         const std::string opt = o.toStdString();
-        if (std::find(spec->options.begin(), spec->options.end(), opt) == spec->options.end())
+        if (std::find(known->options.begin(), known->options.end(), opt) == known->options.end())
             return usageError("Die Option --" + opt + " gilt nicht für " + name + ".", name);
     }
-    if (pos.size() != spec->files + 1)
-        return usageError(spec->files == 1 ? "Nach dem Befehl wird genau eine Datei erwartet."
+    if (pos.size() != known->files + 1)
+        return usageError(known->files == 1 ? "Nach dem Befehl wird genau eine Datei erwartet."
                                            : "Nach dem Befehl werden genau zwei Dateien erwartet.",
                           name);
 
