@@ -504,7 +504,7 @@ int main(int argc, char** argv) {
     }
     const std::string name = pos[0].toStdString();
     const auto known = std::find_if(commands.begin(), commands.end(),
-                                   [&](const CommandSpec& c) { return name == c.name; });
+                                    [&](const CommandSpec& c) { return name == c.name; });
     if (known == commands.end()) return usageError("Unbekannter Befehl: " + name);
     if (parser.isSet(help)) {
         std::fputs(tool::commandHelp(name), stdout);
@@ -517,7 +517,7 @@ int main(int argc, char** argv) {
     }
     if (pos.size() != known->files + 1)
         return usageError(known->files == 1 ? "Nach dem Befehl wird genau eine Datei erwartet."
-                                           : "Nach dem Befehl werden genau zwei Dateien erwartet.",
+                                            : "Nach dem Befehl werden genau zwei Dateien erwartet.",
                           name);
 
     Args a;
