@@ -32,14 +32,20 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A write lock on the locked byte, owned by the open file where the system offers
-// that, else by the process. -1 with errno when it cannot be had.
-int lockByte(int fd) {
+// A write lock request for the locked byte.
+struct flock lockedByteRequest() {
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = lockedByte;
     fl.l_len = 1;
+    return fl;
+}
+
+// A write lock on the locked byte, owned by the open file where the system offers
+// that, else by the process. -1 with errno when it cannot be had.
+int lockByte(int fd) {
+    struct flock fl = lockedByteRequest();
     int r = ::fcntl(fd, F_OFD_SETLK, &fl);
     if (r != 0 && errno == EINVAL) {
         fl.l_pid = 0;
@@ -50,17 +56,9 @@ int lockByte(int fd) {
 
 // True when someone holds the locked byte; for a file this program may only read.
 bool someoneHolds(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = lockedByte;
-    fl.l_len = 1;
+    struct flock fl = lockedByteRequest();
     if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) {
-        fl = {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = lockedByte;
-        fl.l_len = 1;
+        fl = lockedByteRequest();
         if (::fcntl(fd, F_GETLK, &fl) != 0) return false;
     }
     return fl.l_type != F_UNLCK;
