@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quillora: a catalogue of books. The command line may name a catalogue to open.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated catalogues of realistic German book data for the benchmarks: titles,
 // authors, publishers, keywords, ISBNs, shelf marks and return dates, the same for

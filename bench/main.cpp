@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks of the catalogue at 1,000, 100,000 and 1,000,000 records. Each
 // operation is timed together with a baseline in the same run, most of them
 // interleaved iteration by iteration, and reported as the ratio of the two; the table

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each library names the headers it offers. They are reachable through an include root
 # of the library's own in the build folder, which holds links to exactly those headers
 # under their folder's name ("model/litrec.h"). A library sees its own headers and, by

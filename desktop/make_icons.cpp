@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon files from its shapes: an SVG and PNGs of the sizes asked.
 //   make_icons DIR NAME SIZE...   writes DIR/NAME.svg and DIR/NAME-SIZE.png
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the memo files of the open catalogue really are. The stored memo folder is
 // kept as the catalogue file has it, but a catalogue that comes from an old DOS or

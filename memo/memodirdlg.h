@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memo-directory prompt: asks for the directory of the catalogue's memos and
 // creates it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memo editor: loads the entry's memo file into one multi-line field, or gives
 // an entry without memo its number and an empty file; OK writes the field back,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memo files: one small file per entry in the memo directory of the catalogue,
 // named by the entry's memo number, made of 151-byte line records. The operations

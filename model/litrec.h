@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory model of the one open catalogue: the record, the doubly linked
 // record list, the hit list and the catalogue state. All of it is global, as at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader sees of a window that shows rows: a list whose items are the
 // rows, each named by its texts (one per column) and described with the column
 // names; the current row is selected and, while the list has the keyboard, focused.

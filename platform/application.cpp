@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the Qt application underneath, the main window, the
 // message loop, making windows, running dialogs and the accelerator keys.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print job captured instead of printed, for tests. It lays the text out with the
 // printer's own rules on pages of a fixed number of columns and rows (every character

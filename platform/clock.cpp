@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system date, through an injectable clock.
 
 #include <QDate>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit controls of dialogs. Both take only what Windows-1252 holds: a single
 // line refuses a character the code page lacks; the multi-line edit drops it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device context of a paint: a QPainter whose origin the window has moved by
 // its scroll position. It paints in the desktop's colours: lines and text in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs from templates. Dialog units become pixels through the dialog's font:
 // x · average character width / 4, y · character height / 8, where the average
 // width is that of the letters A–Z and a–z. "System" and "MS Sans Serif" are not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control calls of dialogs by id. Texts cross as Windows-1252 bytes.
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message box for a result code of the catalogue and memo files: the platform's
 // message box with the storage's text for the code. It is a small library of its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layer's private state of a window and the helpers its source files share.
 // Nothing outside platform/ includes this.

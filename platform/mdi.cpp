@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MDI frame: a main window around an MDI area, with the menu bar built from the
 // frame's menu. Its close box asks CanClose, which asks every child first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus by resource name: one QAction per item, found by command id. The actions
 // exist as soon as the menu is loaded, so states can be set before the frame shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our stand-in for the windowing platform, built on Qt 6 Widgets. Everything above
 // this layer is written against these names; only the layer itself includes Qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Looking at what a window paints: a device context that records every call, and a
 // picture of the window's screen element.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A person played by a test. The script is one sequence of steps; every modal step
 // the program takes consumes the next ones:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What tests reach inside the platform beyond its interface: a window that cannot be
 // made, how often a menu bar was redrawn, and the file dialog as the platform sets it up.

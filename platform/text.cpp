@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text at the layer's edge: Windows-1252 bytes in and out, QString on the screen.
 
 #include <algorithm>

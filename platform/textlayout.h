@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the printer text device sets text on pages. The layout only measures and places;
 // what a placed run becomes (painted glyphs, captured lines) is up to the sink, so the

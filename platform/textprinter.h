@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The default printer as a text device. No Qt here: the report engine prints through
 // this interface and builds and is tested without the windowing platform, which puts

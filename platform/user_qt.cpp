@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The person at the screen: Qt's message box, modal dialog loop and file dialog.
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen element of a plain window: a scroll area whose viewport the window
 // paints with its scroll origin applied. The labels sit on the viewport and stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the handler table, captions, closing and the lifetime of window objects.
 //
 // Ownership: a window owns its scroller and its labels. The frame owns the MDI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed reports: the whole list, the hit list and one entry, as plain text on
 // the default printer (platform::defaultPrinter()), each as a print job of its own.

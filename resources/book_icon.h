@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon, a closed book, as shapes on a 64 × 64 grid: the program draws
 // it at start, and the build turns the same shapes into the icon files it installs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog templates. Rectangles are x, y, width, height in dialog units; the
 // controls are listed in template order, which is also the tab order.
 //

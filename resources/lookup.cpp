@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding resources by name; names compare without regard to the case of A to Z.
 
 #include <algorithm>

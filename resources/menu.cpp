@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu "MENU_1" and the accelerator table "HOTKEY".
 // The key names in the item texts follow runs of blanks, not a tab; every item
 // starts enabled (the menu states decide what can be chosen).

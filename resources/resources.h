@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu, the accelerator table and the dialog templates, as declarative data.
 // Texts are UTF-8 here; the platform layer turns them into what the screen shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How search and sort compare texts: A to Z count as a to z; every other byte, the
 // umlauts among them, stays as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ordering of the record list by one key, the title or the author's surname. The list
 // itself is kept ascending; the direction the user chose is applied only when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search engine: criteria search with AND/OR and the overdue search. Its only
 // output is the hit list at model::sanfang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a file anew so that it is never found half-written, by this program or
 // after a crash: the new content goes into a temporary file in the same folder,

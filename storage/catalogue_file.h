@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue file: the existence test, reading the password record, loading the
 // record list and saving it. File names are whole UTF-8 paths of any length. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file of fixed-size records over the POSIX calls. Every operation answers with
 // the DOS-style I/O result code of its failure (0 for success), because those codes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two people, one catalogue: a lock beside an open catalogue that tells a second
 // Quillora who has it open, and the identity of a catalogue file on disk, so that a

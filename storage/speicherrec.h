@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One 394-byte record of the catalogue file (speicherrec) and its two readings: a
 // catalogue record, and record 0, the password record.

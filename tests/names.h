@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names for the cases of a table of tests (TEST_P): readable, and the same on every run,
 // so a case can be picked with ctest -R and followed from one run to the next.

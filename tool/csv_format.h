@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue as CSV, the way export writes it and import reads it: UTF-8, one
 // header line, then one line per record, fields quoted as RFC 4180 says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading CSV as export writes it and as spreadsheet programs save it: fields
 // separated by ',' or ';', quoted with '"' where they hold the separator, a quote or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A new catalogue from CSV with the export's header: every row is checked before
 // anything is made, and every fault is named by its line and column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillora-tool: the catalogue without a window. It reads and writes catalogue files
 // and memo files through the program's own operations, so that what it reads is
 // what the program shows and what it writes the program opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A memo as one text: its lines joined by LF, without a final line break, in
 // Windows-1252. Read and written through the memo operations the program uses, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a command's text goes: standard output, or a file that is written whole or
 // not at all. Text is gathered in a buffer and goes out in large blocks as it is

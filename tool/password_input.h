@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the password the user types. The text comes in the terminal's encoding,
 // UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open catalogue as text for a person: the summary of info and the lines of the
 // overdue list. UTF-8, decoded from the Windows-1252 bytes of the records.

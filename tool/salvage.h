@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a damaged catalogue file record by record, without the password: every
 // record that can be read whole is kept, and what cannot is told with its place.

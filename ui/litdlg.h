@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record entry dialog: shows one record, checks the input and on OK writes it
 // back into the record and puts the record at its sorted place in the record list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog: the memo directory and the password of the open catalogue.
 // Both take effect in memory on OK and reach the file with the next save; an OK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A caller's password buffer held plain while a dialog needs it: unscrambled when this
 // is made, scrambled again exactly once, by close() or at the latest when it goes, so

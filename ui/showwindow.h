@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue window: the open catalogue as a three-column list (title, surname,
 // publisher), selection by keys and mouse, and the commands on the open catalogue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the catalogue window tells a screen reader: one row per shown record with its
 // title, surname and publisher, and which row is the current record.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record commands of the catalogue window: create, change and delete.
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own German texts are written in UTF-8 here and handed to the
 // platform layer in Windows-1252, as every text that crosses it.

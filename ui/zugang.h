@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The password dialog: compare mode insists on the stored password, input mode sets
 // a new one. It works on the caller's buffer, which is scrambled before and after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A memo directory in a temporary folder, set as the catalogue's memodir, and
 // memo files put together record by record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the memo folder of a catalogue from an old DOS or Windows disk, and memo
 // files whose names are in capitals.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memo editor and the memo-directory prompt on real widgets, played by a
 // scripted person.
 

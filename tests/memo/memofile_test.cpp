@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names, numbers and records of memo files.
 
 #include "memo/memofile.h"

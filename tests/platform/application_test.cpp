@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application, its frame and MDI children, command routing and the scroller.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One real print job through CUPS to the PDF printer: the job must arrive with its
 // title, and its text must read back from the PDF that the printer writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame as a desktop user meets it: the close box of a catalogue window and the
 // open dialog's list of files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs from templates and their control calls, on real widgets.
 
 #include <gtest/gtest.h>

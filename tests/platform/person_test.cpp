@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam for a person: the scripted one plays dialogs, message boxes and file
 // dialogs, and fails the test on a step it did not expect.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer's layout rules on captured jobs: pages of 10 columns and 3 rows, every
 // character one column wide, tabs every 8 columns.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame on a real X server without a window manager, where nobody but the
 // program itself hands a new window the keyboard: keys typed at the X server reach
 // the frame's accelerators and the new catalogue window before any click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reports under test: a catalogue in memory and a captured printer in place of the
 // default one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog runs on real widgets, offscreen, in one application object.
 #include <gtest/gtest.h>
 

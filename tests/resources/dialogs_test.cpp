@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every dialog template against the table it was written from: caption, place, font,
 // and each control's id, kind, text and rectangle in template order.
 

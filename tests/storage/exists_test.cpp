@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The existence test of file names, with its search along PATH.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Catalogue files for tests, put together byte by byte at the stored offsets, in a
 // temporary directory that is removed afterwards.

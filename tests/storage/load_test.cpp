@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the password record and loading the record list.
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password scramble and the setting of its mask.
 
 #include "storage/password.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving: the bytes written, the atomic replacement and its failures.
 
 #include <sys/stat.h>

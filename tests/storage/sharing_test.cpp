@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock beside an open catalogue and the stamp of a catalogue file on disk.
 
 #include "storage/sharing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillora-tool import: a new catalogue from CSV, checked row by row before anything
 // is written, and the round trip export → import → export.
 

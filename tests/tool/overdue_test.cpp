@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillora-tool overdue: the program's overdue search on a given day, one line per
 // hit, and an exit status a daily job can act on.
 

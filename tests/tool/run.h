@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quillora-tool run as a program in a temporary folder: what it prints, where, and
 // its exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillora-tool salvage: every whole record of a damaged catalogue into a new file,
 // with what was dropped and where.
 

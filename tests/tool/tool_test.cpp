@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillora-tool run as a program on catalogue files written for each test: what it
 // prints, where, and its exit status.
 

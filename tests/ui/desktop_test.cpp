@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue window as a desktop shows it: whole glyphs in every row, the desktop's
 // colours, what a screen reader reads; and the command line.
 

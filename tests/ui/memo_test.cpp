@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Memo" button of the record entry dialog, as the user presses it.
 
 #include <gtest/gtest.h>

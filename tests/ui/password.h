@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Password buffers for dialog tests: made from plain text, read back as plain text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing as a whole command: menu, print dialog, the job on the printer.
 #include <gtest/gtest.h>
 

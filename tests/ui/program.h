@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program under test: the application with its frame, a person played by
 // the script, a fixed date, and catalogue files in a temporary folder.

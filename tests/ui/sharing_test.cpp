@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two people, one catalogue: the lock beside an open catalogue and the question
 // before a save writes over a file that someone else has changed.
 
