@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/help.h"
 
-namespace tool {
-
-namespace {
-
 // Parts that several texts share.
 #define PASSWORD_STDIN_OPTION                                                            \
     "  --password-stdin   Nimmt das Passwort aus der ersten Zeile der Standardeingabe\n" \
@@ -47,7 +43,9 @@ namespace {
     "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,\n" \
     "  Diskriptor 4,Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr\n"
 
-const char generalHelpText[] =
+namespace tool {
+
+const char generalHelp[] =
     "Aufruf: quillora-tool BEFEHL [OPTIONEN] DATEI...\n"
     "        quillora-tool BEFEHL --help\n"
     "\n"
@@ -86,7 +84,7 @@ const char generalHelpText[] =
     "     beiden Eingaben stimmen nicht überein, oder das Passwort ist nicht erlaubt.\n"
     "  4  import: Zeilen der CSV-Datei sind fehlerhaft; nichts wurde geschrieben.\n";
 
-const char exportHelpText[] =
+const char exportHelp[] =
     "Aufruf: quillora-tool export [OPTIONEN] DATEI\n"
     "\n"
     "Schreibt den Katalog DATEI als CSV in UTF-8 auf die Standardausgabe. Die erste\n"
@@ -106,7 +104,7 @@ const char exportHelpText[] =
     "     Fehlermeldung steht auf der Standardfehlerausgabe. Ein Lesefehler lässt\n"
     "     die Ausgabe leer.\n" STATUS_3;
 
-const char infoHelpText[] =
+const char infoHelp[] =
     "Aufruf: quillora-tool info [OPTIONEN] DATEI\n"
     "\n"
     "Zeigt die Zahl der Datensätze, den Memo-Zähler, die Sortierung (Schlüssel und\n"
@@ -119,7 +117,7 @@ const char infoHelpText[] =
     "Rückgabewerte:\n"
     "  0  Erfolg.\n" STATUS_1 STATUS_2_READ STATUS_3;
 
-const char importHelpText[] =
+const char importHelp[] =
     "Aufruf: quillora-tool import [OPTIONEN] CSV NEUEDATEI\n"
     "\n"
     "Legt aus der CSV-Datei CSV den neuen Katalog NEUEDATEI an. CSV hat die\n"
@@ -172,7 +170,7 @@ const char importHelpText[] =
     "  4  Zeilen der CSV-Datei sind fehlerhaft; sie stehen auf der\n"
     "     Standardfehlerausgabe, und nichts wurde geschrieben.\n";
 
-const char overdueHelpText[] =
+const char overdueHelp[] =
     "Aufruf: quillora-tool overdue [OPTIONEN] DATEI\n"
     "\n"
     "Listet die Bücher des Katalogs DATEI, deren Abgabedatum erreicht ist, so wie die\n"
@@ -196,7 +194,7 @@ const char overdueHelpText[] =
     "     QUILLORA_PASSWORD_MASK (dann mit einer Meldung auf der\n"
     "     Standardfehlerausgabe).\n" STATUS_2_READ STATUS_3;
 
-const char salvageHelpText[] =
+const char salvageHelp[] =
     "Aufruf: quillora-tool salvage DATEI NEUEDATEI\n"
     "\n"
     "Liest die beschädigte Katalogdatei DATEI Satz für Satz und schreibt jeden\n"
@@ -220,20 +218,5 @@ const char salvageHelpText[] =
     "  2  DATEI ließ sich nicht öffnen oder hält nicht einmal den Passwortsatz ganz,\n"
     "     NEUEDATEI besteht schon, oder das Schreiben misslang; die Fehlermeldung\n"
     "     steht auf der Standardfehlerausgabe.\n";
-
-}  // namespace
-
-const char* generalHelp() {
-    return generalHelpText;
-}
-
-const char* commandHelp(std::string_view command) {
-    if (command == "export") return exportHelpText;
-    if (command == "info") return infoHelpText;
-    if (command == "import") return importHelpText;
-    if (command == "overdue") return overdueHelpText;
-    if (command == "salvage") return salvageHelpText;
-    return nullptr;
-}
 
 }  // namespace tool

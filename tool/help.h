@@ -2,14 +2,15 @@
 #pragma once
 // The --help texts of quillora-tool, in German like the rest of it.
 
-#include <string_view>
-
 namespace tool {
 
 // The overview: every command, the common options and every exit status.
-const char* generalHelp();
-// The text of one command with all its options and exit statuses; nullptr for a
-// name that is no command.
-const char* commandHelp(std::string_view command);
+extern const char generalHelp[];
+// The text of each command with all its options and exit statuses.
+extern const char exportHelp[];
+extern const char infoHelp[];
+extern const char importHelp[];
+extern const char overdueHelp[];
+extern const char salvageHelp[];
 
 }  // namespace tool

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tool/cli.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "memo/memo_location.h"
+#include "model/cp1252.h"
+#include "storage/catalogue_file.h"
+#include "storage/messages.h"
+#include "storage/password.h"
+#include "tool/memo_text.h"
+#include "tool/output.h"
+#include "tool/password_input.h"
+
+namespace cli {
+
+using storage::Fehlerauswertung;
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+}
+
+void warn(const std::string& message) {
+    std::fprintf(stderr, "Warnung: %s\n", message.c_str());
+}
+
+int usageError(const Args& a, const std::string& message) {
+    return fail(a.usageStatus, "quillora-tool: " + message + "\nHilfe: quillora-tool " +
+                                   (a.command.empty() ? "" : a.command + " ") + "--help");
+}
+
+std::string utf8(std::string_view cp1252) {
+    return model::cp1252ToUtf8(cp1252);
+}
+
+namespace {
+
+// True when the typed text (UTF-8) is the stored password, compared as the password
+// dialog compares it: as Windows-1252 text, byte for byte, case-sensitively.
+bool passwordMatches(std::string& typed, const model::Titelarray& stored) {
+    model::Titelarray plain = stored;
+    storage::passwort_entschluesseln(&plain);
+    std::optional<std::string> bytes = model::utf8ToCp1252(typed);
+    storage::wipe(typed);
+    bool equal = false;
+    if (bytes) {
+        // No one can type a NUL into the dialog, so a text holding one is no password.
+        equal = bytes->find('\0') == std::string::npos && *bytes == model::text(plain);
+        storage::wipe(*bytes);
+    }
+    storage::wipe(plain);
+    return equal;
+}
+
+std::string entryName(const model::tlitrec& r) {
+    return "„" + utf8(r.Titel) + "“ (" + utf8(r.Name) + ")";
+}
+
+// The memo text of a record for the Memo column; empty, with a warning naming the
+// entry, when its file cannot be read.
+std::string memoColumnText(const model::tlitrec& r) {
+    if (r.nummer == 0) return {};
+    const tool::MemoText m = tool::readMemo(r.nummer);
+    if (m.code == storage::ok) return utf8(m.text);
+    warn("Eintrag " + entryName(r) + ", Memo " + std::to_string(r.nummer) + " (" +
+         memo::memoPath(r.nummer) + "): " + Fehlerauswertung(m.code) +
+         "; die Spalte Memo bleibt leer.");
+    return {};
+}
+
+}  // namespace
+
+int openCatalogue(const Args& a, const std::string& file) {
+    model::Titelarray stored{};
+    storage::Code code = storage::Passwortlesen(file, stored);
+    if (code != storage::ok) return fail(fileError, Fehlerauswertung(code));
+
+    std::optional<std::string> typed =
+        a.isSet("password-stdin") ? tool::passwordFromStdin() : tool::passwordFromTerminal();
+    if (!typed) {
+        storage::wipe(stored);
+        return usageError(a, "Kein Terminal für die Passwortfrage; --password-stdin benutzen.");
+    }
+    const bool matches = passwordMatches(*typed, stored);
+    storage::wipe(stored);
+    if (!matches) return fail(wrongPassword, "Passwort stimmt nicht!");
+
+    code = storage::datei_oeffnen(file);
+    if (code != storage::ok) return fail(fileError, Fehlerauswertung(code));
+    memo::setCatalogueFile(file);
+    return success;
+}
+
+std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status) {
+    tool::CsvFormat f;
+    f.bom = a.isSet("bom");
+    f.crlf = a.isSet("crlf");
+    f.withMemos = a.isSet("with-memos");
+    if (const std::optional<std::string> s = a.value("separator")) {
+        if (*s != "," && *s != ";") {
+            status = usageError(a, "--separator ist ',' oder ';'.");
+            return std::nullopt;
+        }
+        f.separator = (*s)[0];
+    }
+    return f;
+}
+
+int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& each) {
+    tool::Output out;
+    const std::string target = a.value("output").value_or("");
+    if (!out.open(target)) {
+        const storage::Code code = storage::openCode(errno, target);
+        return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
+    }
+    tool::appendHeader(out.buffer(), format);
+    bool written = out.flushIfFull();
+    each([&](const model::tlitrec& r) {
+        const std::string memoText = format.withMemos ? memoColumnText(r) : std::string();
+        tool::appendRow(out.buffer(), r, format, memoText);
+        return written = out.flushIfFull();
+    });
+    if (out.finish() != 0)
+        return fail(fileError, (target.empty() ? "" : "Ausgabe " + target + ": ") +
+                                   Fehlerauswertung(storage::writeError));
+    return success;
+}
+
+}  // namespace cli

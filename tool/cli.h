@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What every command of quillora-tool shares: the parsed command line, the exit
+// statuses, how messages go out, and the commands themselves. main.cpp keeps the
+// table that names each command with its options, its help and its runner.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/litrec.h"
+#include "tool/csv_format.h"
+
+namespace cli {
+
+enum Exit { success = 0, usage = 1, fileError = 2, wrongPassword = 3, badRows = 4 };
+
+// One command's call, as the table and the command line made it.
+struct Args {
+    std::string command;
+    // The status a wrong call of this command ends with.
+    int usageStatus = usage;
+    std::vector<std::string> files;  // as given, byte for byte
+    // The options given, by name without the dashes; a switch has an empty value,
+    // a file name its bytes as given.
+    std::map<std::string, std::string, std::less<>> options;
+
+    bool isSet(std::string_view option) const { return options.contains(option); }
+    std::optional<std::string> value(std::string_view option) const {
+        const auto it = options.find(option);
+        if (it == options.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+// Prints the message on standard error and gives status back.
+int fail(int status, const std::string& message);
+// "Warnung: " and the message on standard error.
+void warn(const std::string& message);
+// A wrong call: the message, and where the help of the command is.
+int usageError(const Args& a, const std::string& message);
+
+std::string utf8(std::string_view cp1252);
+template <std::size_t N>
+std::string utf8(const std::array<char, N>& field) {
+    return utf8(model::text(field));
+}
+
+// Opens the catalogue as the program opens it, for reading only: the password
+// record, the password (from standard input with --password-stdin, otherwise
+// asked on the terminal), the records. 0 or the status to end with; the message
+// is out already.
+int openCatalogue(const Args& a, const std::string& file);
+
+// The CSV format that --separator, --bom, --crlf, --quote-all and --with-memos ask
+// for; nothing (after a message) when they ask for something that is none.
+std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status);
+
+// Hands each record to row until row answers false.
+using EachRecord = std::function<void(const std::function<bool(const model::tlitrec&)>& row)>;
+// The header and a line for each record, to standard output or whole to --output.
+int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& each);
+
+int runExport(const Args& a);
+int runInfo(const Args& a);
+int runImport(const Args& a);
+int runOverdue(const Args& a);
+int runSalvage(const Args& a);
+
+}  // namespace cli

@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// import: a new catalogue, and its memo files, from a CSV file. Every row is checked
+// before anything is made; what was made is taken away again when a later step fails.
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "memo/memo_location.h"
+#include "memo/memofile.h"
+#include "model/cp1252.h"
+#include "model/litrec.h"
+#include "storage/catalogue_file.h"
+#include "storage/messages.h"
+#include "storage/password.h"
+#include "tool/cli.h"
+#include "tool/import.h"
+#include "tool/memo_text.h"
+#include "tool/password_input.h"
+
+namespace cli {
+
+namespace {
+
+using storage::Fehlerauswertung;
+
+// The longest password there is: what the password dialog takes.
+constexpr std::size_t maxPassword = 50;
+
+std::optional<std::string> readWholeFile(const std::string& path, storage::Code& code) {
+    storage::RecordFile f;
+    code = f.openForReading(path);
+    if (code != storage::ok) return std::nullopt;
+    struct stat st {};
+    if (::fstat(f.fd(), &st) != 0) {
+        code = storage::readError;
+        return std::nullopt;
+    }
+    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    code = f.read(data.data(), data.size());
+    if (code != storage::ok) return std::nullopt;
+    return data;
+}
+
+bool isMemoFileName(std::string_view n) {
+    if (n.size() < 5) return false;
+    std::string_view stem = n.substr(0, n.size() - 4), ext = n.substr(n.size() - 4);
+    if (stem.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c =
+            ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
+        if (c != memo::lit[i]) return false;
+    }
+    return true;
+}
+
+// The first memo file in dir, or empty.
+std::string firstMemoFile(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return {};
+    std::string found;
+    while (const dirent* e = ::readdir(d))
+        if (isMemoFileName(e->d_name)) {
+            found = e->d_name;
+            break;
+        }
+    ::closedir(d);
+    return found;
+}
+
+// How the catalogue names its memo folder: relative to the catalogue's own folder
+// when the folder was given relative, else its absolute path.
+std::string storedMemoFolder(const std::string& dir, const std::string& catalogue) {
+    namespace fs = std::filesystem;
+    auto plain = [](fs::path p) {
+        p = p.lexically_normal();
+        if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+        return p;
+    };
+    const fs::path given(dir);
+    if (given.is_absolute()) return plain(given).string();
+    const fs::path parent = fs::path(catalogue).parent_path();
+    const fs::path base = plain(fs::absolute(parent.empty() ? fs::path(".") : parent));
+    const fs::path rel = plain(fs::absolute(given)).lexically_relative(base);
+    return rel.empty() ? plain(fs::absolute(given)).string() : rel.string();
+}
+
+// The CSV file's bytes into csv; 0 or the status to end with.
+int readInput(const std::string& file, std::string& csv) {
+    storage::Code code = storage::ok;
+    std::optional<std::string> bytes = readWholeFile(file, code);
+    if (!bytes) return fail(fileError, file + ": " + Fehlerauswertung(code));
+    csv = std::move(*bytes);
+    return success;
+}
+
+// Tells the plan's warnings and errors; 0 when the rows can be written.
+int checkPlan(const Args& a, const tool::ImportPlan& plan, bool numberMemos) {
+    for (const std::string& w : plan.warnings) warn(w);
+    if (!plan.errors.empty()) {
+        for (const std::string& e : plan.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return fail(badRows,
+                    "Nichts geschrieben: " + std::to_string(plan.errors.size()) + " Fehler.");
+    }
+    if (numberMemos && !plan.hasMemoColumn)
+        return usageError(a, "--memo-dir braucht eine Spalte Memo in der CSV-Datei.");
+    if (!numberMemos && plan.hasMemoColumn)
+        warn("Die Spalte Memo wird ohne --memo-dir nicht übernommen; Memo-Nr gilt, wie sie steht.");
+    return success;
+}
+
+// The memo folder as the new catalogue will name it (Windows-1252) into stored, once
+// it is known that it fits and holds no memos yet; 0 or the status to end with.
+int memoFolderFor(const Args& a, const std::string& dir, const std::string& newFile,
+                  std::string& stored) {
+    const std::optional<std::string> bytes = model::utf8ToCp1252(storedMemoFolder(dir, newFile));
+    if (!bytes || bytes->size() > static_cast<std::size_t>(model::maxVerlag) ||
+        bytes->find('\0') != std::string::npos)
+        return usageError(a, "Das Memo-Verzeichnis " + dir +
+                                 " lässt sich nicht im Katalog speichern: er hält höchstens " +
+                                 std::to_string(model::maxVerlag) +
+                                 " Zeichen, die Windows-1252 kennt.");
+    stored = *bytes;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return success;
+    if (!S_ISDIR(st.st_mode)) return fail(fileError, dir + " ist kein Verzeichnis.");
+    if (const std::string memoFile = firstMemoFile(dir); !memoFile.empty())
+        return fail(fileError, "Das Memo-Verzeichnis " + dir + " enthält schon Memodateien (" +
+                                   memoFile + ").");
+    return success;
+}
+
+// The new password: once from standard input, or twice on the terminal; 0 or the
+// status to end with when there is none that can be used.
+int newPassword(const Args& a, model::Titelarray& buffer) {
+    std::optional<std::string> typed;
+    if (a.isSet("password-stdin")) {
+        typed = tool::passwordFromStdin();
+    } else {
+        typed = tool::passwordFromTerminal("Neues Passwort: ");
+        if (typed) {
+            std::optional<std::string> again = tool::passwordFromTerminal("Passwort wiederholen: ");
+            const bool same = again && *again == *typed;
+            if (again) storage::wipe(*again);
+            if (!same) {
+                storage::wipe(*typed);
+                return fail(wrongPassword, "Die Passwörter stimmen nicht überein.");
+            }
+        }
+    }
+    if (!typed)
+        return usageError(a, "Kein Terminal für die Passwortfrage; --password-stdin benutzen.");
+    std::optional<std::string> bytes = model::utf8ToCp1252(*typed);
+    storage::wipe(*typed);
+    bool typeable = bytes.has_value() && bytes->size() <= maxPassword;
+    if (bytes)
+        for (char c : *bytes)
+            if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') typeable = false;
+    if (!typeable) {
+        if (bytes) storage::wipe(*bytes);
+        return fail(wrongPassword,
+                    "Das Passwort ist nicht erlaubt: höchstens " + std::to_string(maxPassword) +
+                        " Zeichen, die Windows-1252 kennt, und keine Steuerzeichen.");
+    }
+    model::setText(buffer, *bytes);
+    storage::wipe(*bytes);
+    storage::passwort_verschluesseln(&buffer);
+    return success;
+}
+
+// What an import has made on the disk, taken away again unless it is kept.
+class Made {
+  public:
+    explicit Made(std::optional<std::string> folder) : folder_(std::move(folder)) {}
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    ~Made() {
+        if (kept_) return;
+        for (const std::string& m : memos_) ::unlink(m.c_str());
+        if (madeFolder_) ::rmdir(folder_->c_str());
+    }
+    void folderMade() { madeFolder_ = true; }
+    void memoMade(std::string path) { memos_.push_back(std::move(path)); }
+    void keep() { kept_ = true; }
+
+  private:
+    std::optional<std::string> folder_;
+    std::vector<std::string> memos_;
+    bool madeFolder_ = false;
+    bool kept_ = false;
+};
+
+// The memo folder (made when it is missing) and the plan's memo files in it; 0 or
+// the status to end with.
+int writeMemos(const std::string& dir, const tool::ImportPlan& plan, Made& made) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        const storage::Code code = storage::makeDirectory(dir);
+        if (code != storage::ok) return fail(fileError, dir + ": " + Fehlerauswertung(code));
+        made.folderMade();
+        memo::forgetMemoFolder();
+    }
+    for (const auto& [nummer, text] : plan.memos) {
+        const storage::Code code = tool::writeMemo(nummer, text);
+        const std::string path = memo::memoPath(nummer);
+        if (code != storage::ok) return fail(fileError, path + ": " + Fehlerauswertung(code));
+        made.memoMade(path);
+    }
+    return success;
+}
+
+// The catalogue itself, as Save As writes a new one; the password buffer is wiped.
+int writeCatalogue(const std::string& newFile, const tool::ImportPlan& plan,
+                   model::Titelarray& passwort) {
+    model::flag->MaxMemoZahl = plan.maxMemoZahl;
+    // The sort setting of a new catalogue: by title, smallest key at the top, so that
+    // the window lists the records from the first row of the CSV down (with the other
+    // direction it would list them from the last row up).
+    model::flag->sortkriterium = 1;
+    model::flag->sortabwaerts = true;
+    const storage::Code code = storage::Datei_Speichern_unter(newFile, passwort);
+    storage::wipe(passwort);
+    if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
+    return success;
+}
+
+void tellWritten(const tool::ImportPlan& plan, const std::string& newFile,
+                 const std::optional<std::string>& memoDir) {
+    std::string done = std::to_string(plan.records) +
+                       (plan.records == 1 ? " Datensatz" : " Datensätze") + " nach " + newFile +
+                       " geschrieben";
+    if (memoDir)
+        done += ", " + std::to_string(plan.memos.size()) +
+                (plan.memos.size() == 1 ? " Memo" : " Memos") + " nach " + *memoDir;
+    std::printf("%s.\n", done.c_str());
+}
+
+}  // namespace
+
+int runImport(const Args& a) {
+    const std::string& newFile = a.files[1];
+    const std::optional<std::string> memoDir = a.value("memo-dir");
+    if (memoDir && memoDir->empty()) return usageError(a, "--memo-dir braucht ein Verzeichnis.");
+    // As Save As: an existing file is never replaced.
+    if (storage::datei_vorhanden(newFile))
+        return fail(fileError, newFile + ": " + Fehlerauswertung(storage::fileExists));
+
+    std::string csv;
+    if (const int s = readInput(a.files[0], csv); s != success) return s;
+    const tool::ImportPlan plan = tool::planImport(csv, memoDir.has_value());
+    if (const int s = checkPlan(a, plan, memoDir.has_value()); s != success) return s;
+    std::string stored;  // the memo folder as the catalogue names it
+    if (memoDir)
+        if (const int s = memoFolderFor(a, *memoDir, newFile, stored); s != success) return s;
+
+    model::Titelarray passwort{};
+    if (const int s = newPassword(a, passwort); s != success) return s;
+
+    // The memos first, so that a catalogue never names memos that are not there.
+    Made made(memoDir);
+    model::setText(model::memodir, stored);
+    memo::setCatalogueFile(newFile);
+    if (memoDir)
+        if (const int s = writeMemos(*memoDir, plan, made); s != success) {
+            storage::wipe(passwort);
+            return s;
+        }
+    if (const int s = writeCatalogue(newFile, plan, passwort); s != success) return s;
+    made.keep();
+    tellWritten(plan, newFile, memoDir);
+    return success;
+}
+
+}  // namespace cli
