@@ -31,7 +31,13 @@ const char helpText[] =
     "                          ziffern (01 bis 1F, 7F, 81, 8D, 8F, 90 oder 9D);\n"
     "                          ohne sie gilt 7F.\n";
 
-const char versionText[] = "Quillora, Version " QUILLORA_VERSION "\n";
+const char versionText[] =
+    "Quillora, Version " QUILLORA_VERSION
+    "\n"
+    "Copyright (C) 2026 Die Quillora-Entwickler\n"
+    "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+    "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+    "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n";
 
 namespace {
 

@@ -269,7 +269,13 @@ TEST(HelpText, IsGermanAndSaysThatOnlyTheFirstFileOpens) {
     const std::string help = ui::helpText;
     EXPECT_NE(help.find("Aufruf: quillora [OPTION] [DATEI]"), std::string::npos);
     EXPECT_NE(help.find("nur\ndie erste geöffnet"), std::string::npos);
-    EXPECT_EQ(std::string(ui::versionText), "Quillora, Version 1.0\n");
+}
+
+// The version names the licence, as free programs do, below the line it always had.
+TEST(VersionText, NamesTheLicence) {
+    const std::string version = ui::versionText;
+    EXPECT_EQ(version.rfind("Quillora, Version 1.0\n", 0), 0u);
+    EXPECT_NE(version.find("GNU GPL Version 3 oder neuer"), std::string::npos);
 }
 
 TEST_F(Program, AFileFromTheCommandLineOpensAsOpenDoes) {
