@@ -87,8 +87,16 @@ Code Datei_oeffnen_Bearbeiten(const std::string& datei) {
     return f1.openExisting(datei);
 }
 
-Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort) {
-    Code code = Datei_oeffnen_Bearbeiten(Datei);
+namespace {
+
+Code openAs(const std::string& Datei, Access access) {
+    return access == Access::readOnly ? f1.openForReading(Datei) : Datei_oeffnen_Bearbeiten(Datei);
+}
+
+}  // namespace
+
+Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort, Access access) {
+    Code code = openAs(Datei, access);
     if (code != ok) return code;
     Record rec;
     code = f1.read(rec);
@@ -107,13 +115,13 @@ Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort) {
     return ok;
 }
 
-Code datei_oeffnen(const std::string& Datei) {
+Code datei_oeffnen(const std::string& Datei, Access access) {
     if (!datei_vorhanden(Datei)) return fileNotFound;
-    Code code = Datei_oeffnen_Bearbeiten(Datei);
+    Code code = openAs(Datei, access);
     if (code != ok) return code;
     // What a save killed in this folder left behind goes when the catalogue is next
     // opened, not only when it is next saved.
-    removeDeadTemps(parentDir(saveTarget(Datei)));
+    if (access == Access::readWrite) removeDeadTemps(parentDir(saveTarget(Datei)));
     // Nothing may point into a list that is replaced, and nothing of it may leak.
     model::releaseHits();
     model::releaseRecords();

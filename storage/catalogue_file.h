@@ -24,16 +24,22 @@ bool datei_vorhanden(const std::string& Datei);
 // not be written fails with 5.
 Code Datei_oeffnen_Bearbeiten(const std::string& datei);
 
+// How a catalogue is opened: as the program opens it, for reading and writing, or
+// for reading only, by whoever only looks (a file on a read-only disk, or one this
+// user may read but not write, opens then).
+enum class Access { readWrite, readOnly };
+
 // Reads record 0: Passwort gets the stored (scrambled) password buffer, memodir the
 // memo directory, the catalogue state the stored count, memo counter and sort
 // settings. On failure nothing of that changes.
-Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort);
+Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort,
+                   Access access = Access::readWrite);
 
 // Replaces the record list with the records of the file, in file order, and sets
 // datensatzzahl to the number loaded; temporary files of dead saves in the folder
-// are removed. A failed read stops the loading; the records
-// read before it stay in the list.
-Code datei_oeffnen(const std::string& Datei);
+// are removed (not when opened for reading only, which changes nothing on the disk).
+// A failed read stops the loading; the records read before it stay in the list.
+Code datei_oeffnen(const std::string& Datei, Access access = Access::readWrite);
 
 // Writes the password record and every record of the list to Datei, atomically (see
 // atomic_file.h): any failure leaves the previous file as it was and no temporary

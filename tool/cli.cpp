@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/cli.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "memo/memo_location.h"
 #include "model/cp1252.h"
+#include "storage/atomic_file.h"
 #include "storage/catalogue_file.h"
 #include "storage/messages.h"
 #include "storage/password.h"
+#include "storage/sharing.h"
 #include "tool/memo_text.h"
 #include "tool/output.h"
 #include "tool/password_input.h"
@@ -72,10 +76,32 @@ std::string memoColumnText(const model::tlitrec& r) {
 
 }  // namespace
 
-int openCatalogue(const Args& a, const std::string& file) {
+std::string absolute(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(name, ec);
+    return ec ? name : full.string();
+}
+
+namespace {
+
+// The message for a catalogue that could not be opened. Of one whose records
+// cannot be read whole, salvage still has every whole record to give.
+int openFailed(const std::string& file, storage::Code code, bool records = false) {
+    std::string message = file + ": " + Fehlerauswertung(code);
+    if (records && code == storage::readError)
+        message += "\n" + file + " lässt sich nicht ganz lesen. \"quillora-tool salvage " + file +
+                   " NEUEDATEI\" rettet jeden ganzen Datensatz in eine neue Datei.";
+    return fail(fileError, message);
+}
+
+}  // namespace
+
+int openCatalogue(const Args& a) {
+    const std::string& file = a.files[0];
+    const std::string& path = a.paths[0];
     model::Titelarray stored{};
-    storage::Code code = storage::Passwortlesen(file, stored);
-    if (code != storage::ok) return fail(fileError, Fehlerauswertung(code));
+    storage::Code code = storage::Passwortlesen(path, stored, storage::Access::readOnly);
+    if (code != storage::ok) return openFailed(file, code);
 
     std::optional<std::string> typed =
         a.isSet("password-stdin") ? tool::passwordFromStdin() : tool::passwordFromTerminal();
@@ -87,8 +113,8 @@ int openCatalogue(const Args& a, const std::string& file) {
     storage::wipe(stored);
     if (!matches) return fail(wrongPassword, "Passwort stimmt nicht!");
 
-    code = storage::datei_oeffnen(file);
-    if (code != storage::ok) return fail(fileError, Fehlerauswertung(code));
+    code = storage::datei_oeffnen(path, storage::Access::readOnly);
+    if (code != storage::ok) return openFailed(file, code, true);
     memo::setCatalogueFile(file);
     return success;
 }
@@ -108,13 +134,35 @@ std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status) {
     return f;
 }
 
+int refuseOutputOverCatalogue(const Args& a) {
+    const std::optional<std::string> output = a.value("output");
+    struct stat out {};
+    if (!output || ::stat(absolute(*output).c_str(), &out) != 0) return success;
+    const std::string& catalogue = a.paths[0];
+    const std::string target = storage::saveTarget(catalogue);
+    const struct {
+        std::string path;
+        std::string what;
+    } guarded[] = {
+        {catalogue, "der Katalog " + a.files[0] + " selbst"},
+        {storage::backupName(target), "die Sicherung des Katalogs " + a.files[0]},
+        {storage::lockPath(catalogue), "die Sperrdatei des Katalogs " + a.files[0]},
+    };
+    for (const auto& g : guarded) {
+        struct stat st {};
+        if (::stat(g.path.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino)
+            return usageError(a, "--output " + *output + " ist " + g.what +
+                                     "; dorthin schreibt quillora-tool keine Ausgabe.");
+    }
+    return success;
+}
+
 int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& each) {
     tool::Output out;
     const std::string target = a.value("output").value_or("");
-    if (!out.open(target)) {
-        const storage::Code code = storage::openCode(errno, target);
+    if (const storage::Code code = out.open(target.empty() ? target : absolute(target));
+        code != storage::ok)
         return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
-    }
     tool::appendHeader(out.buffer(), format);
     bool written = out.flushIfFull();
     each([&](const model::tlitrec& r) {
@@ -122,9 +170,9 @@ int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& eac
         tool::appendRow(out.buffer(), r, format, memoText);
         return written = out.flushIfFull();
     });
-    if (out.finish() != 0)
-        return fail(fileError, (target.empty() ? "" : "Ausgabe " + target + ": ") +
-                                   Fehlerauswertung(storage::writeError));
+    if (const storage::Code code = out.finish(); code != storage::ok)
+        return fail(fileError,
+                    (target.empty() ? "" : "Ausgabe " + target + ": ") + Fehlerauswertung(code));
     return success;
 }
 

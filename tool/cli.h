@@ -23,7 +23,10 @@ struct Args {
     std::string command;
     // The status a wrong call of this command ends with.
     int usageStatus = usage;
-    std::vector<std::string> files;  // as given, byte for byte
+    std::vector<std::string> files;  // as given, byte for byte: what messages name
+    // The same made absolute: what is opened, so that a bare name is the file in
+    // the current folder and never one found along $PATH.
+    std::vector<std::string> paths;
     // The options given, by name without the dashes; a switch has an empty value,
     // a file name its bytes as given.
     std::map<std::string, std::string, std::less<>> options;
@@ -49,11 +52,18 @@ std::string utf8(const std::array<char, N>& field) {
     return utf8(model::text(field));
 }
 
-// Opens the catalogue as the program opens it, for reading only: the password
-// record, the password (from standard input with --password-stdin, otherwise
-// asked on the terminal), the records. 0 or the status to end with; the message
-// is out already.
-int openCatalogue(const Args& a, const std::string& file);
+// Opens the catalogue files[0] as the program opens it, but for reading only: the
+// password record, the password (from standard input with --password-stdin,
+// otherwise asked on the terminal), the records. 0 or the status to end with; the
+// message, naming the file, is out already.
+int openCatalogue(const Args& a);
+
+// A wrong call when --output names the catalogue files[0] itself, its backup or its
+// lock file, under whatever name: the output would replace it.
+int refuseOutputOverCatalogue(const Args& a);
+
+// The name made absolute, as it is opened.
+std::string absolute(const std::string& name);
 
 // The CSV format that --separator, --bom, --crlf, --quote-all and --with-memos ask
 // for; nothing (after a message) when they ask for something that is none.

@@ -20,8 +20,11 @@
     "                     sie leer, und eine Warnung auf der Standardfehlerausgabe\n"     \
     "                     nennt den Eintrag.\n"                                           \
     "  --output DATEI     Schreibt in DATEI statt auf die Standardausgabe, ganz oder\n"   \
-    "                     gar nicht: eine misslungene Ausgabe hinterlässt keine halbe\n" \
-    "                     Datei, eine vorhandene DATEI bleibt dann, wie sie war.\n"
+    "                     gar nicht: eine misslungene oder abgebrochene Ausgabe\n"        \
+    "                     hinterlässt keine halbe Datei, eine vorhandene DATEI bleibt\n" \
+    "                     dann, wie sie war, und behält sonst ihre Rechte. DATEI ist\n"  \
+    "                     nie der Katalog selbst (unter welchem Namen auch immer),\n"     \
+    "                     seine Sicherung DATEI~ oder seine Sperrdatei.\n"
 #define PASSWORD_CHECK                                                                    \
     "Das Passwort wird wie im Programm verglichen: Groß- und Kleinschreibung zählen,\n" \
     "das leere Passwort ist ein Passwort wie jedes andere.\n"
@@ -66,6 +69,12 @@ const char generalHelp[] =
     "\n"
     "Optionen für alle Befehle außer salvage:\n" PASSWORD_STDIN_OPTION HELP_OPTION
     "\n" PASSWORD_CHECK
+    "\n"
+    "Der Katalog wird nur zum Lesen geöffnet: export, info und overdue lesen auch\n"
+    "einen Katalog, den man nicht schreiben darf (etwa auf einem schreibgeschützten\n"
+    "Datenträger). Lässt er sich nicht ganz lesen, rettet salvage seine ganzen\n"
+    "Datensätze. Jeder Dateiname gilt, wie er angegeben ist (ein Name ohne Pfad im\n"
+    "aktuellen Ordner), und wird nie entlang $PATH gesucht.\n"
     "\n"
     "Ein Memo-Verzeichnis, das als DOS-Pfad gespeichert ist (C:\\KATALOG\\MEMOS) oder\n"
     "nicht besteht, wird wie im Programm neben der Katalogdatei gesucht, unter dem\n"

@@ -103,7 +103,10 @@ int readCall(const QCommandLineParser& parser, const Command& command, int argc,
         return cli::usageError(a, command.files == 1
                                       ? "Nach dem Befehl wird genau eine Datei erwartet."
                                       : "Nach dem Befehl werden genau zwei Dateien erwartet.");
-    for (qsizetype i = 1; i < pos.size(); ++i) a.files.push_back(rawArgument(argc, argv, pos[i]));
+    for (qsizetype i = 1; i < pos.size(); ++i) {
+        a.files.push_back(rawArgument(argc, argv, pos[i]));
+        a.paths.push_back(cli::absolute(a.files.back()));
+    }
     return cli::success;
 }
 

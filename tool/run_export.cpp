@@ -14,7 +14,8 @@ int runExport(const Args& a) {
     int status = success;
     const std::optional<tool::CsvFormat> format = csvFormat(a, status);
     if (!format) return status;
-    if (status = openCatalogue(a, a.files[0]); status != success) return status;
+    if (status = refuseOutputOverCatalogue(a); status != success) return status;
+    if (status = openCatalogue(a); status != success) return status;
     return writeCsv(a, *format, [](const auto& row) {
         for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
             if (!row(*p)) return;
@@ -22,11 +23,12 @@ int runExport(const Args& a) {
 }
 
 int runInfo(const Args& a) {
-    if (const int s = openCatalogue(a, a.files[0]); s != success) return s;
+    if (const int s = openCatalogue(a); s != success) return s;
     tool::Output out;
     out.open({});
     out.write(tool::infoText());
-    if (out.finish() != 0) return fail(fileError, storage::Fehlerauswertung(storage::writeError));
+    if (const storage::Code code = out.finish(); code != storage::ok)
+        return fail(fileError, storage::Fehlerauswertung(code));
     return success;
 }
 

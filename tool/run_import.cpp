@@ -213,15 +213,15 @@ int writeMemos(const std::string& dir, const tool::ImportPlan& plan, Made& made)
 }
 
 // The catalogue itself, as Save As writes a new one; the password buffer is wiped.
-int writeCatalogue(const std::string& newFile, const tool::ImportPlan& plan,
-                   model::Titelarray& passwort) {
+int writeCatalogue(const std::string& path, const std::string& newFile,
+                   const tool::ImportPlan& plan, model::Titelarray& passwort) {
     model::flag->MaxMemoZahl = plan.maxMemoZahl;
     // The sort setting of a new catalogue: by title, smallest key at the top, so that
     // the window lists the records from the first row of the CSV down (with the other
     // direction it would list them from the last row up).
     model::flag->sortkriterium = 1;
     model::flag->sortabwaerts = true;
-    const storage::Code code = storage::Datei_Speichern_unter(newFile, passwort);
+    const storage::Code code = storage::Datei_Speichern_unter(path, passwort);
     storage::wipe(passwort);
     if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
     return success;
@@ -245,7 +245,7 @@ int runImport(const Args& a) {
     const std::optional<std::string> memoDir = a.value("memo-dir");
     if (memoDir && memoDir->empty()) return usageError(a, "--memo-dir braucht ein Verzeichnis.");
     // As Save As: an existing file is never replaced.
-    if (storage::datei_vorhanden(newFile))
+    if (storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, newFile + ": " + Fehlerauswertung(storage::fileExists));
 
     std::string csv;
@@ -268,7 +268,7 @@ int runImport(const Args& a) {
             storage::wipe(passwort);
             return s;
         }
-    if (const int s = writeCatalogue(newFile, plan, passwort); s != success) return s;
+    if (const int s = writeCatalogue(a.paths[1], newFile, plan, passwort); s != success) return s;
     made.keep();
     tellWritten(plan, newFile, memoDir);
     return success;

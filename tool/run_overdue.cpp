@@ -36,7 +36,8 @@ int runOverdue(const Args& a) {
     int status = success;
     const std::optional<tool::CsvFormat> format = csvFormat(a, status);
     if (!format) return status;
-    if (status = openCatalogue(a, a.files[0]); status != success) return status;
+    if (status = refuseOutputOverCatalogue(a); status != success) return status;
+    if (status = openCatalogue(a); status != success) return status;
 
     model::Namearray name{};
     model::Titelarray titel{};
@@ -53,8 +54,8 @@ int runOverdue(const Args& a) {
         tool::Output out;
         out.open({});
         hits([&](const model::tlitrec& r) { return out.write(tool::overdueLine(r)); });
-        if (out.finish() != 0)
-            status = fail(fileError, storage::Fehlerauswertung(storage::writeError));
+        if (const storage::Code code = out.finish(); code != storage::ok)
+            status = fail(fileError, storage::Fehlerauswertung(code));
     }
     if (status != success) return status;
     return model::sanfang != nullptr ? success : noneOverdue;

@@ -14,16 +14,13 @@ int runSalvage(const Args& a) {
     using storage::Fehlerauswertung;
     const std::string& file = a.files[0];
     const std::string& newFile = a.files[1];
-    if (storage::datei_vorhanden(newFile))
+    if (storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, newFile + ": " + Fehlerauswertung(storage::fileExists));
 
-    const tool::Salvaged s = tool::salvageRecords(file);
-    if (s.code != storage::ok) {
-        model::releaseRecords();
-        return fail(fileError, Fehlerauswertung(s.code));
-    }
+    const tool::Salvaged s = tool::salvageRecords(a.paths[0]);
+    if (s.code != storage::ok) return fail(fileError, file + ": " + Fehlerauswertung(s.code));
 
-    const storage::Code code = tool::saveSalvaged(s, newFile);
+    const storage::Code code = tool::saveSalvaged(s, a.paths[1]);
     if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
     std::fputs(tool::salvageReport(s, newFile).c_str(), stdout);
     return success;

@@ -34,9 +34,11 @@ struct Result {
 class Tool : public ::testing::Test {
   protected:
     // Runs the tool with the arguments and standard input. fileSizeLimit, when not
-    // 0, is the most bytes the tool may write into any one file.
+    // 0, is the most bytes the tool may write into any one file; with ordinaryUser
+    // a test run as root runs the tool as the user nobody.
     Result tool(const std::vector<std::string>& args, const std::string& input = {},
-                const std::string& mask = {}, rlim_t fileSizeLimit = 0) const {
+                const std::string& mask = {}, rlim_t fileSizeLimit = 0,
+                bool ordinaryUser = false) const {
         QProcess p;
         p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,8 +47,10 @@ class Tool : public ::testing::Test {
         p.setProcessEnvironment(env);
         // Without a controlling terminal, so that a password prompt cannot wait
         // for a person.
-        p.setChildProcessModifier([fileSizeLimit] {
+        p.setChildProcessModifier([fileSizeLimit, ordinaryUser] {
             ::setsid();
+            if (ordinaryUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(99);
             if (fileSizeLimit != 0) {
                 ::signal(SIGXFSZ, SIG_IGN);
                 const rlimit limit{fileSizeLimit, fileSizeLimit};

@@ -72,8 +72,8 @@ TEST_F(Salvage, RefusesWhatItCannotDo) {
     } const cases[] = {
         {"k.lit", "neu.lit", "neu.lit: File vorhanden !\n"},
         {"k.lit", "k.lit", "k.lit: File vorhanden !\n"},
-        {"nix.lit", "neu2.lit", "File not found\n"},
-        {"kurz.lit", "neu2.lit", "Disk read error\n"},
+        {"nix.lit", "neu2.lit", "nix.lit: File not found\n"},
+        {"kurz.lit", "neu2.lit", "kurz.lit: Disk read error\n"},
     };
     for (const auto& c : cases) {
         const Result r = salvage(c.from, c.to);

@@ -2,6 +2,8 @@
 // quillora-tool run as a program on catalogue files written for each test: what it
 // prints, where, and its exit status.
 
+#include <sys/stat.h>
+
 #include "tests/tool/run.h"
 
 namespace {
@@ -156,28 +158,29 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              2,
              "",
-             "File not found\n"},
+             "nix.lit: File not found\n"},
         Call{"MissingDirectory",
              {"--password-stdin", "info", "nix/k.lit"},
              "geheim\n",
              "",
              2,
              "",
-             "Path not found\n"},
-        Call{"TruncatedFileGivesNoPartialCsv",
+             "nix/k.lit: Path not found\n"},
+        Call{"TruncatedFileGivesNoPartialCsvAndNamesSalvage",
              {"--password-stdin", "export", "kurz.lit"},
              "geheim\n",
              "",
              2,
              "",
-             "Disk read error\n"},
+             "kurz.lit: Disk read error\nkurz.lit lässt sich nicht ganz lesen. \"quillora-tool "
+             "salvage kurz.lit NEUEDATEI\" rettet jeden ganzen Datensatz in eine neue Datei.\n"},
         Call{"EmptyFile",
              {"--password-stdin", "export", "null.lit"},
              "",
              "",
              2,
              "",
-             "Disk read error\n"}),
+             "null.lit: Disk read error\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Tool, UsageErrorsExitWith1AndPrintNothing) {
@@ -290,6 +293,123 @@ TEST_F(Tool, HelpOfEachCommandNamesItsOptionsAndStatuses) {
         for (const char* part : c.parts)
             EXPECT_NE(r.out.find(part), std::string::npos) << c.args[0] << ": " << part;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The files a command may read but must never replace, and the names that must not
+// be looked for anywhere but where they point.
+class ToolFiles : public Tool {
+  protected:
+    Result exportTo(const std::string& output, const std::string& catalogue = "k.lit") {
+        return tool({"--password-stdin", "export", "--output", output, catalogue}, "geheim\n");
+    }
+};
+
+TEST_F(ToolFiles, TheOutputIsNeverTheCatalogueItsBackupOrItsLock) {
+    const std::string before = read("k.lit");
+    write("k.lit~", "Sicherung");
+    write(".k.lit.lock", "Sperre");
+    std::filesystem::create_hard_link(dir.path() / "k.lit", dir.path() / "zweiter.lit");
+    std::filesystem::create_symlink("k.lit~", dir.path() / "verweis.csv");
+    struct Case {
+        const char* output;
+        const char* what;
+    } const cases[] = {
+        {"k.lit", "der Katalog k.lit selbst"},
+        {"./k.lit", "der Katalog k.lit selbst"},
+        {"zweiter.lit", "der Katalog k.lit selbst"},
+        {"k.lit~", "die Sicherung des Katalogs k.lit"},
+        {"verweis.csv", "die Sicherung des Katalogs k.lit"},
+        {".k.lit.lock", "die Sperrdatei des Katalogs k.lit"},
+    };
+    for (const auto& c : cases) {
+        const Result r = exportTo(c.output);
+        EXPECT_EQ(r.exit, 1) << c.output;
+        EXPECT_EQ(r.err, std::string("quillora-tool: --output ") + c.output + " ist " + c.what +
+                             "; dorthin schreibt quillora-tool keine Ausgabe.\n"
+                             "Hilfe: quillora-tool export --help\n")
+            << c.output;
+    }
+    // overdue --csv writes through the same door.
+    const Result overdue =
+        tool({"--password-stdin", "overdue", "--csv", "--output", "k.lit", "k.lit"}, "geheim\n");
+    EXPECT_EQ(overdue.exit, 1) << overdue.err;
+    EXPECT_EQ(read("k.lit"), before);
+    EXPECT_EQ(read("k.lit~"), "Sicherung");
+    EXPECT_EQ(read(".k.lit.lock"), "Sperre");
+}
+
+TEST_F(ToolFiles, ANewFileIsTheNameGivenNotOneAlongThePath) {
+    // "ls" exists along $PATH, but not here: the name given is the file in this folder.
+    write("a.csv",
+          "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
+          "Diskriptor 5,ISBN,Abgabedatum,Signatur\nFaust,Goethe,,,,,,,,,,\n");
+    const Result imported = tool({"--password-stdin", "import", "a.csv", "ls"}, "geheim\n");
+    EXPECT_EQ(imported.exit, 0) << imported.err;
+    EXPECT_TRUE(exists("ls"));
+    const Result salvaged = tool({"salvage", "ls", "cat"});
+    EXPECT_EQ(salvaged.exit, 0) << salvaged.err;
+    EXPECT_EQ(read("cat"), read("ls"));
+    // And a catalogue to read is not found along $PATH either.
+    const Result none = tool({"--password-stdin", "info", "sh"}, "\n");
+    EXPECT_EQ(none.exit, 2);
+    EXPECT_EQ(none.err, "sh: File not found\n");
+}
+
+TEST_F(ToolFiles, ACatalogueThatMayNotBeWrittenIsStillRead) {
+    // A file this user may read but not write, as on a read-only disk.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir.path() / "k.lit", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+    const std::vector<std::vector<std::string>> calls = {
+        {"--password-stdin", "info", "k.lit"},
+        {"--password-stdin", "export", "k.lit"},
+        {"--password-stdin", "overdue", "--date", "01.01.2030", "k.lit"},
+    };
+    for (const auto& args : calls) {
+        const Result r = tool(args, "geheim\n", {}, 0, true);
+        EXPECT_EQ(r.exit, 0) << args[1] << ": " << r.err;
+        EXPECT_NE(r.out, "") << args[1];
+    }
+    // Nothing beside it was made or taken away.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"k.lit", "kurz.lit", "leer.lit", "maske.lit",
+                                                   "null.lit", "umlaut.lit"}));
+}
+
+TEST_F(ToolFiles, AReplacedOutputKeepsItsModeAndAKillLeavesNothing) {
+    write("aus.csv", "alt");
+    std::filesystem::permissions(dir.path() / "aus.csv", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write |
+                                                             std::filesystem::perms::group_read);
+    const Result r = exportTo("aus.csv");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(read("aus.csv"), csv);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("aus.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Killed by the file size limit (SIGXFSZ) in the middle of the rows.
+    const Result killed = [&] {
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        p.setChildProcessModifier([] {
+            ::setsid();
+            const rlimit limit{100, 100};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        p.start(QUILLORA_TOOL, {"--password-stdin", "export", "--output", "neu.csv", "k.lit"});
+        p.write("geheim\n");
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, {}, {}};
+    }();
+    EXPECT_EQ(killed.exit, -1);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"aus.csv", "k.lit", "kurz.lit", "leer.lit",
+                                                   "maske.lit", "null.lit", "umlaut.lit"}));
 }
 
 }  // namespace
