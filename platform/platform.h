@@ -29,6 +29,9 @@ constexpr unsigned MB_YESNO = 0x04;
 constexpr unsigned MB_ICONHAND = 0x10;
 constexpr unsigned MB_ICONSTOP = MB_ICONHAND;
 constexpr unsigned MB_ICONQUESTION = 0x20;
+// The second button (Nein) is the default instead of the first, for questions whose
+// first answer is the risky one.
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;

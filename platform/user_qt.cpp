@@ -3,15 +3,39 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
+#include <vector>
 
 #include "platform/impl.h"
 
 namespace platform {
 
 namespace {
+
+// The window manager draws the caption beside its own buttons, in a font of its own
+// that is often bold. Qt sizes a box by its text and allows the caption little more
+// than its width, so a short message under "FEHLER" showed "F…": the box is made at
+// least as wide as the caption in a bold font with room for the caption's buttons.
+// The window icon and three buttons (minimise, maximise, close), each about as wide as
+// the caption bar is high, with the margins around them and a little air either side
+// of a centred caption.
+int captionButtonsRoom(const QFontMetrics& fm) {
+    return 8 * fm.height();
+}
+
+void makeRoomForCaption(QMessageBox& box) {
+    QFont title = box.font();
+    title.setBold(true);
+    const QFontMetrics fm(title);
+    const int needed = fm.horizontalAdvance(box.windowTitle()) + captionButtonsRoom(fm);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 // Gives the activation back to the owner once a modal window has gone; a window
 // manager does that itself, but without one (or with a slow one) the frame's
@@ -33,29 +57,34 @@ class QtUser : public User {
         } else if (style & MB_ICONQUESTION) {
             box.setIcon(QMessageBox::Question);
         }
+        // Ja, Nein and Abbrechen carry their letters, so that J, N and A answer the
+        // box as they do on Windows (a message box takes a button's letter without Alt).
         std::map<QAbstractButton*, int> results;
+        std::vector<QPushButton*> buttons;
         auto add = [&](const char* label, QMessageBox::ButtonRole role, int result) {
             QPushButton* b = box.addButton(QString::fromUtf8(label), role);
             results[b] = result;
+            buttons.push_back(b);
             return b;
         };
         switch (style & 0x0F) {
             case MB_YESNOCANCEL: {
-                box.setDefaultButton(add("Ja", QMessageBox::YesRole, IDYES));
-                add("Nein", QMessageBox::NoRole, IDNO);
-                box.setEscapeButton(add("Abbrechen", QMessageBox::RejectRole, IDCANCEL));
+                add("&Ja", QMessageBox::YesRole, IDYES);
+                add("&Nein", QMessageBox::NoRole, IDNO);
+                box.setEscapeButton(add("&Abbrechen", QMessageBox::RejectRole, IDCANCEL));
                 break;
             }
             case MB_YESNO:
-                box.setDefaultButton(add("Ja", QMessageBox::YesRole, IDYES));
-                add("Nein", QMessageBox::NoRole, IDNO);
+                add("&Ja", QMessageBox::YesRole, IDYES);
+                add("&Nein", QMessageBox::NoRole, IDNO);
                 break;
             default: {
-                QPushButton* ok = add("OK", QMessageBox::AcceptRole, IDOK);
-                box.setDefaultButton(ok);
-                box.setEscapeButton(ok);
+                box.setEscapeButton(add("OK", QMessageBox::AcceptRole, IDOK));
             }
         }
+        const std::size_t defaultButton = (style & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+        box.setDefaultButton(buttons[defaultButton]);
+        makeRoomForCaption(box);
         box.exec();
         reactivate(parentWidget(owner));
         auto it = results.find(box.clickedButton());

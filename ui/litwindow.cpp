@@ -107,8 +107,8 @@ void tlitwindow::openFile(const std::string& Datei) {
     auto catalogueLock = std::make_unique<storage::CatalogueLock>();
     storage::LockHolder holder;
     if (catalogueLock->tryLock(rec.Datei, &holder) == storage::CatalogueLock::Result::heldByOther) {
-        if (MessageBox(this, lockedQuestion(holder), "Achtung", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+        if (MessageBox(this, lockedQuestion(holder), "Achtung",
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return stop();
         catalogueLock.reset();  // opened all the same, without the lock
     }

@@ -235,7 +235,7 @@ bool tShowWindow::mayOverwrite() {
                          "Seite geändert. Trotzdem überschreiben ?\n\nBei Nein bleibt die Datei "
                          "unverändert, und Ihre Änderungen bleiben erhalten, etwa für "
                          "\"Speichern unter\"."),
-                      "Achtung", MB_YESNO | MB_ICONQUESTION) == IDYES;
+                      "Achtung", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void tShowWindow::speichern_unter() {

@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/platform.h"
 #include "platform/recording_dc.h"
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
+#include "tests/names.h"
 
 namespace platform {
 namespace {
@@ -136,50 +139,150 @@ TEST_F(Person, OtherButtonsCallTheirHandlersAndTheCloseBoxCancels) {
     EXPECT_EQ(memo, 1);
 }
 
-// The Qt message box: its buttons, texts and icon, answered by clicking a button.
-TEST_F(Person, QtMessageBoxHasTheStylesButtons) {
-    struct Case {
-        unsigned style;
-        QStringList buttons;
-        QMessageBox::Icon icon;
-        const char* click;
-        int result;
-    };
-    const std::vector<Case> cases{
-        {MB_OK, {"OK"}, QMessageBox::NoIcon, "OK", IDOK},
-        {MB_YESNO, {"Ja", "Nein"}, QMessageBox::NoIcon, "Nein", IDNO},
-        {MB_ICONSTOP | MB_OK, {"OK"}, QMessageBox::Critical, "OK", IDOK},
-        {MB_YESNOCANCEL | MB_ICONQUESTION,
-         {"Ja", "Nein", "Abbrechen"},
-         QMessageBox::Question,
-         "Abbrechen",
-         IDCANCEL},
-        {MB_YESNOCANCEL | MB_ICONQUESTION,
-         {"Ja", "Nein", "Abbrechen"},
-         QMessageBox::Question,
-         "Ja",
-         IDYES},
-    };
-    for (const Case& c : cases) {
-        QStringList seen;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString title;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons()) seen << b->text();
-            icon = box->icon();
-            title = box->windowTitle();
+// The Qt message box: its buttons, icon and default button, answered by a click or,
+// as on Windows, by a button's letter alone.
+struct BoxCase {
+    const char* what;
+    unsigned style;
+    QStringList buttons;  // as shown, without the letter marks
+    QMessageBox::Icon icon;
+    const char* defaultButton;
+    const char* click;  // the button clicked, or nullptr when key is pressed instead
+    int key;
+    int result;
+};
+
+class QtMessageBox : public Person, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(QtMessageBox, HasTheStylesButtonsAndAnswersTheirLetters) {
+    const BoxCase& c = GetParam();
+    QStringList seen;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) seen << b->text().remove(u'&');
+        icon = box->icon();
+        if (box->defaultButton() != nullptr) defaultButton = box->defaultButton()->text();
+        if (c.click != nullptr) {
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == c.click) b->click();
-        });
-        EXPECT_EQ(MessageBox(nullptr, "Speichern?", "", c.style), c.result);
-        seen.sort();
-        QStringList expected = c.buttons;
-        expected.sort();
-        EXPECT_EQ(seen, expected) << c.style;
-        EXPECT_EQ(icon, c.icon) << c.style;
-    }
+                if (b->text().remove(u'&') == QString::fromUtf8(c.click)) b->click();
+        } else {
+            // The key goes where the person's keys go: the button that has the focus.
+            QWidget* to = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            QTest::keyClick(to, Qt::Key(c.key));
+        }
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Speichern?", "", c.style), c.result);
+    seen.sort();
+    QStringList expected = c.buttons;
+    expected.sort();
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(defaultButton.remove(u'&'), QString::fromUtf8(c.defaultButton));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QtMessageBox,
+    ::testing::Values(
+        BoxCase{"OkClicked", MB_OK, {"OK"}, QMessageBox::NoIcon, "OK", "OK", 0, IDOK},
+        BoxCase{
+            "OkByReturn", MB_OK, {"OK"}, QMessageBox::NoIcon, "OK", nullptr, Qt::Key_Return, IDOK},
+        BoxCase{
+            "StopIcon", MB_ICONSTOP | MB_OK, {"OK"}, QMessageBox::Critical, "OK", "OK", 0, IDOK},
+        BoxCase{
+            "YesNoClickedNo", MB_YESNO, {"Ja", "Nein"}, QMessageBox::NoIcon, "Ja", "Nein", 0, IDNO},
+        BoxCase{"YesNoLetterJ",
+                MB_YESNO,
+                {"Ja", "Nein"},
+                QMessageBox::NoIcon,
+                "Ja",
+                nullptr,
+                Qt::Key_J,
+                IDYES},
+        BoxCase{"YesNoLetterN",
+                MB_YESNO,
+                {"Ja", "Nein"},
+                QMessageBox::NoIcon,
+                "Ja",
+                nullptr,
+                Qt::Key_N,
+                IDNO},
+        BoxCase{"YesNoReturnTakesYes",
+                MB_YESNO,
+                {"Ja", "Nein"},
+                QMessageBox::NoIcon,
+                "Ja",
+                nullptr,
+                Qt::Key_Return,
+                IDYES},
+        BoxCase{"SecondDefaultReturnTakesNo",
+                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                {"Ja", "Nein"},
+                QMessageBox::Question,
+                "Nein",
+                nullptr,
+                Qt::Key_Return,
+                IDNO},
+        BoxCase{"SecondDefaultLetterJStillYes",
+                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                {"Ja", "Nein"},
+                QMessageBox::Question,
+                "Nein",
+                nullptr,
+                Qt::Key_J,
+                IDYES},
+        BoxCase{"YesNoCancelClickedCancel",
+                MB_YESNOCANCEL | MB_ICONQUESTION,
+                {"Ja", "Nein", "Abbrechen"},
+                QMessageBox::Question,
+                "Ja",
+                "Abbrechen",
+                0,
+                IDCANCEL},
+        BoxCase{"YesNoCancelLetterA",
+                MB_YESNOCANCEL | MB_ICONQUESTION,
+                {"Ja", "Nein", "Abbrechen"},
+                QMessageBox::Question,
+                "Ja",
+                nullptr,
+                Qt::Key_A,
+                IDCANCEL},
+        BoxCase{"YesNoCancelLetterN",
+                MB_YESNOCANCEL | MB_ICONQUESTION,
+                {"Ja", "Nein", "Abbrechen"},
+                QMessageBox::Question,
+                "Ja",
+                nullptr,
+                Qt::Key_N,
+                IDNO},
+        BoxCase{"YesNoCancelEscape",
+                MB_YESNOCANCEL | MB_ICONQUESTION,
+                {"Ja", "Nein", "Abbrechen"},
+                QMessageBox::Question,
+                "Ja",
+                nullptr,
+                Qt::Key_Escape,
+                IDCANCEL}),
+    testnames::by(&BoxCase::what));
+
+// A short message still shows its whole caption: the box leaves room beside it for
+// the window manager's buttons (a caption font is often bold).
+TEST_F(Person, QtMessageBoxIsWideEnoughForItsCaption) {
+    int width = 0;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        font = box->font();
+        box->buttons().first()->click();
+    });
+    MessageBox(nullptr, "x", "FEHLER", MB_OK | MB_ICONHAND);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    EXPECT_GE(width, fm.horizontalAdvance(QStringLiteral("FEHLER")) + 4 * fm.height());
 }
 
 TEST_F(Person, FixedClockGivesItsDateWithTheDayOfWeek) {

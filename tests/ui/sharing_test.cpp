@@ -27,6 +27,9 @@ const char* const kChangedQuestion =
     "Die Datei wurde seit dem Öffnen oder letzten Speichern von anderer Seite geändert. Trotzdem "
     "überschreiben ?\n\nBei Nein bleibt die Datei unverändert, und Ihre Änderungen bleiben "
     "erhalten, etwa für \"Speichern unter\".";
+// Both questions offer the risky answer first and make Nein the default, so that
+// Return keeps the file as it is.
+constexpr unsigned kRiskyQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
 class SharedCatalogue : public Program, public ::testing::WithParamInterface<int> {};
 
@@ -38,7 +41,7 @@ TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
     const int antwort = GetParam();
     person.expectFileDialog(FileDialogKind::Open)
         .choose(pfad)
-        .expectMessage(kHeldQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION)
+        .expectMessage(kHeldQuestion, "Achtung", kRiskyQuestion)
         .answer(antwort);
     if (antwort == IDYES)
         person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
@@ -86,7 +89,7 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
     catalogue("b.lit", "", {book("X", "Y"), book("Z", "W")});  // someone else saves
     const std::string foreign = fixture::readFile(pfad);
 
-    person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
+    person.expectMessage(kChangedQuestion, "Achtung", kRiskyQuestion).answer(IDNO);
     command(cm_save);
     EXPECT_EQ(fixture::readFile(pfad), foreign);
     EXPECT_FALSE(flag->filesaved);
@@ -94,13 +97,13 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
     // Closing with Yes to saving, then No to overwriting, keeps the window.
     person.expectMessage("Änderungen abspeichern ?", "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
-        .expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION)
+        .expectMessage(kChangedQuestion, "Achtung", kRiskyQuestion)
         .answer(IDNO);
     command(cm_beenden);
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(fixture::readFile(pfad), foreign);
 
-    person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDYES);
+    person.expectMessage(kChangedQuestion, "Achtung", kRiskyQuestion).answer(IDYES);
     command(cm_save);
     EXPECT_TRUE(flag->filesaved);
     EXPECT_EQ(fixture::readFile(pfad).size(), 2 * fixture::recordSize);
@@ -125,7 +128,7 @@ TEST_F(Program, SaveAsTakesTheLockToTheNewFile) {
     // A file that someone else writes after the Save As is noticed too.
     flag->filesaved = false;
     catalogue("neu.lit", "", {book("X", "Y"), book("Z", "W")});
-    person.expectMessage(kChangedQuestion, "Achtung", MB_YESNO | MB_ICONQUESTION).answer(IDNO);
+    person.expectMessage(kChangedQuestion, "Achtung", kRiskyQuestion).answer(IDNO);
     command(cm_save);
 }
 
