@@ -46,7 +46,11 @@ QKeySequence keyOf(const resources::Accelerator& a) {
                (a.virtualKey >= '0' && a.virtualKey <= '9')) {
         key = a.virtualKey;
     }
-    return QKeySequence(a.alt ? (Qt::ALT | Qt::Key(key)) : QKeyCombination(Qt::Key(key)));
+    Qt::KeyboardModifiers modifiers;
+    if (a.modifiers & resources::Alt) modifiers |= Qt::AltModifier;
+    if (a.modifiers & resources::Ctrl) modifiers |= Qt::ControlModifier;
+    if (a.modifiers & resources::Shift) modifiers |= Qt::ShiftModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
 }
 
 void report(TWindow* owner, std::string_view utf8) {
@@ -86,6 +90,8 @@ struct TApplication::Impl {
             const int id = a.command;
             QObject::connect(s, &QShortcut::activated, s, [app, id] { app->sendCommand(id); });
             shortcuts.emplace_back(s);
+            if (a.shownInMenu && app->MainWindow->menu() != nullptr)
+                showShortcut(*app->MainWindow->menu(), id, keyOf(a));
         }
     }
 };

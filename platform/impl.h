@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -60,6 +61,10 @@ struct Menu::Impl {
     QPointer<QMenuBar> bar;
     int redraws = 0;  // how often DrawMenuBar ran
 };
+
+// Shows the key beside the command's menu item. The key itself works through the
+// accelerator table; the item only names it.
+void showShortcut(Menu& menu, int id, const QKeySequence& key);
 
 // When set, the next MakeWindow of a child window fails as when its screen element
 // cannot be made; the platform's test support sets it.

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "platform/impl.h"
@@ -108,6 +109,11 @@ bool makeMdiChild(TMDIWindow* frame, TWindow* w) {
     QWidget* view = makeView(w, nullptr);
     QMdiSubWindow* sub = f.mdi->addSubWindow(view);
     sub->installEventFilter(new ChildCloseFilter(w, sub));
+    // The sub-window's own system menu would take Ctrl+F4 and Ctrl+W for itself; those
+    // keys belong to the program's accelerators, which grey them with "Schließen".
+    // Its items keep showing them and work while that menu is open.
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* a : system->actions()) a->setShortcutContext(Qt::WidgetShortcut);
     impl(w).sub = sub;
     sub->setWindowTitle(captionText(w->caption()));
     const QSize area = f.mdi->size();

@@ -48,6 +48,15 @@ bool Menu::contains(int id) const {
     return d->actions.count(id) != 0;
 }
 
+void showShortcut(Menu& menu, int id, const QKeySequence& key) {
+    auto it = menu.d->actions.find(id);
+    if (it == menu.d->actions.end()) return;
+    it->second->setShortcut(key);
+    // Only while the popup itself has the keyboard: everywhere else the accelerator
+    // takes the key, and two shortcuts for one key would cancel each other out.
+    it->second->setShortcutContext(Qt::WidgetShortcut);
+}
+
 void Menu::attach(TMDIWindow* frame) {
     auto* main = qobject_cast<QMainWindow*>(frame->widget());
     if (main == nullptr) return;

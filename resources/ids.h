@@ -23,6 +23,8 @@ constexpr int cm_suchen = 112;
 constexpr int cm_alle_anzeigen = 113;
 constexpr int cm_options = 114;
 constexpr int cm_info = 115;
+// Closes the catalogue window as its close box does.
+constexpr int cm_schliessen = 400;
 
 // Record entry dialog "RECEINGABE".
 constexpr int id_Titel = 120;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu "MENU_1" and the accelerator table "HOTKEY".
 // The key names in the item texts follow runs of blanks, not a tab; every item
-// starts enabled (the menu states decide what can be chosen).
+// starts enabled (the menu states decide what can be chosen). The keys of today's
+// desktops (Ctrl+S and the like) work beside the old ones and are shown by the menu
+// beside their items, in the desktop's way.
 
 #include <array>
 
@@ -12,9 +14,14 @@ namespace resources {
 namespace {
 
 constexpr std::array datei{
-    MenuItem{ids::cm_MDIFileNew, "Neu"},           MenuItem{ids::cm_MDIFileOpen, "&Öffnen"},
-    MenuItem{ids::cm_save, "&Speichern"},          MenuItem{ids::cm_FileSaveAs, "Speichern &unter"},
-    MenuItem{ids::cm_drucken, "&Drucken"},         MenuItem{0, ""},
+    MenuItem{ids::cm_MDIFileNew, "Neu"},
+    MenuItem{ids::cm_MDIFileOpen, "&Öffnen"},
+    MenuItem{ids::cm_schliessen, "S&chließen"},
+    MenuItem{ids::cm_save, "&Speichern"},
+    MenuItem{ids::cm_FileSaveAs, "Speichern &unter"},
+    MenuItem{0, ""},
+    MenuItem{ids::cm_drucken, "&Drucken"},
+    MenuItem{0, ""},
     MenuItem{ids::cm_beenden, "&Beenden  ALT+F4"},
 };
 
@@ -41,9 +48,18 @@ constexpr std::array popups{
 };
 
 constexpr std::array hotkeys{
-    Accelerator{ids::VK_F4, true, ids::cm_beenden},
-    Accelerator{ids::VK_F5, false, ids::cm_datensatz_anlegen},
-    Accelerator{ids::VK_F6, false, ids::cm_datensatz_aendern},
+    Accelerator{ids::VK_F4, Alt, ids::cm_beenden},
+    Accelerator{ids::VK_F5, NoModifier, ids::cm_datensatz_anlegen},
+    Accelerator{ids::VK_F6, NoModifier, ids::cm_datensatz_aendern},
+    Accelerator{'N', Ctrl, ids::cm_MDIFileNew, true},
+    Accelerator{'O', Ctrl, ids::cm_MDIFileOpen, true},
+    Accelerator{'W', Ctrl, ids::cm_schliessen, true},
+    Accelerator{ids::VK_F4, Ctrl, ids::cm_schliessen},  // as MDI windows close
+    Accelerator{'S', Ctrl, ids::cm_save, true},
+    Accelerator{'S', Ctrl | Shift, ids::cm_FileSaveAs, true},
+    Accelerator{'P', Ctrl, ids::cm_drucken, true},
+    Accelerator{'Q', Ctrl, ids::cm_beenden, true},
+    Accelerator{'F', Ctrl, ids::cm_suchen, true},
 };
 
 }  // namespace

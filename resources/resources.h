@@ -67,10 +67,20 @@ struct MenuTemplate {
     std::span<const Popup> popups;
 };
 
+enum Modifier : unsigned {
+    NoModifier = 0,
+    Alt = 1u << 0,
+    Ctrl = 1u << 1,
+    Shift = 1u << 2,
+};
+
 struct Accelerator {
-    int virtualKey;  // ids::VK_F4 ...
-    bool alt;
+    int virtualKey;  // ids::VK_F4 ...; letters by their capital ('S')
+    unsigned modifiers;
     int command;
+    // Shown beside the command's menu item. The old keys are named in the item texts
+    // themselves ("&Anlegen        F5"), so they are not shown a second time.
+    bool shownInMenu = false;
 };
 
 struct AcceleratorTable {

@@ -37,7 +37,8 @@ void menue(platform::HMENU menuh, int art) {
                              {cm_options, G},
                              {cm_alle_anzeigen, G},
                              {cm_MDIFileNew, E},
-                             {cm_MDIFileOpen, E}});
+                             {cm_MDIFileOpen, E},
+                             {cm_schliessen, G}});
             break;
         case keinDatensatz_angelegt:
             setItems(menuh, {{cm_save, G},
@@ -46,6 +47,7 @@ void menue(platform::HMENU menuh, int art) {
                              {cm_datensatz_anlegen, E},
                              {cm_MDIFileNew, G},
                              {cm_MDIFileOpen, G},
+                             {cm_schliessen, E},
                              {cm_datensatz_aendern, G},
                              {cm_datensatz_loeschen, G},
                              {cm_sortieren, G},

@@ -53,6 +53,8 @@ tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
     new TStatic(this, ids::id_Spaltenkopf, "  Name", Bildschirmdrittel_1 + 1, 1, b, 16, 0);
     new TStatic(this, ids::id_Spaltenkopf, "  Verlag", Bildschirmdrittel_2 + 1, 1, b, 16, 0);
 
+    // Closing from the keyboard or the menu asks as the close box does.
+    onCommand(ids::cm_schliessen, [this] { CloseWindow(); });
     onCommand(ids::cm_save, [this] { speichern(); });
     onCommand(ids::cm_FileSaveAs, [this] { speichern_unter(); });
     onCommand(ids::cm_suchen, [this] { suchen(); });

@@ -21,8 +21,10 @@ TEST(MenuTemplate, PopupsAndItemsInOrder) {
         {"&Datei",
          {{24331, "Neu"},
           {24332, "&Öffnen"},
+          {400, "S&chließen"},
           {103, "&Speichern"},
           {24334, "Speichern &unter"},
+          {0, ""},
           {105, "&Drucken"},
           {0, ""},
           {106, "&Beenden  ALT+F4"}}},
@@ -53,19 +55,33 @@ TEST(MenuTemplate, PopupsAndItemsInOrder) {
 }
 
 TEST(MenuTemplate, Accelerators) {
+    using resources::Alt;
+    using resources::Ctrl;
+    using resources::NoModifier;
+    using resources::Shift;
     const resources::AcceleratorTable* t = resources::findAccelerators("hotkey");
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t->name, "HOTKEY");
-    ASSERT_EQ(t->entries.size(), 3u);
-    const resources::Accelerator want[] = {
-        {ids::VK_F4, true, ids::cm_beenden},
-        {ids::VK_F5, false, ids::cm_datensatz_anlegen},
-        {ids::VK_F6, false, ids::cm_datensatz_aendern},
+    const std::vector<resources::Accelerator> want{
+        {ids::VK_F4, Alt, ids::cm_beenden},
+        {ids::VK_F5, NoModifier, ids::cm_datensatz_anlegen},
+        {ids::VK_F6, NoModifier, ids::cm_datensatz_aendern},
+        {'N', Ctrl, ids::cm_MDIFileNew, true},
+        {'O', Ctrl, ids::cm_MDIFileOpen, true},
+        {'W', Ctrl, ids::cm_schliessen, true},
+        {ids::VK_F4, Ctrl, ids::cm_schliessen},
+        {'S', Ctrl, ids::cm_save, true},
+        {'S', Ctrl | Shift, ids::cm_FileSaveAs, true},
+        {'P', Ctrl, ids::cm_drucken, true},
+        {'Q', Ctrl, ids::cm_beenden, true},
+        {'F', Ctrl, ids::cm_suchen, true},
     };
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(t->entries.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(t->entries[i].virtualKey, want[i].virtualKey) << i;
-        EXPECT_EQ(t->entries[i].alt, want[i].alt) << i;
+        EXPECT_EQ(t->entries[i].modifiers, want[i].modifiers) << i;
         EXPECT_EQ(t->entries[i].command, want[i].command) << i;
+        EXPECT_EQ(t->entries[i].shownInMenu, want[i].shownInMenu) << i;
     }
 }
 

@@ -31,7 +31,8 @@ const int kItems[] = {cm_MDIFileNew,
                       cm_sortieren,
                       cm_alle_anzeigen,
                       cm_options,
-                      cm_info};
+                      cm_info,
+                      cm_schliessen};
 
 std::string menuState(platform::HMENU m) {
     std::string s;
@@ -43,6 +44,7 @@ struct Sequence {
     const char* what;
     std::vector<int> calls;
     // New Open Save SaveAs Print Exit | Create Change Delete Search Sort ShowAll | Options Info
+    // | Close
     const char* expected;
 };
 
@@ -58,39 +60,40 @@ TEST_P(MenuStateSequences, SetExactlyTheirItems) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuStateSequences,
     ::testing::Values(
-        Sequence{"as loaded", {}, "EEEEEEEEEEEEEE"},
-        Sequence{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGE"},
-        Sequence{"keinDatensatz_angelegt alone", {keinDatensatz_angelegt}, "GGGGGEEGGGGEEE"},
-        Sequence{"datensatz_angelegt alone only enables", {datensatz_angelegt}, "EEEEEEEEEEEEEE"},
+        Sequence{"as loaded", {}, "EEEEEEEEEEEEEEE"},
+        Sequence{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGEG"},
+        Sequence{"keinDatensatz_angelegt alone", {keinDatensatz_angelegt}, "GGGGGEEGGGGEEEE"},
+        Sequence{"datensatz_angelegt alone only enables", {datensatz_angelegt}, "EEEEEEEEEEEEEEE"},
         Sequence{"datensatz_angelegt after start-up",
                  {keinfile_offen, datensatz_angelegt},
-                 "EEEEEEGEEEEGGE"},
-        Sequence{"sucheein alone", {sucheein}, "EEEEEEEEEGGEEE"},
-        Sequence{"sucheaus alone", {sucheaus}, "EEEEEEEEEEEGEE"},
-        Sequence{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEE"},
-        Sequence{
-            "Open", {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt}, "GGEEEEEEEEEGEE"},
+                 "EEEEEEGEEEEGGEG"},
+        Sequence{"sucheein alone", {sucheein}, "EEEEEEEEEGGEEEE"},
+        Sequence{"sucheaus alone", {sucheaus}, "EEEEEEEEEEEGEEE"},
+        Sequence{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEEE"},
+        Sequence{"Open",
+                 {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt},
+                 "GGEEEEEEEEEGEEE"},
         Sequence{"Open showing the overdue hits",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein},
-                 "GGEEEEEEEGGEEE"},
+                 "GGEEEEEEEGGEEEE"},
         Sequence{"show all after hits",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, sucheaus},
-                 "GGEEEEEEEEEGEE"},
+                 "GGEEEEEEEEEGEEE"},
         Sequence{"last record deleted while hits are shown",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
                   keinDatensatz_angelegt},
-                 "GGGGGEEGGGGEEE"},
+                 "GGGGGEEGGGGEEEE"},
         Sequence{"then show all",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
                   keinDatensatz_angelegt, sucheaus},
-                 "GGGGGEEGGEEGEE"},
+                 "GGGGGEEGGEEGEEE"},
         Sequence{
             "window closed",
             {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, keinfile_offen},
-            "EEGGGEGGGGGGGE"},
+            "EEGGGEGGGGGGGEG"},
         Sequence{"a value outside 0 to 4 changes nothing",
                  {keinfile_offen, keinDatensatz_angelegt, 5, 255},
-                 "GGGGGEEGGGGGEE"}),
+                 "GGGGGEEGGGGGEEE"}),
     testnames::by(&Sequence::what));
 
 TEST(MenuStates, RedrawsTheMenuBarInEveryCase) {
