@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/impl.h"
 
@@ -61,6 +62,34 @@ class ChildCloseFilter : public QObject {
     TWindow* w_;
 };
 
+// A maximised child follows the MDI area by itself. One that is not is kept within
+// the area when the frame shrinks, so that its caption buttons, scroll bars and last
+// column stay within reach.
+class KeepChildrenInside : public QObject {
+  public:
+    explicit KeepChildrenInside(QMdiArea* area) : QObject(area), area_(area) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) {
+            const QRect room = area_->viewport()->rect();
+            for (QMdiSubWindow* sub : area_->subWindowList()) {
+                if (sub->isMaximized() || sub->isMinimized()) continue;
+                QRect g = sub->geometry();
+                g.setWidth(std::min(g.width(), room.width()));
+                g.setHeight(std::min(g.height(), room.height()));
+                g.moveRight(std::min(g.right(), room.right()));
+                g.moveBottom(std::min(g.bottom(), room.bottom()));
+                g.moveLeft(std::max(g.left(), room.left()));
+                g.moveTop(std::max(g.top(), room.top()));
+                if (g != sub->geometry()) sub->setGeometry(g);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QMdiArea* area_;
+};
+
 }  // namespace
 
 TMDIWindow::TMDIWindow(std::string_view title, std::unique_ptr<Menu> menu)
@@ -95,6 +124,7 @@ QMainWindow* makeFrame(TMDIWindow* frame) {
     auto* main = new FrameWidget(frame);
     auto* area = new QMdiArea(main);
     main->setCentralWidget(area);
+    area->viewport()->installEventFilter(new KeepChildrenInside(area));
     main->setWindowTitle(captionText(frame->caption()));
     main->resize(frame->Attr.W > 0 ? frame->Attr.W : 1024, frame->Attr.H > 0 ? frame->Attr.H : 768);
     d.widget = main;
@@ -116,9 +146,8 @@ bool makeMdiChild(TMDIWindow* frame, TWindow* w) {
         for (QAction* a : system->actions()) a->setShortcutContext(Qt::WidgetShortcut);
     impl(w).sub = sub;
     sub->setWindowTitle(captionText(w->caption()));
-    const QSize area = f.mdi->size();
-    // A new child fills the frame unless it asks for a size: the catalogue's columns
-    // follow the screen's width.
+    const QSize area = f.mdi->viewport()->size();
+    // A new child fills the frame unless it asks for a size.
     sub->resize(w->Attr.W > 0 ? w->Attr.W : area.width(),
                 w->Attr.H > 0 ? w->Attr.H : area.height());
     f.children.push_back(w);

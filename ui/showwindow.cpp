@@ -37,7 +37,9 @@ long hitCount() {
 
 tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
     : TWindow(parent, Dateirec.Datei) {
-    Attr.Style |= WS_VSCROLL | WS_HSCROLL;
+    // Shown maximised, so that it takes the frame's client area whenever the frame
+    // changes size, and its scroll bars and columns stay within reach.
+    Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_MAXIMIZE;
     Scroller = std::make_unique<TScroller>(this, 30, zeilengroesse, 0, 0);
     Scroller->SetRange(0, flag->datensatzzahl);
     flag->Fileopen = true;
