@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "storage/file_system.h"
+
 namespace storage {
 
 std::string saveTarget(const std::string& name) {
@@ -32,8 +34,7 @@ Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, b
 
     struct stat old {};
     if (kind != Kind::onlyNew) {
-        int err = faults().statErrno;
-        if (err == 0 && ::stat(target_.c_str(), &old) != 0) err = errno;
+        const int err = fileSystem().stat(target_, old) != 0 ? errno : 0;
         // Only a file that is certainly not there counts as none: taking a failed
         // look for "no old file" would lose its mode and owner, and could make a
         // failure further on remove the catalogue.
@@ -61,22 +62,23 @@ Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, b
     file_ = &file;
 
     if (hasOld_) {
+        FileSystem& fs = fileSystem();
         const int fd = file.fd();
         struct stat now {};
-        ::fstat(fd, &now);
+        fs.fstat(fd, now);
         // Someone else's file: its owner cannot be kept without privileges, but its
         // group can (the saver is a member), so that the group keeps its access.
         if (old.st_uid != now.st_uid || old.st_gid != now.st_gid) {
-            if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-                ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            if (fs.fchown(fd, old.st_uid, old.st_gid) != 0 &&
+                fs.fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
                 // Neither could be kept: the group bits go below.
             }
         }
         mode_t mode = oldMode_;
-        if (::fstat(fd, &now) != 0 || now.st_gid != old.st_gid) mode &= ~mode_t{070};
+        if (fs.fstat(fd, now) != 0 || now.st_gid != old.st_gid) mode &= ~mode_t{070};
         // Best effort: a file system without modes or owners (FAT) refuses, and the
         // save must not fail for that; the file then keeps the narrower mode.
-        if (faults().chmodErrno == 0) (void)::fchmod(fd, mode);
+        (void)fs.fchmod(fd, mode);
     }
     return ok;
 }
@@ -84,7 +86,7 @@ Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, b
 void AtomicFile::abandon() {
     if (file_ != nullptr) file_->discard();
     file_ = nullptr;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) fileSystem().unlink(temp_);
     temp_.clear();
 }
 
@@ -92,15 +94,13 @@ void AtomicFile::abandon() {
 // the folder cannot be synced after the rename, and becomes the backup when the
 // save succeeds. Empty when none could be made; the save then goes on without.
 std::string AtomicFile::keepOld() {
-    int err = faults().keepErrno;
-    if (err == 0) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = tempName(dir_);
-            const Code code = linkNew(target_, name);
-            if (code == ok) return name;
-            err = errno;
-            if (code != fileExists) break;
-        }
+    int err = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = tempName(dir_);
+        const Code code = linkNew(target_, name);
+        if (code == ok) return name;
+        err = errno;
+        if (code != fileExists) break;
     }
     // A file system without hard links: a copy does the same, at the cost of
     // writing the file once more.
@@ -108,42 +108,50 @@ std::string AtomicFile::keepOld() {
     return {};
 }
 
+namespace {
+
+// Copies the whole of in to out at the same offsets; false on any failure.
+bool copyAll(FileSystem& fs, int in, int out) {
+    constexpr std::size_t chunk = 1 << 16;
+    const auto buf = std::make_unique<char[]>(chunk);
+    for (off_t at = 0;;) {
+        const ssize_t n = retry([&] { return fs.pread(in, buf.get(), chunk, at); });
+        if (n == 0) return true;
+        if (n < 0) return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = retry([&] {
+                return fs.pwrite(out, buf.get() + done, static_cast<std::size_t>(n - done),
+                                 at + done);
+            });
+            if (w <= 0) return false;
+            done += w;
+        }
+        at += n;
+    }
+}
+
+}  // namespace
+
 std::string AtomicFile::copyOld() {
-    const int in = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    FileSystem& fs = fileSystem();
+    const int in = fs.open(target_, O_RDONLY | O_CLOEXEC, 0);
     if (in < 0) return {};
     std::string name;
     int out = -1;
     for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
         name = tempName(dir_);
-        out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, oldMode_ & 0700);
+        out = fs.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, oldMode_ & 0700);
         if (out < 0 && errno != EEXIST) break;
     }
     bool whole = out >= 0;
     if (whole) {
         // Put back as the catalogue, it must carry the mode the catalogue had.
-        (void)::fchmod(out, oldMode_);
-        std::unique_ptr<char[]> buf(new char[1 << 16]);
-        for (;;) {
-            ssize_t n = ::read(in, buf.get(), 1 << 16);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                whole = n == 0;
-                break;
-            }
-            for (ssize_t done = 0; done < n && whole;) {
-                const ssize_t w =
-                    ::write(out, buf.get() + done, static_cast<std::size_t>(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) whole = false;
-                done += w > 0 ? w : 0;
-            }
-            if (!whole) break;
-        }
-        whole = whole && ::fsync(out) == 0;
-        whole = ::close(out) == 0 && whole;
-        if (!whole) ::unlink(name.c_str());
+        (void)fs.fchmod(out, oldMode_);
+        whole = copyAll(fs, in, out) && fs.fsync(out) == 0;
+        whole = fs.close(out) == 0 && whole;
+        if (!whole) fs.unlink(name);
     }
-    ::close(in);
+    fs.close(in);
     return whole ? name : std::string();
 }
 
@@ -159,8 +167,7 @@ Code AtomicFile::commit() {
 
     if (unnamed && kind_ == Kind::onlyNew) {
         // One step: the link fails when the name exists.
-        const int err = faults().renameErrno;
-        code = err != 0 ? openCode(err, target_) : file_->linkName(target_);
+        code = file_->linkName(target_);
         abandon();
         if (code != ok) return code;
     } else if (unnamed) {
@@ -187,7 +194,7 @@ Code AtomicFile::commit() {
         code = renameNew(temp_, target_);
     }
     if (code != ok) {
-        if (!kept.empty()) ::unlink(kept.c_str());
+        if (!kept.empty()) fileSystem().unlink(kept);
         abandon();
         return code;
     }
@@ -203,11 +210,11 @@ Code AtomicFile::commit() {
         if (!kept.empty())
             renameOver(kept, target_);
         else if (kind_ == Kind::onlyNew)
-            ::unlink(target_.c_str());
+            fileSystem().unlink(target_);
         return code;
     }
     if (!kept.empty() && !(backup_ && renameOver(kept, backupName(target_)) == ok))
-        ::unlink(kept.c_str());
+        fileSystem().unlink(kept);
     return ok;
 }
 

@@ -16,45 +16,18 @@
 #include <random>
 #include <string_view>
 
+#include "storage/file_system.h"
+
 namespace storage {
 
 namespace {
-
-Faults currentFaults;
 
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Repeats a call that a signal interrupted.
-template <typename F>
-auto retry(F f) {
-    decltype(f()) r;
-    do r = f();
-    while (r < 0 && errno == EINTR);
-    return r;
-}
-
-// The same for the renames and links that put a saved file in place; tests let a
-// few of them be interrupted first.
-template <typename F>
-int interruptible(F f) {
-    return retry([&] {
-        if (currentFaults.interrupts > 0) {
-            --currentFaults.interrupts;
-            errno = EINTR;
-            return -1;
-        }
-        return f();
-    });
-}
-
 }  // namespace
-
-Faults& faults() {
-    return currentFaults;
-}
 
 std::string parentDir(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -100,7 +73,7 @@ constexpr std::size_t blockSize = 1 << 20;
 
 // Reading at the offset kept here, so that no seek is needed.
 ssize_t readAt(int fd, char* data, std::size_t n, std::uint64_t at) {
-    return retry([&] { return ::pread(fd, data, n, static_cast<off_t>(at)); });
+    return retry([&] { return fileSystem().pread(fd, data, n, static_cast<off_t>(at)); });
 }
 
 }  // namespace
@@ -117,15 +90,14 @@ void RecordFile::opened(int fd, std::uint64_t size) {
 
 Code RecordFile::openWith(const std::string& path, int flags) {
     close();
-    if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, path);
+    FileSystem& fs = fileSystem();
     // Opened without blocking, so that a FIFO named like a catalogue cannot hang the
     // program; only regular files are worked on (a directory, FIFO or device gives 5).
-    const int fd =
-        retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
+    const int fd = retry([&] { return fs.open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666); });
     if (fd < 0) return openCode(errno, path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (fs.fstat(fd, st) != 0 || !S_ISREG(st.st_mode)) {
+        fs.close(fd);
         return accessDenied;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -149,9 +121,8 @@ Code RecordFile::createTemp(const std::string& dir, mode_t mode, std::string& pa
     close();
     for (int attempt = 0;; ++attempt) {
         path = tempName(dir);
-        if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, path);
         const int fd = retry(
-            [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+            [&] { return fileSystem().open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
         if (fd >= 0) {
             opened(fd, 0);
             return ok;
@@ -166,12 +137,10 @@ Code RecordFile::createUnnamed(const std::string& dir, mode_t mode, int& unsuppo
     // The file is given its name through /proc; without /proc it could not be.
     static const bool procThere = ::access("/proc/self/fd", X_OK) == 0;
     const std::string probe = (dir.ends_with('/') ? dir : dir + "/") + "x";
-    if (currentFaults.openErrno != 0) return openCode(currentFaults.openErrno, probe);
-    int err = currentFaults.tmpfileErrno;
-    if (err == 0 && !procThere) err = ENOSYS;
+    int err = procThere ? 0 : ENOSYS;
     if (err == 0) {
         const int fd =
-            retry([&] { return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
+            retry([&] { return fileSystem().open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
         if (fd >= 0) {
             opened(fd, 0);
             return ok;
@@ -201,8 +170,6 @@ Code RecordFile::write(const Record& r) {
 }
 
 Code RecordFile::read(char* data, std::size_t size) {
-    if (currentFaults.failReadAt != 0 && ++currentFaults.reads == currentFaults.failReadAt)
-        return readError;
     if (writing_) {
         // What was written goes out before anything is read back.
         if (flush() != ok) return readError;
@@ -241,11 +208,6 @@ Code RecordFile::read(char* data, std::size_t size) {
 }
 
 Code RecordFile::write(const char* data, std::size_t size) {
-    std::size_t want = size;
-    if (currentFaults.failWriteAt != 0 && ++currentFaults.writes == currentFaults.failWriteAt) {
-        if (currentFaults.writeErrno != 0) return writeError;
-        want = size / 2;  // a short write: the disk took only part of it
-    }
     if (failed_) return writeError;
     if (!writing_) {
         // Whatever was read ahead is dropped; the block now collects what is written.
@@ -260,16 +222,16 @@ Code RecordFile::write(const char* data, std::size_t size) {
         if (!buf_) return notEnoughMemory;
     }
     std::size_t done = 0;
-    while (done < want) {
+    while (done < size) {
         if (bufLen_ == bufCap_ && flush() != ok) return writeError;
-        const std::size_t n = std::min(want - done, bufCap_ - bufLen_);
+        const std::size_t n = std::min(size - done, bufCap_ - bufLen_);
         std::memcpy(buf_.get() + bufLen_, data + done, n);
         bufLen_ += n;
         done += n;
         pos_ += n;
     }
     size_ = std::max(size_, pos_);
-    return done == size ? ok : writeError;
+    return ok;
 }
 
 Code RecordFile::flush() {
@@ -278,8 +240,8 @@ Code RecordFile::flush() {
     std::size_t done = 0;
     while (done < bufLen_) {
         const ssize_t n = retry([&] {
-            return ::pwrite(fd_, buf_.get() + done, bufLen_ - done,
-                            static_cast<off_t>(bufAt_ + done));
+            return fileSystem().pwrite(fd_, buf_.get() + done, bufLen_ - done,
+                                       static_cast<off_t>(bufAt_ + done));
         });
         if (n <= 0) {
             failed_ = true;
@@ -305,15 +267,14 @@ bool RecordFile::atEnd() const {
 
 Code RecordFile::sync() {
     if (flush() != ok) return writeError;
-    if (currentFaults.fileSyncErrno != 0) return writeError;
-    return retry([&] { return ::fsync(fd_); }) == 0 ? ok : writeError;
+    return retry([&] { return fileSystem().fsync(fd_); }) == 0 ? ok : writeError;
 }
 
 Code RecordFile::close() {
     if (fd_ < 0) return ok;
     const Code flushed = flush();
     // No retry on EINTR: the descriptor is gone either way on Linux.
-    const int r = ::close(fd_);
+    const int r = fileSystem().close(fd_);
     fd_ = -1;
     writing_ = false;
     bufLen_ = bufUsed_ = 0;
@@ -335,18 +296,14 @@ Code makeDirectory(const std::string& path) {
 }
 
 Code syncDirectory(const std::string& dir) {
-    if (currentFaults.dirSyncErrno != 0) return writeError;
-    int fd = -1;
-    if (currentFaults.dirOpenErrno != 0)
-        errno = currentFaults.dirOpenErrno;
-    else
-        fd = retry([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    FileSystem& fs = fileSystem();
+    const int fd = retry([&] { return fs.open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
     // A folder that may be written but not listed (mode 0300) cannot be opened for
     // its sync; a save into it is as durable as that folder allows.
     if (fd < 0) return errno == EACCES || errno == EPERM ? ok : writeError;
-    const int r = retry([&] { return ::fsync(fd); });
+    const int r = retry([&] { return fs.fsync(fd); });
     const int err = errno;
-    ::close(fd);
+    fs.close(fd);
     // Some file systems cannot sync a directory at all; their renames are as
     // durable as they get, so that is no failure of the save.
     if (r != 0 && err != EINVAL && err != ENOTSUP) return writeError;
@@ -354,39 +311,28 @@ Code syncDirectory(const std::string& dir) {
 }
 
 Code renameOver(const std::string& from, const std::string& to) {
-    if (currentFaults.renameErrno != 0) return openCode(currentFaults.renameErrno, to);
-    if (interruptible([&] { return ::rename(from.c_str(), to.c_str()); }) != 0)
-        return openCode(errno, to);
+    if (retry([&] { return fileSystem().rename(from, to); }) != 0) return openCode(errno, to);
     return ok;
 }
 
 Code renameNew(const std::string& from, const std::string& to) {
-    int err = currentFaults.renameErrno;
-    if (err == 0) {
-        // One atomic step where the file system offers it; otherwise link the new
-        // name, which fails when it exists, and drop the old one.
-        if (interruptible([&] {
-                return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-            }) == 0)
+    // One atomic step where the file system offers it; otherwise link the new name,
+    // which fails when it exists, and drop the old one.
+    if (retry([&] { return fileSystem().renameNoReplace(from, to); }) == 0) return ok;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+        if (linkNew(from, to) == ok) {
+            fileSystem().unlink(from);
             return ok;
-        err = errno;
-        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-            if (linkNew(from, to) == ok) {
-                ::unlink(from.c_str());
-                return ok;
-            }
-            err = errno;
         }
+        err = errno;
     }
     return err == EEXIST ? fileExists : openCode(err, to);
 }
 
 Code linkNew(const std::string& from, const std::string& to) {
     // Following the name given: /proc/self/fd/N stands for an open unnamed file.
-    if (interruptible([&] {
-            return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
-        }) == 0)
-        return ok;
+    if (retry([&] { return fileSystem().link(from, to); }) == 0) return ok;
     const int err = errno;
     const Code code = err == EEXIST ? fileExists : openCode(err, to);
     errno = err;
@@ -463,7 +409,7 @@ void removeDeadTemps(const std::string& dir) {
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
         const std::string path = base + e->d_name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+        if (fileSystem().lstat(path, st) == 0 && S_ISREG(st.st_mode)) fileSystem().unlink(path);
     }
     ::closedir(d);
 }

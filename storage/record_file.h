@@ -6,16 +6,11 @@
 //
 // Reading and writing go through a block buffer, so that a file of many records costs
 // a few large system calls instead of one or more per record; the position is kept
-// here, not asked of the system.
-//
-// Tests can make the calls fail on purpose through faults(): a read, a write, the
-// file sync, the directory sync, the rename and the open, and the other steps of a
-// save.
+// here, not asked of the system. Every system call goes through fileSystem().
 
 #include <sys/types.h>
 
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,32 +34,6 @@ constexpr Code fileExists = 350;
 
 constexpr std::size_t recordSize = 394;
 using Record = std::array<char, recordSize>;
-
-// Failures to inject, for tests. An errno of 0 means "no fault", except for
-// writeErrno, where 0 makes the chosen write come up short instead of failing.
-struct Faults {
-    int failWriteAt = 0;  // the k-th record write from now on fails (1-based); 0: none
-    int writeErrno = ENOSPC;
-    int openErrno = 0;  // every open of a record file fails with it
-    int fileSyncErrno = 0;
-    int dirSyncErrno = 0;
-    int renameErrno = 0;  // the commit of a save (rename or link) fails with it
-    int writes = 0;       // record writes done since the faults were set
-    int failReadAt = 0;   // the k-th record read from now on fails with 100 (1-based); 0: none
-    int reads = 0;        // record reads done since the faults were set
-    int statErrno = 0;    // looking at the file a save replaces fails with it
-    int chmodErrno = 0;   // giving the new file the mode of the replaced one fails
-    int dirOpenErrno = 0;  // opening the directory for its sync fails with it
-    // An unnamed temporary file cannot be made; EOPNOTSUPP is a file system that
-    // has none, which makes the save fall back to a named one.
-    int tmpfileErrno = 0;
-    // A second name for the replaced file cannot be made; EPERM is a file system
-    // without hard links.
-    int keepErrno = 0;
-    int interrupts = 0;  // so many of the next renames and links are interrupted first
-};
-// The faults in force; tests assign a fresh Faults{...} and clear it with Faults{}.
-Faults& faults();
 
 // The code for a failed open, create or rename of path with the given errno. A
 // missing file is 2 where its directory exists and 3 where it does not.

@@ -17,6 +17,7 @@
 #include "platform/recording_dc.h"
 #include "platform/scripted_user.h"
 #include "resources/ids.h"
+#include "storage/testing/faults.h"
 #include "tests/memo/fixture.h"
 #include "tests/names.h"
 
@@ -407,8 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableMemo,
     ::testing::Values(UnreadableCase{"OpenRefused", storage::Faults{.openErrno = EACCES},
                                      "File access denided", ""},
-                      UnreadableCase{"ReadFailsPartWay", storage::Faults{.failReadAt = 2},
-                                     "Disk read error", "erste\r\n"}),
+                      UnreadableCase{
+                          "ReadFailsPartWay",
+                          storage::Faults{.failReadAt = 2, .recordSize = memo::lineLength},
+                          "Disk read error", "erste\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The prompt takes no more than is kept, so no cut path is ever created.

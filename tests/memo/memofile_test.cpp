@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "storage/testing/faults.h"
 #include "tests/memo/fixture.h"
 
 namespace {
@@ -183,12 +184,14 @@ TEST_F(MemoDir, ChangingReplacesTheFileWhenItIsClosed) {
 TEST_F(MemoDir, AFailedWriteIsReported) {
     makeDir();
     ASSERT_EQ(memo::Memo_aendern(1), 0);
-    storage::faults() = storage::Faults{.failWriteAt = 1};
+    // Lines are collected in a block: the full disk shows when they reach it, at the
+    // latest when the memo is closed.
+    storage::faults() = storage::Faults{.failWriteAt = 1, .recordSize = memo::lineLength};
     memo::MemoZeile z;
     memo::setLine(z, "x");
-    EXPECT_EQ(memo::schreiben(z), storage::writeError);
-    storage::faults() = storage::Faults{};
+    memo::schreiben(z);
     EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
+    storage::faults() = storage::Faults{};
     EXPECT_FALSE(fileExists(memoFileOf(1)));  // nothing half-written is left
 }
 
@@ -198,11 +201,11 @@ TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
     ASSERT_EQ(memo::Memo_aendern(1), 0);
     memo::MemoZeile z;
     memo::setLine(z, "neu");
-    storage::faults() = storage::Faults{.failWriteAt = 2};
-    EXPECT_EQ(memo::schreiben(z), 0);
-    EXPECT_EQ(memo::schreiben(z), storage::writeError);
-    storage::faults() = storage::Faults{};
+    storage::faults() = storage::Faults{.failWriteAt = 2, .recordSize = memo::lineLength};
+    memo::schreiben(z);
+    memo::schreiben(z);
     EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
+    storage::faults() = storage::Faults{};
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), alt);
     EXPECT_EQ(std::distance(fs::directory_iterator(memos()), fs::directory_iterator{}), 1);
 }

@@ -9,6 +9,7 @@
 
 #include "model/litrec.h"
 #include "storage/record_file.h"
+#include "storage/testing/faults.h"
 #include "tests/storage/fixture.h"
 
 class CatalogueTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "storage/record_file.h"
+#include "storage/testing/faults.h"
 #include "tests/names.h"
 #include "tests/storage/fixture.h"
 

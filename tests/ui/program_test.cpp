@@ -10,6 +10,7 @@
 
 #include "platform/test_hooks.h"
 #include "storage/record_file.h"
+#include "storage/testing/faults.h"
 #include "tests/names.h"
 #include "ui/text.h"
 
