@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sort command, the row index of the window included, against a single-threaded
+// std::stable_sort of (folded key, pointer) pairs made before the clock.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "bench/harness.h"
+#include "model/litrec.h"
+#include "search/fold.h"
+#include "search/sortieren.h"
+
+namespace bench {
+namespace {
+
+struct KeyAndRecord {
+    model::Titelarray key;
+    model::plitrec record;
+};
+
+void BM_Sort(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const auto kriterium = static_cast<std::uint16_t>(state.range(1));
+    ui::tShowWindow& w = ensureWindow(n);
+    // The file order, put back before every sort.
+    std::vector<model::plitrec> fileOrder;
+    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) fileOrder.push_back(p);
+    std::vector<KeyAndRecord> pairs;
+    pairs.reserve(fileOrder.size());
+    for (model::plitrec p : fileOrder) {
+        KeyAndRecord e{search::sortKey(*p, kriterium), p};
+        search::fold(e.key);
+        pairs.push_back(e);
+    }
+    const auto less = [](const KeyAndRecord& a, const KeyAndRecord& b) {
+        return std::strncmp(a.key.data(), b.key.data(), a.key.size()) < 0;
+    };
+    const auto restore = [&] {
+        model::anfang = model::ende = nullptr;
+        for (model::plitrec p : fileOrder) model::appendRecord(p);
+        w.accessibleRowCount();
+    };
+    model::flag->sortkriterium = kriterium;
+    Stopwatch s, b;
+    std::vector<KeyAndRecord> work;
+    for (auto _ : state) {
+        work = pairs;  // allocated and touched before the clock
+        b.begin();
+        std::stable_sort(work.begin(), work.end(), less);
+        b.end();
+        benchmark::DoNotOptimize(work.data());
+        restore();
+        s.begin();
+        w.lstsortieren();
+        benchmark::DoNotOptimize(w.accessibleRowCount());  // the rows as the window shows them
+        state.SetIterationTime(s.end());
+    }
+    restore();
+    model::flag->sortkriterium = 1;
+    finish(state, kriterium == 2 ? "sort by author" : "sort by title", n, s, b, 1,
+           "std::stable_sort of (folded key, pointer)");
+}
+
+void addSort(std::size_t n) {
+    const auto N = static_cast<std::int64_t>(n);
+    manual(benchmark::RegisterBenchmark("sort by title", BM_Sort)->Args({N, 1}), n);
+    manual(benchmark::RegisterBenchmark("sort by author", BM_Sort)->Args({N, 2}), n);
+}
+const Group sort(40, addSort);
+
+}  // namespace
+}  // namespace bench
