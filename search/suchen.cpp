@@ -69,6 +69,10 @@ std::int32_t dateNumber(const model::Abgdatumarray& date) {
     return dateNumber(text(date));
 }
 
+std::int64_t dueDay(const model::Abgdatumarray& datum, int currentYear) {
+    return fourDigitYear(dateNumber(datum), currentYear);
+}
+
 void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray Disk,
             std::int32_t abgdatum, std::uint16_t Schluessel) {
     model::releaseHits();

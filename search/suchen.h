@@ -38,6 +38,11 @@ constexpr std::int32_t dayNumber(int year, int month, int day) {
     return year * 10000 + month * 100 + day;
 }
 
+// A return date as YYYYMMDD, its two-digit year in the century that the overdue
+// search of a day in currentYear gives it, so that such dates compare as that search
+// sees them; 0 for a date that does not convert (which that search finds overdue).
+std::int64_t dueDay(const model::Abgdatumarray& datum, int currentYear);
+
 // Replaces the hit list by the records that satisfy the query. Keys 1 and 2 combine
 // the given criteria (a text criterion is given when not empty, the date when not 0);
 // key 3 finds the records whose return date is today or earlier, with abgdatum being

@@ -62,19 +62,16 @@ std::string entryName(const model::tlitrec& r) {
     return "„" + utf8(r.Titel) + "“ (" + utf8(r.Name) + ")";
 }
 
-// The memo text of a record for the Memo column; empty, with a warning naming the
-// entry, when its file cannot be read.
-std::string memoColumnText(const model::tlitrec& r) {
+}  // namespace
+
+std::string memoText(const model::tlitrec& r, const char* without) {
     if (r.nummer == 0) return {};
     const tool::MemoText m = tool::readMemo(r.nummer);
     if (m.code == storage::ok) return utf8(m.text);
     warn("Eintrag " + entryName(r) + ", Memo " + std::to_string(r.nummer) + " (" +
-         memo::memoPath(r.nummer) + "): " + Fehlerauswertung(m.code) +
-         "; die Spalte Memo bleibt leer.");
+         memo::memoPath(r.nummer) + "): " + Fehlerauswertung(m.code) + "; " + without + ".");
     return {};
 }
-
-}  // namespace
 
 std::string absolute(const std::string& name) {
     std::error_code ec;
@@ -166,8 +163,9 @@ int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& eac
     tool::appendHeader(out.buffer(), format);
     bool written = out.flushIfFull();
     each([&](const model::tlitrec& r) {
-        const std::string memoText = format.withMemos ? memoColumnText(r) : std::string();
-        tool::appendRow(out.buffer(), r, format, memoText);
+        const std::string memo =
+            format.withMemos ? memoText(r, "die Spalte Memo bleibt leer") : std::string();
+        tool::appendRow(out.buffer(), r, format, memo);
         return written = out.flushIfFull();
     });
     if (const storage::Code code = out.finish(); code != storage::ok)

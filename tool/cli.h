@@ -69,6 +69,10 @@ std::string absolute(const std::string& name);
 // for; nothing (after a message) when they ask for something that is none.
 std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status);
 
+// The memo of a record as one text, its lines joined by LF (UTF-8); empty, with a
+// warning naming the entry and ending in without, when its memo file cannot be read.
+std::string memoText(const model::tlitrec& r, const char* without);
+
 // Hands each record to row until row answers false.
 using EachRecord = std::function<void(const std::function<bool(const model::tlitrec&)>& row)>;
 // The header and a line for each record, to standard output or whole to --output.

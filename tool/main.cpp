@@ -43,6 +43,7 @@ const Option options[] = {
     {"output", "DATEI", true},
     {"memo-dir", "VERZ", true},
     {"date", "TT.MM.JJJJ"},
+    {"sort", "SCHLÜSSEL"},
 };
 
 struct Command {
@@ -64,9 +65,10 @@ const std::vector<Command> commands = {
     {"import", 2, {"password-stdin", "memo-dir"}, tool::importHelp, cli::runImport},
     {"overdue",
      1,
-     {"password-stdin", "date", "csv", "separator", "bom", "crlf", "with-memos", "output"},
+     {"password-stdin", "date", "sort", "csv", "separator", "bom", "crlf", "with-memos", "output"},
      tool::overdueHelp,
-     cli::runOverdue},
+     cli::runOverdue,
+     cli::fileError},
     {"salvage", 2, {}, tool::salvageHelp, cli::runSalvage},
 };
 

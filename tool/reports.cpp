@@ -54,4 +54,15 @@ std::string overdueLine(const model::tlitrec& r) {
            onOneLine(r.Abgdatum) + " | " + onOneLine(r.signatur) + "\n";
 }
 
+std::string indented(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const auto lf = text.find('\n');
+        out.append("    ").append(text.substr(0, lf)).append("\n");
+        if (lf == std::string_view::npos) break;
+        text.remove_prefix(lf + 1);
+    }
+    return out;
+}
+
 }  // namespace tool

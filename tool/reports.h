@@ -4,6 +4,7 @@
 // overdue list. UTF-8, decoded from the Windows-1252 bytes of the records.
 
 #include <string>
+#include <string_view>
 
 #include "model/litrec.h"
 
@@ -15,5 +16,8 @@ std::string infoText();
 // One overdue entry on one line: title, surname, first name, return date, shelf
 // mark, separated by " | "; a line break or tab inside a field becomes a blank.
 std::string overdueLine(const model::tlitrec& r);
+// A text of lines separated by LF, each line indented by four blanks and ended by
+// LF; nothing for an empty text.
+std::string indented(std::string_view text);
 
 }  // namespace tool

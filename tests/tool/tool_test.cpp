@@ -197,8 +197,6 @@ TEST_F(Tool, UsageErrorsExitWith1AndPrintNothing) {
         {"info", "--bom", "k.lit"},
         {"salvage", "--password-stdin", "k.lit", "neu.lit"},
         {"import", "a.csv"},
-        {"overdue", "--bom", "k.lit"},  // only with --csv
-        {"overdue", "--date", "31.02.2000", "k.lit"},
     };
     for (const auto& args : calls) {
         const Result r = tool(args, "geheim\n");
@@ -283,7 +281,9 @@ TEST_F(Tool, HelpOfEachCommandNamesItsOptionsAndStatuses) {
         {{"info", "-h"}, {"Memo-Verzeichnis", "--password-stdin", "Rückgabewerte"}},
         {{"import", "--help"},
          {"--memo-dir", "TT.MM.JJ", "51", "Windows-1252", "zweimal", "Rückgabewerte", "  4  "}},
-        {{"overdue", "--help"}, {"--date", "--csv", "Rückgabewerte", "  1  Kein Buch"}},
+        {{"overdue", "--help"},
+         {"--date", "--sort date", "--csv", "--with-memos", "Rückgabewerte", "  1  Kein Buch",
+          "  2  "}},
         {{"salvage", "--help"}, {"NEUEDATEI", "nie geschrieben", "Rückgabewerte"}},
     };
     for (const auto& c : cases) {
@@ -336,7 +336,7 @@ TEST_F(ToolFiles, TheOutputIsNeverTheCatalogueItsBackupOrItsLock) {
     // overdue --csv writes through the same door.
     const Result overdue =
         tool({"--password-stdin", "overdue", "--csv", "--output", "k.lit", "k.lit"}, "geheim\n");
-    EXPECT_EQ(overdue.exit, 1) << overdue.err;
+    EXPECT_EQ(overdue.exit, 2) << overdue.err;
     EXPECT_EQ(read("k.lit"), before);
     EXPECT_EQ(read("k.lit~"), "Sicherung");
     EXPECT_EQ(read(".k.lit.lock"), "Sperre");
