@@ -131,6 +131,51 @@ std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status) {
     return f;
 }
 
+namespace {
+
+// The longest password there is: what the password dialog takes.
+constexpr std::size_t maxPassword = 50;
+
+}  // namespace
+
+// The new password: once from standard input, or twice on the terminal; 0 or the
+// status to end with when there is none that can be used.
+int newPassword(const Args& a, model::Titelarray& buffer) {
+    std::optional<std::string> typed;
+    if (a.isSet("password-stdin")) {
+        typed = tool::passwordFromStdin();
+    } else {
+        typed = tool::passwordFromTerminal("Neues Passwort: ");
+        if (typed) {
+            std::optional<std::string> again = tool::passwordFromTerminal("Passwort wiederholen: ");
+            const bool same = again && *again == *typed;
+            if (again) storage::wipe(*again);
+            if (!same) {
+                storage::wipe(*typed);
+                return fail(wrongPassword, "Die Passwörter stimmen nicht überein.");
+            }
+        }
+    }
+    if (!typed)
+        return usageError(a, "Kein Terminal für die Passwortfrage; --password-stdin benutzen.");
+    std::optional<std::string> bytes = model::utf8ToCp1252(*typed);
+    storage::wipe(*typed);
+    bool typeable = bytes.has_value() && bytes->size() <= maxPassword;
+    if (bytes)
+        for (char c : *bytes)
+            if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') typeable = false;
+    if (!typeable) {
+        if (bytes) storage::wipe(*bytes);
+        return fail(wrongPassword,
+                    "Das Passwort ist nicht erlaubt: höchstens " + std::to_string(maxPassword) +
+                        " Zeichen, die Windows-1252 kennt, und keine Steuerzeichen.");
+    }
+    model::setText(buffer, *bytes);
+    storage::wipe(*bytes);
+    storage::passwort_verschluesseln(&buffer);
+    return success;
+}
+
 int refuseOutputOverCatalogue(const Args& a) {
     const std::optional<std::string> output = a.value("output");
     struct stat out {};

@@ -58,6 +58,11 @@ std::string utf8(const std::array<char, N>& field) {
 // message, naming the file, is out already.
 int openCatalogue(const Args& a);
 
+// The password of a new catalogue, scrambled into buffer: once from standard input
+// with --password-stdin, otherwise twice on the terminal. 0 or the status to end
+// with (the message is out) when there is none that can be used.
+int newPassword(const Args& a, model::Titelarray& buffer);
+
 // A wrong call when --output names the catalogue files[0] itself, its backup or its
 // lock file, under whatever name: the output would replace it.
 int refuseOutputOverCatalogue(const Args& a);

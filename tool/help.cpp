@@ -63,12 +63,11 @@ const char generalHelp[] =
     "                           neuen Katalog an.\n"
     "  overdue DATEI            Listet die Bücher, deren Abgabedatum erreicht ist.\n"
     "  salvage DATEI NEUEDATEI  Rettet alle ganzen Datensätze einer beschädigten\n"
-    "                           Datei in eine neue.\n"
+    "                           Datei in eine neue und sagt, was wo verworfen wurde.\n"
     "\n"
     "\"quillora-tool BEFEHL --help\" beschreibt einen Befehl mit allen Optionen.\n"
     "\n"
-    "Optionen für alle Befehle außer salvage:\n" PASSWORD_STDIN_OPTION HELP_OPTION
-    "\n" PASSWORD_CHECK
+    "Optionen für alle Befehle:\n" PASSWORD_STDIN_OPTION HELP_OPTION "\n" PASSWORD_CHECK
     "\n"
     "Der Katalog wird nur zum Lesen geöffnet: export, info und overdue lesen auch\n"
     "einen Katalog, den man nicht schreiben darf (etwa auf einem schreibgeschützten\n"
@@ -217,28 +216,47 @@ const char overdueHelp[] =
     "     Standardfehlerausgabe.\n" STATUS_3;
 
 const char salvageHelp[] =
-    "Aufruf: quillora-tool salvage DATEI NEUEDATEI\n"
+    "Aufruf: quillora-tool salvage [OPTIONEN] DATEI NEUEDATEI\n"
     "\n"
     "Liest die beschädigte Katalogdatei DATEI Satz für Satz und schreibt jeden\n"
-    "ganzen Datensatz, der sich lesen lässt, nach NEUEDATEI, in derselben\n"
-    "Reihenfolge und mit demselben Passwortsatz (Passwort, Memo-Verzeichnis,\n"
-    "Memo-Zähler, Sortierung); nur die Zahl der Datensätze darin wird die der\n"
-    "geretteten. Ein am Ende abgerissener Datensatz, eine falsche Zahl im\n"
-    "Passwortsatz und Sätze, die sich nicht lesen lassen (Lesefehler), werden\n"
-    "gemeldet: wie viele Datensätze behalten wurden und was wo verworfen wurde.\n"
+    "ganzen Datensatz, der sich lesen lässt und ein Datensatz ist, nach NEUEDATEI, in\n"
+    "derselben Reihenfolge und mit demselben Passwortsatz (Passwort,\n"
+    "Memo-Verzeichnis, Memo-Zähler, Sortierung); nur die Zahl der Datensätze darin\n"
+    "wird die der geretteten. Der Bericht auf der Standardausgabe sagt, wie viele\n"
+    "Datensätze behalten wurden und was wo verworfen wurde (mit den Bytes der Datei):\n"
+    "  - Sätze, die sich nicht lesen lassen (Lesefehler), und ein am Ende\n"
+    "    abgerissener Datensatz;\n"
+    "  - Sätze, die kein Datensatz sind: nur Nullbytes, ein Feld ohne Ende oder mit\n"
+    "    einem Steuerzeichen (außer Tabulator, CR und LF), kein Titel, oder eine\n"
+    "    Memo-Nr über dem Memo-Zähler;\n"
+    "  - eingefügte oder herausgeschnittene Bytes: danach sucht salvage Byte für\n"
+    "    Byte die Stelle, an der wieder Datensätze beginnen, statt verschobene Sätze\n"
+    "    zu lesen, und nennt die Lücke;\n"
+    "  - eine falsche Zahl im Passwortsatz.\n"
     "\n"
     "DATEI wird nur gelesen, nie geschrieben. Nach einem Passwort wird nicht gefragt;\n"
-    "NEUEDATEI öffnet sich mit dem alten Passwort. Lässt sich der Passwortsatz selbst\n"
-    "nicht lesen, bekommt NEUEDATEI das leere Passwort, kein Memo-Verzeichnis und\n"
-    "die Sortierung eines neuen Katalogs. NEUEDATEI darf noch nicht bestehen.\n"
+    "NEUEDATEI öffnet sich mit dem alten Passwort. Lässt sich der Passwortsatz nicht\n"
+    "lesen oder ist er beschädigt (ein Passwort, das man nicht tippen kann, eine\n"
+    "Zahl außerhalb ihres Bereichs, Steuerzeichen im Memo-Verzeichnis), wird das\n"
+    "gemeldet, und nach einem neuen Passwort für NEUEDATEI wird wie bei import\n"
+    "gefragt; NEUEDATEI bekommt dann die Sortierung eines neuen Katalogs, einen\n"
+    "Memo-Zähler über jeder geretteten Memo-Nr und das Memo-Verzeichnis des\n"
+    "Passwortsatzes, wenn es eines ist. NEUEDATEI darf noch nicht bestehen.\n"
     "\n"
-    "Optionen:\n" HELP_OPTION
+    "Optionen:\n"
+    "  --keep-all         Behält auch die Sätze, die kein Datensatz sind, an ihrer\n"
+    "                     Stelle (und sucht nach keiner Lücke); der Bericht nennt sie.\n"
+    "  --password-stdin   Nimmt ein neues Passwort, wenn eines gebraucht wird, aus der\n"
+    "                     ersten Zeile der Standardeingabe, nur einmal.\n" HELP_OPTION
+    "\n" MASK_OPTION
     "\n"
     "Rückgabewerte:\n"
     "  0  NEUEDATEI wurde geschrieben; der Bericht steht auf der Standardausgabe.\n"
-    "  1  Falscher Aufruf.\n"
+    "  1  Falscher Aufruf, oder kein Terminal für die Frage nach dem neuen Passwort.\n"
     "  2  DATEI ließ sich nicht öffnen oder hält nicht einmal den Passwortsatz ganz,\n"
     "     NEUEDATEI besteht schon, oder das Schreiben misslang; die Fehlermeldung\n"
-    "     steht auf der Standardfehlerausgabe.\n";
+    "     steht auf der Standardfehlerausgabe.\n"
+    "  3  Die beiden Eingaben des neuen Passworts stimmen nicht überein, oder das\n"
+    "     Passwort ist nicht erlaubt.\n";
 
 }  // namespace tool

@@ -44,6 +44,7 @@ const Option options[] = {
     {"memo-dir", "VERZ", true},
     {"date", "TT.MM.JJJJ"},
     {"sort", "SCHLÜSSEL"},
+    {"keep-all"},
 };
 
 struct Command {
@@ -69,7 +70,7 @@ const std::vector<Command> commands = {
      tool::overdueHelp,
      cli::runOverdue,
      cli::fileError},
-    {"salvage", 2, {}, tool::salvageHelp, cli::runSalvage},
+    {"salvage", 2, {"password-stdin", "keep-all"}, tool::salvageHelp, cli::runSalvage},
 };
 
 // The raw bytes of the argument that was decoded to arg.

@@ -5,6 +5,7 @@
 
 #include "storage/catalogue_file.h"
 #include "storage/messages.h"
+#include "storage/password.h"
 #include "tool/cli.h"
 #include "tool/salvage.h"
 
@@ -17,12 +18,26 @@ int runSalvage(const Args& a) {
     if (storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, newFile + ": " + Fehlerauswertung(storage::fileExists));
 
-    const tool::Salvaged s = tool::salvageRecords(a.paths[0]);
+    const tool::Salvaged s = tool::salvageRecords(a.paths[0], {.keepAll = a.isSet("keep-all")});
     if (s.code != storage::ok) return fail(fileError, file + ": " + Fehlerauswertung(s.code));
 
-    const storage::Code code = tool::saveSalvaged(s, a.paths[1]);
+    // A password record that cannot be trusted gives no password: NEWFILE gets a new
+    // one, asked as import asks for it.
+    model::Titelarray passwort{};
+    const bool askPassword = !s.passwordUsable();
+    if (askPassword) {
+        if (!s.passwordRecord)
+            warn("Der Passwortsatz von " + file + " lässt sich nicht lesen; " + newFile +
+                 " bekommt ein neues Passwort.");
+        else
+            warn("Der Passwortsatz von " + file + " ist beschädigt; " + newFile +
+                 " bekommt ein neues Passwort.");
+        if (const int status = newPassword(a, passwort); status != success) return status;
+    }
+    const storage::Code code = tool::saveSalvaged(s, a.paths[1], askPassword ? &passwort : nullptr);
+    storage::wipe(passwort);
     if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
-    std::fputs(tool::salvageReport(s, newFile).c_str(), stdout);
+    std::fputs(tool::salvageReport(s, newFile, askPassword).c_str(), stdout);
     return success;
 }
 

@@ -195,7 +195,7 @@ TEST_F(Tool, UsageErrorsExitWith1AndPrintNothing) {
         {"export", "--output", "", "k.lit"},
         {"export", "--output", "./k.lit", "k.lit"},
         {"info", "--bom", "k.lit"},
-        {"salvage", "--password-stdin", "k.lit", "neu.lit"},
+        {"salvage", "--separator", ";", "k.lit", "neu.lit"},
         {"import", "a.csv"},
     };
     for (const auto& args : calls) {
@@ -284,7 +284,8 @@ TEST_F(Tool, HelpOfEachCommandNamesItsOptionsAndStatuses) {
         {{"overdue", "--help"},
          {"--date", "--sort date", "--csv", "--with-memos", "Rückgabewerte", "  1  Kein Buch",
           "  2  "}},
-        {{"salvage", "--help"}, {"NEUEDATEI", "nie geschrieben", "Rückgabewerte"}},
+        {{"salvage", "--help"},
+         {"NEUEDATEI", "nie geschrieben", "--keep-all", "--password-stdin", "Rückgabewerte"}},
     };
     for (const auto& c : cases) {
         const Result r = tool(c.args);
