@@ -45,13 +45,16 @@ std::int32_t asNumber(std::string_view s) {
 // A record's date number with its year widened to four digits around today's year.
 std::int64_t fourDigitYear(std::int32_t number, int currentYear) {
     if (number <= 0) return number;  // a date that does not convert counts as overdue
-    int yy = number / 10000;
-    int earliest = currentYear - 80;
-    int year = earliest + (((yy - earliest) % 100) + 100) % 100;
-    return static_cast<std::int64_t>(year) * 10000 + number % 10000;
+    return static_cast<std::int64_t>(centuryYear(number / 10000, currentYear)) * 10000 +
+           number % 10000;
 }
 
 }  // namespace
+
+int centuryYear(int twoDigitYear, int currentYear) {
+    const int earliest = currentYear - 80;
+    return earliest + (((twoDigitYear - earliest) % 100) + 100) % 100;
+}
 
 std::int32_t dateNumber(std::string_view d) {
     char number[6];

@@ -43,6 +43,10 @@ constexpr std::int32_t dayNumber(int year, int month, int day) {
 // sees them; 0 for a date that does not convert (which that search finds overdue).
 std::int64_t dueDay(const model::Abgdatumarray& datum, int currentYear);
 
+// The four-digit year the overdue search reads for a two-digit one: the year of that
+// century between 80 years before and 19 years after currentYear.
+int centuryYear(int twoDigitYear, int currentYear);
+
 // Replaces the hit list by the records that satisfy the query. Keys 1 and 2 combine
 // the given criteria (a text criterion is given when not empty, the date when not 0);
 // key 3 finds the records whose return date is today or earlier, with abgdatum being

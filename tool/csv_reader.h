@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading CSV as export writes it and as spreadsheet programs save it: fields
-// separated by ',' or ';', quoted with '"' where they hold the separator, a quote or
-// a line break, lines ending with LF or CR LF. Bytes inside quotes are kept exactly,
-// line breaks and all.
+// separated by ',', ';' or TAB, quoted with '"' where they hold the separator, a
+// quote or a line break, lines ending with LF or CR LF. Bytes inside quotes are kept
+// exactly, line breaks and all.
 
 #include <cstddef>
 #include <string>
@@ -14,7 +14,9 @@ namespace tool {
 
 struct CsvRow {
     std::size_t line = 0;  // the line the row starts on, counted from 1
-    std::vector<std::string> fields;
+    // The fields, valid until the next row is read: most of them point into the data,
+    // those with doubled quotes into the reader's own buffer.
+    std::vector<std::string_view> fields;
     // Set when the row is not well formed; then fields are what was read of it, and
     // errorField the index of the field at fault.
     std::string error;
@@ -27,15 +29,28 @@ class CsvReader {
     CsvReader(std::string_view data, char separator);
     // The next row; false at the end. Lines with nothing on them are skipped.
     bool next(CsvRow& row);
+    // How far the data has been read.
+    std::size_t position() const { return pos_; }
 
   private:
+    struct Piece {
+        std::size_t start, size;
+        bool own;  // in buffer_ rather than in the data
+    };
+
     std::string_view data_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
     char separator_;
+    std::string buffer_;
+    std::vector<Piece> pieces_;
 };
 
 // Drops a UTF-8 byte order mark at the start.
 std::string_view withoutBom(std::string_view data);
+
+// The separator of a file: of ',', ';' and TAB the one that splits its first line
+// (outside quotes) into the most fields; ',' when none does.
+char separatorOf(std::string_view data);
 
 }  // namespace tool

@@ -1,30 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/import.h"
 
-#include <QList>
 #include <QString>
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <new>
-#include <optional>
 
 #include "model/cp1252.h"
-#include "model/litrec.h"
-#include "search/date_form.h"
-#include "tool/csv_format.h"
-#include "tool/csv_reader.h"
+#include "tool/import_values.h"
 #include "tool/memo_text.h"
 
 namespace tool {
 
 namespace {
-
-// The most characters each column's field holds in the file.
-constexpr std::array<int, 12> capacity = {
-    model::maxTitel,      model::maxName,       model::maxVorname,     model::maxVerlag,
-    model::maxDiskriptor, model::maxDiskriptor, model::maxDiskriptor,  model::maxDiskriptor,
-    model::maxDiskriptor, model::maxISBN,       model::maxAbgabeDatum, model::maxSignatur};
-constexpr std::size_t titel = 0, name = 1, abgdatum = 10;
 
 std::string where(std::size_t line, std::string_view column) {
     std::string w = "Zeile " + std::to_string(line);
@@ -32,54 +22,431 @@ std::string where(std::size_t line, std::string_view column) {
     return w + ": ";
 }
 
-struct Columns {
-    char separator = ',';
-    std::size_t count = 12;
-    std::optional<std::size_t> memoNr, memo;
-};
-
-// The columns of a header row, when it is the export's: the twelve fields, then
-// Memo-Nr and Memo, each of them optional.
-std::optional<Columns> columnsOf(const CsvRow& row, char separator) {
-    const auto& f = row.fields;
-    if (!row.error.empty() || f.size() < fieldColumns.size() || f.size() > fieldColumns.size() + 2)
-        return std::nullopt;
-    for (std::size_t i = 0; i < fieldColumns.size(); ++i)
-        if (f[i] != fieldColumns[i]) return std::nullopt;
-    Columns c{separator, f.size(), {}, {}};
-    std::size_t i = fieldColumns.size();
-    if (i < f.size() && f[i] == memoNrColumn) c.memoNr = i++;
-    if (i < f.size() && f[i] == memoColumn) c.memo = i++;
-    if (i != f.size()) return std::nullopt;
-    return c;
+std::string quoted(std::string_view utf8) {
+    return "„" + std::string(utf8) + "“";
 }
 
-// The Windows-1252 bytes of a field, or why it has none.
-std::optional<std::string> windows1252(const std::string& utf8, std::string& why) {
-    if (std::optional<std::string> bytes = model::utf8ToCp1252(utf8)) {
-        if (bytes->find('\0') != std::string::npos) {
-            why = "Ein NUL-Zeichen kann kein Feld halten.";
-            return std::nullopt;
+// ---- read -------------------------------------------------------------------------------
+
+bool isValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Eight bytes of ASCII at a time.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
         }
-        return bytes;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra;
+        char32_t c;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += extra + 1;
     }
-    QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    if (decode.hasError()) {
-        why = "Der Text ist kein gültiges UTF-8; die Datei muss in UTF-8 gespeichert sein.";
-        return std::nullopt;
+    return true;
+}
+
+// The text of the file in UTF-8, or in Windows-1252 when it is read so.
+struct Decoded {
+    Encoding encoding = Encoding::utf8;
+    std::string own;  // the text converted, when it had to be
+    std::string_view text;
+};
+
+Decoded decode(std::string_view data, const ImportOptions& o, ImportPlan& plan) {
+    Decoded d;
+    std::optional<Encoding> bom;
+    std::size_t bomSize = 0;
+    if (data.starts_with("\xEF\xBB\xBF")) bom = Encoding::utf8, bomSize = 3;
+    if (data.starts_with("\xFF\xFE")) bom = Encoding::utf16le, bomSize = 2;
+    if (data.starts_with("\xFE\xFF")) bom = Encoding::utf16be, bomSize = 2;
+    if (o.encoding) {
+        d.encoding = *o.encoding;
+        if (bom == o.encoding) data.remove_prefix(bomSize);
+    } else if (bom) {
+        d.encoding = *bom;
+        data.remove_prefix(bomSize);
+    } else if (!isValidUtf8(data)) {
+        d.encoding = Encoding::windows1252;
+        plan.notes.push_back(
+            "Die Datei ist kein gültiges UTF-8; sie wird als Windows-1252 gelesen (so "
+            "speichert Excel unter Windows). Mit --encoding lässt sich eine andere Kodierung "
+            "angeben.");
     }
-    for (const uint u : text.toUcs4()) {
-        const char32_t c = u;
-        if (model::unicodeToCp1252(c)) continue;
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        why = "Das Zeichen „" + QString::fromUcs4(&c, 1).toStdString() + "“ (" + code +
-              ") gibt es in Windows-1252 nicht.";
-        return std::nullopt;
+    d.text = data;
+    if (d.encoding == Encoding::utf16le || d.encoding == Encoding::utf16be) {
+        QStringDecoder decoder(d.encoding == Encoding::utf16le ? QStringDecoder::Utf16LE
+                                                               : QStringDecoder::Utf16BE);
+        const QString text =
+            decoder(QByteArrayView(data.data(), static_cast<qsizetype>(data.size())));
+        d.own = text.toStdString();
+        d.text = d.own;
+        d.encoding = Encoding::utf8;
+        plan.encoding = *(o.encoding ? o.encoding : bom);
+        return d;
     }
-    why = "Der Text lässt sich nicht in Windows-1252 schreiben.";
-    return std::nullopt;
+    plan.encoding = d.encoding;
+    return d;
+}
+
+class CsvSource : public RowSource {
+  public:
+    CsvSource(std::string_view text, char separator) : reader_(text, separator) {}
+    bool next(CsvRow& row) override { return reader_.next(row); }
+
+  private:
+    CsvReader reader_;
+};
+
+// The header row: its columns, the format that reads them and what each one holds.
+bool readHeader(RowSource& rows, const ImportOptions& o, Encoding encoding, ImportPlan& plan) {
+    CsvRow row;
+    std::vector<std::string_view> header;
+    if (rows.next(row) && row.line == 1 && row.error.empty()) header = row.fields;
+    while (!header.empty() && trimmed(header.back()).empty()) {
+        header.pop_back();
+        ++plan.emptyColumns;
+    }
+    for (std::string_view h : header)
+        plan.header.push_back(encoding == Encoding::windows1252 ? model::cp1252ToUtf8(h)
+                                                                : std::string(h));
+    std::vector<std::string_view> names(plan.header.begin(), plan.header.end());
+
+    if (o.map != nullptr) {
+        plan.format = o.map;
+        plan.formatChosen = true;
+        for (const std::string& m : o.map->missing(names))
+            plan.errors.push_back(where(1, {}) + "Die Spalte " + quoted(m) +
+                                  " aus --map gibt es in der Kopfzeile nicht.");
+    } else if (!o.format.empty()) {
+        plan.format = importerNamed(o.format);
+        plan.formatChosen = true;
+    } else {
+        plan.format = recognise(names);
+    }
+    if (plan.format == nullptr) {
+        plan.errors.push_back(
+            where(1, {}) +
+            "Die erste Zeile ist weder die Kopfzeile des Exports noch die eines bekannten "
+            "Formats (Tellico, calibre, Goodreads, LibraryThing, eine Liste mit Spalten wie "
+            "Titel und Autor). Erwartet wird etwa Titel,Name,Vorname,Verlag,Diskriptor 1,"
+            "Diskriptor 2,Diskriptor 3,Diskriptor 4,Diskriptor 5,ISBN,Abgabedatum,Signatur,"
+            "Memo-Nr,Memo; andere Spalten lassen sich mit --map zuordnen.");
+        return false;
+    }
+    plan.uses = plan.format->columns(names);
+    plan.hasMemoColumn = std::any_of(plan.uses.begin(), plan.uses.end(),
+                                     [](const ColumnUse& u) { return u.target == Target::Memo; });
+    if (std::none_of(plan.uses.begin(), plan.uses.end(),
+                     [](const ColumnUse& u) { return u.target == Target::Titel; }))
+        plan.errors.push_back(where(1, {}) +
+                              "Keine Spalte wird zum Titel; ohne ihn nimmt der "
+                              "Katalog keinen Datensatz.");
+    return plan.errors.empty();
+}
+
+// ---- check ------------------------------------------------------------------------------
+
+// One row made to fit: the record (without links), its memo text and number.
+struct Checked {
+    model::tlitrec rec;
+    std::string memo;  // Windows-1252, as it would be stored
+    std::uint16_t memoNr = 0;
+};
+
+std::string plainFromHtml(std::string_view html) {
+    std::string out;
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] == '<') {
+            const std::size_t end = html.find('>', i);
+            if (end == std::string_view::npos) break;
+            std::string tag = plainColumn(html.substr(i + 1, end - i - 1));
+            if (tag.starts_with("br") || tag == "/p" || tag == "/div" || tag == "/li") out += '\n';
+            i = end + 1;
+            continue;
+        }
+        static constexpr std::pair<std::string_view, std::string_view> entities[] = {
+            {"&amp;", "&"}, {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+            {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "}};
+        bool entity = false;
+        for (const auto& [name, text] : entities)
+            if (html.substr(i).starts_with(name)) {
+                out += text;
+                i += name.size();
+                entity = true;
+                break;
+            }
+        if (!entity) out += html[i++];
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+class RowChecker {
+  public:
+    RowChecker(const ImportOptions& o, Encoding e, ImportPlan& plan)
+        : o_(o), encoding_(e), plan_(plan), own_(plan.format->ownFormat()) {
+        // The column an empty surname is reported in: the first that gives one.
+        for (Target t : {Target::Name, Target::sortedAuthor, Target::author}) {
+            const auto u = std::find_if(plan.uses.begin(), plan.uses.end(),
+                                        [&](const ColumnUse& x) { return x.target == t; });
+            if (u != plan.uses.end()) {
+                nameColumn_ = static_cast<std::size_t>(u - plan.uses.begin());
+                break;
+            }
+        }
+    }
+
+    // False when the row is at fault; its faults are in the plan.
+    bool check(std::size_t line, const NamedRow& r, Checked& out);
+
+  private:
+    std::string_view column(std::size_t i) const {
+        return i < plan_.header.size() ? std::string_view(plan_.header[i]) : std::string_view();
+    }
+    std::string utf8(std::string_view source) const {
+        return encoding_ == Encoding::windows1252 ? model::cp1252ToUtf8(source)
+                                                  : std::string(source);
+    }
+    void error(std::size_t column, std::string message) {
+        plan_.errors.push_back(where(line_, this->column(column)) + std::move(message));
+    }
+    void warning(std::size_t column, std::string message) {
+        plan_.warnings.push_back(where(line_, this->column(column)) + std::move(message));
+    }
+    // The Windows-1252 bytes of a source text, in bytes_; false when it has none.
+    bool bytes(std::string_view source, std::size_t column);
+    // Puts the text into the field when it fits (or is cut to fit with --truncate).
+    template <std::size_t N>
+    bool put(std::array<char, N>& field, std::string_view source, std::size_t column);
+    void authors(const NamedRow& r, Checked& out);
+    void keywords(const NamedRow& r, Checked& out);
+    void isbn(const NamedRow& r, Checked& out);
+    void date(const NamedRow& r, Checked& out);
+    void memo(const NamedRow& r, Checked& out);
+
+    const ImportOptions& o_;
+    Encoding encoding_;
+    ImportPlan& plan_;
+    bool own_;
+    std::size_t line_ = 0;
+    bool ok_ = true;
+    std::size_t nameColumn_ = 0;  // where the surname came from, or would have
+    bool nameOk_ = true;
+    std::string bytes_;
+};
+
+bool RowChecker::bytes(std::string_view s, std::size_t col) {
+    if (encoding_ == Encoding::windows1252) {
+        bytes_.assign(s);
+        if (bytes_.find('\0') != std::string::npos) {
+            error(col, "Ein NUL-Zeichen kann kein Feld halten.");
+            return ok_ = false;
+        }
+        return true;
+    }
+    // UTF-8: runs of ASCII go over as they are; Windows-1252 is never longer.
+    bytes_.resize(s.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b != 0 && b < 0x80) {
+            bytes_[n++] = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        if (b == 0) {
+            error(col, "Ein NUL-Zeichen kann kein Feld halten.");
+            return ok_ = false;
+        }
+        std::size_t extra = (b & 0xE0) == 0xC0   ? 1
+                            : (b & 0xF0) == 0xE0 ? 2
+                            : (b & 0xF8) == 0xF0 ? 3
+                                                 : 0;
+        char32_t c = extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
+        bool valid = extra != 0 && i + extra < s.size();
+        for (std::size_t k = 1; valid && k <= extra; ++k) {
+            const auto x = static_cast<unsigned char>(s[i + k]);
+            valid = (x & 0xC0) == 0x80;
+            c = (c << 6) | (x & 0x3F);
+        }
+        if (!valid) {
+            error(col,
+                  "Der Text ist kein gültiges UTF-8; die Datei muss in UTF-8 gespeichert sein.");
+            return ok_ = false;
+        }
+        const std::optional<unsigned char> w = model::unicodeToCp1252(c);
+        if (!w) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            error(col, "Das Zeichen " + quoted(s.substr(i, extra + 1)) + " (" + code +
+                           ") gibt es in Windows-1252 nicht.");
+            return ok_ = false;
+        }
+        bytes_[n++] = static_cast<char>(*w);
+        i += extra + 1;
+    }
+    bytes_.resize(n);
+    return true;
+}
+
+template <std::size_t N>
+bool RowChecker::put(std::array<char, N>& field, std::string_view source, std::size_t col) {
+    if (!bytes(source, col)) return false;
+    if (looksLikeMisreadUtf8(bytes_))
+        warning(col, quoted(utf8(source)) +
+                         " sieht aus wie UTF-8, das als Windows-1252 gelesen wurde; mit "
+                         "--encoding utf-8 wird es richtig gelesen.");
+    std::string_view text = bytes_;
+    if (text.size() > N - 1) {
+        if (!o_.truncate) {
+            error(col, std::to_string(text.size()) + " Zeichen; das Feld hält höchstens " +
+                           std::to_string(N - 1) + ".");
+            return ok_ = false;
+        }
+        text = cutAtWord(text, N - 1);
+        warning(col, "auf " + std::to_string(text.size()) +
+                         " Zeichen gekürzt: " + quoted(model::cp1252ToUtf8(text)) + ".");
+    }
+    model::setText(field, text);
+    return true;
+}
+
+void RowChecker::authors(const NamedRow& r, Checked& out) {
+    using T = Target;
+    if (!r.sortedAuthor.empty() || !r.author.empty()) {
+        const bool sorted = !r.sortedAuthor.empty();
+        const std::size_t col =
+            r.column[static_cast<std::size_t>(sorted ? T::sortedAuthor : T::author)];
+        const std::string_view text = sorted ? r.sortedAuthor : r.author;
+        const Author a = firstAuthor(text, sorted);
+        if (a.dropped > 0)
+            warning(col, "Der Katalog hält einen Autor: übernommen wird " + quoted(utf8(a.name)) +
+                             (a.vorname.empty() ? "" : ", " + quoted(utf8(a.vorname))) + ", " +
+                             std::to_string(a.dropped) +
+                             (a.dropped == 1 ? " weiterer fällt weg." : " weitere fallen weg."));
+        nameOk_ = put(out.rec.Name, a.name, col);
+        put(out.rec.Vorname, a.vorname, col);
+    } else {
+        nameOk_ = put(out.rec.Name, r.name, r.column[static_cast<std::size_t>(T::Name)]);
+        put(out.rec.Vorname, r.vorname, r.column[static_cast<std::size_t>(T::Vorname)]);
+    }
+    if (!trimmed(r.moreAuthors).empty())
+        warning(r.column[static_cast<std::size_t>(T::moreAuthors)],
+                "Der Katalog hält einen Autor; " + quoted(utf8(r.moreAuthors)) + " fällt weg.");
+}
+
+void RowChecker::keywords(const NamedRow& r, Checked& out) {
+    std::size_t slot = 0;
+    auto free = [&] {
+        while (slot < 5 && !r.diskriptor[slot].empty()) ++slot;
+        return slot < 5;
+    };
+    for (const NamedRow::Part& part : r.keywords) {
+        std::string_view rest = part.text;
+        std::string left;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find_first_of(part.use->separators);
+            const std::string_view word = trimmed(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            if (word.empty()) continue;
+            if (!free()) {
+                left += (left.empty() ? "" : ", ") + utf8(word);
+                continue;
+            }
+            put(out.rec.diskriptor[static_cast<int>(slot) + 1], word, part.column);
+            ++slot;
+        }
+        if (!left.empty())
+            warning(part.column, "Für " + quoted(left) + " ist kein Diskriptor mehr frei.");
+    }
+}
+
+void RowChecker::isbn(const NamedRow& r, Checked& out) {
+    const std::size_t col = r.column[static_cast<std::size_t>(Target::ISBN)];
+    const Isbn i = cleanIsbn(r.isbn, model::maxISBN, own_);
+    if (i.verdict == Isbn::Verdict::zeroRestored)
+        warning(col, quoted(utf8(r.isbn)) +
+                         " hat seine führende Null verloren (wie es eine "
+                         "Tabellenkalkulation tut) und wird " +
+                         quoted(i.value) + ".");
+    // One too long for its field is refused, or cut, below.
+    if (i.verdict == Isbn::Verdict::invalid && i.value.size() <= model::maxISBN)
+        warning(col, quoted(utf8(r.isbn)) +
+                         " ist keine ISBN-10 oder ISBN-13 mit stimmender Prüfziffer und wird so "
+                         "übernommen.");
+    put(out.rec.ISBN, i.value, col);
+}
+
+void RowChecker::date(const NamedRow& r, Checked& out) {
+    const std::size_t col = r.column[static_cast<std::size_t>(Target::Abgabedatum)];
+    const Date d = catalogueDate(r.abgabedatum, o_.currentYear);
+    const std::string given = quoted(utf8(r.abgabedatum));
+    // One too long for its field is refused, or cut, below.
+    switch (d.value.size() <= model::maxAbgabeDatum ? d.verdict : Date::Verdict::empty) {
+        case Date::Verdict::otherCentury:
+            warning(col, given + " wird " + quoted(d.value) +
+                             "; die Suche nach überfälligen Büchern liest das Jahr als " +
+                             d.reading + ".");
+            break;
+        case Date::Verdict::impossible:
+            warning(col, given + " ist kein Tag des Kalenders und wird " + quoted(d.value) +
+                             "; die Suche nach überfälligen Büchern meldet das Buch vom " +
+                             d.reading + " an als überfällig.");
+            break;
+        case Date::Verdict::otherForm:
+            warning(col, given +
+                             " hat nicht die Form TT.MM.JJ und wird so übernommen; die Suche nach "
+                             "überfälligen Büchern " +
+                             d.reading + ".");
+            break;
+        default:
+            break;
+    }
+    put(out.rec.Abgdatum, d.value, col);
+}
+
+void RowChecker::memo(const NamedRow& r, Checked& out) {
+    if (r.memo.empty() || !o_.numberMemos) return;
+    std::string text;
+    for (const NamedRow::Part& p : r.memo) {
+        if (!text.empty()) text += "\n\n";
+        if (p.use->html)
+            text += plainFromHtml(p.text);
+        else
+            text += p.text;
+    }
+    const std::size_t col = r.memo.front().column;
+    if (!bytes(text, col)) return;
+    // A text of nothing but line breaks is no memo: it would read back empty.
+    out.memo = storedMemoText(bytes_);
+    if (hasLongLine(out.memo))
+        warning(col, "Eine Zeile ist länger als " + std::to_string(memo::maxLineText) +
+                         " Zeichen; sie wird wie im Memo-Editor auf mehrere Zeilen verteilt.");
 }
 
 std::optional<std::uint16_t> memoNumber(std::string_view text) {
@@ -91,140 +458,197 @@ std::optional<std::uint16_t> memoNumber(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-template <std::size_t N>
-void put(std::array<char, N>& field, const std::string& bytes) {
-    model::setText(field, bytes);
+bool RowChecker::check(std::size_t line, const NamedRow& r, Checked& out) {
+    line_ = line;
+    ok_ = true;
+    out.rec = model::tlitrec{};
+    out.memo.clear();
+    out.memoNr = 0;
+    auto col = [&](Target t) { return r.column[static_cast<std::size_t>(t)]; };
+
+    constexpr const char* empty = "Das Feld ist leer; Titel und Name müssen angegeben sein.";
+    if (put(out.rec.Titel, r.titel, col(Target::Titel)) && out.rec.Titel[0] == '\0')
+        error(col(Target::Titel), empty), ok_ = false;
+    authors(r, out);
+    if (nameOk_ && out.rec.Name[0] == '\0') error(nameColumn_, empty), ok_ = false;
+    put(out.rec.Verlag, r.verlag, col(Target::Verlag));
+    for (int d = 1; d <= 5; ++d)
+        put(out.rec.diskriptor[d], r.diskriptor[static_cast<std::size_t>(d - 1)],
+            col(static_cast<Target>(static_cast<int>(Target::Diskriptor1) + d - 1)));
+    keywords(r, out);
+    isbn(r, out);
+    date(r, out);
+    put(out.rec.signatur, r.signatur, col(Target::Signatur));
+    if (own_ && !o_.numberMemos && !r.memoNr.empty()) {
+        if (std::optional<std::uint16_t> n = memoNumber(r.memoNr))
+            out.memoNr = *n;
+        else {
+            error(col(Target::MemoNr), quoted(r.memoNr) + " ist keine Zahl von 0 bis 65535.");
+            ok_ = false;
+        }
+    }
+    memo(r, out);
+    return ok_;
+}
+
+// ---- build ------------------------------------------------------------------------------
+
+void build(std::size_t line, Checked& c, const ImportOptions& o, std::uint16_t& nextMemo,
+           ImportPlan& plan) {
+    std::uint16_t nummer = c.memoNr;
+    if (!c.memo.empty()) {
+        if (nextMemo == UINT16_MAX) {
+            plan.errors.push_back(where(line, "Memo") +
+                                  "Mehr als 65535 Memos haben keine Nummern.");
+            return;
+        }
+        nummer = ++nextMemo;
+    }
+    // Once a row is at fault nothing is made, but every further row is checked.
+    if (!plan.errors.empty()) return;
+    c.rec.nummer = nummer;
+    auto* r = new (std::nothrow) model::tlitrec(c.rec);
+    if (r == nullptr) {
+        plan.errors.push_back(where(line, {}) + "Kein Speicher für den Datensatz.");
+        return;
+    }
+    plan.records.emplace_back(r);
+    if (!o.numberMemos && nummer > plan.maxMemoZahl) plan.maxMemoZahl = nummer;
+    if (!c.memo.empty()) plan.memos.emplace_back(nummer, std::move(c.memo));
+}
+
+// Whether a row has nothing in any field.
+bool whollyEmpty(const std::vector<std::string_view>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](std::string_view f) { return trimmed(f).empty(); });
+}
+
+void planRows(RowSource& rows, const ImportOptions& o, Encoding encoding, ImportPlan& plan) {
+    if (!readHeader(rows, o, encoding, plan)) return;
+    const std::size_t columns = plan.header.size();
+    RowChecker checker(o, encoding, plan);
+    CsvRow row;
+    NamedRow named;
+    Checked checked;
+    std::uint16_t nextMemo = 0;
+    while (rows.next(row)) {
+        if (!row.error.empty()) {
+            plan.errors.push_back(
+                where(row.line, row.errorField < columns
+                                    ? std::string_view(plan.header[row.errorField])
+                                    : std::string_view()) +
+                row.error);
+            continue;
+        }
+        // Empty columns after the last one are passed over.
+        while (row.fields.size() > columns && trimmed(row.fields.back()).empty())
+            row.fields.pop_back();
+        if (whollyEmpty(row.fields)) {
+            ++plan.emptyRows;
+            continue;
+        }
+        if (row.fields.size() != columns) {
+            plan.errors.push_back(where(row.line, {}) + std::to_string(row.fields.size()) +
+                                  " Felder statt " + std::to_string(columns) + ".");
+            continue;
+        }
+        plan.format->named(plan.uses, row.fields, named);
+        if (!checker.check(row.line, named, checked)) continue;
+        if (plan.samples.size() < o.sampleRows) plan.samples.emplace_back(row.line, checked.rec);
+        build(row.line, checked, o, nextMemo, plan);
+    }
+    if (!plan.errors.empty()) plan.records.clear();
+    if (o.numberMemos) plan.maxMemoZahl = nextMemo;
+    if (plan.emptyRows + plan.emptyColumns > 0)
+        plan.notes.push_back(std::to_string(plan.emptyRows) +
+                             (plan.emptyRows == 1 ? " leere Zeile" : " leere Zeilen") + " und " +
+                             std::to_string(plan.emptyColumns) +
+                             (plan.emptyColumns == 1 ? " leere Spalte" : " leere Spalten") +
+                             " am Ende übergangen.");
 }
 
 }  // namespace
 
-ImportPlan planImport(std::string_view csv, bool numberMemos) {
+std::optional<Encoding> encodingNamed(std::string_view name) {
+    const std::string n = plainColumn(name);
+    if (n == "utf-8" || n == "utf8") return Encoding::utf8;
+    if (n == "utf-16le" || n == "utf16le" || n == "utf-16" || n == "utf16")
+        return Encoding::utf16le;
+    if (n == "utf-16be" || n == "utf16be") return Encoding::utf16be;
+    if (n == "windows-1252" || n == "cp1252" || n == "windows1252") return Encoding::windows1252;
+    return std::nullopt;
+}
+
+std::string_view encodingName(Encoding e) {
+    switch (e) {
+        case Encoding::utf8:
+            return "UTF-8";
+        case Encoding::utf16le:
+            return "UTF-16LE";
+        case Encoding::utf16be:
+            return "UTF-16BE";
+        case Encoding::windows1252:
+            return "Windows-1252";
+    }
+    return "";
+}
+
+ImportPlan planImport(std::string_view data, const ImportOptions& o) {
     ImportPlan plan;
-    csv = withoutBom(csv);
-
-    std::optional<Columns> cols;
-    for (char sep : {',', ';'}) {
-        CsvReader header(csv, sep);
-        CsvRow row;
-        if (header.next(row) && row.line == 1) cols = columnsOf(row, sep);
-        if (cols) break;
-    }
-    if (!cols) {
-        std::string h;
-        for (std::string_view c : fieldColumns) h.append(c).append(",");
-        plan.errors.push_back(
-            where(1, {}) + "Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird " +
-            h + std::string(memoNrColumn) + "," + std::string(memoColumn) +
-            " (Memo-Nr und Memo dürfen fehlen; Trennzeichen Komma oder "
-            "Semikolon).");
-        return plan;
-    }
-    plan.hasMemoColumn = cols->memo.has_value();
-
-    CsvReader reader(csv, cols->separator);
-    CsvRow row;
-    reader.next(row);  // the header
-    std::uint16_t nextMemo = 0;
-    while (reader.next(row)) {
-        auto columnName = [&](std::size_t i) -> std::string_view {
-            if (i < fieldColumns.size()) return fieldColumns[i];
-            if (i == cols->memoNr) return memoNrColumn;
-            if (i == cols->memo) return memoColumn;
-            return {};
-        };
-        if (!row.error.empty()) {
-            plan.errors.push_back(where(row.line, columnName(row.errorField)) + row.error);
-            continue;
-        }
-        if (row.fields.size() != cols->count) {
-            plan.errors.push_back(where(row.line, {}) + std::to_string(row.fields.size()) +
-                                  " Felder statt " + std::to_string(cols->count) + ".");
-            continue;
-        }
-
-        std::array<std::string, 12> bytes;
-        for (std::size_t i = 0; i < fieldColumns.size(); ++i) {
-            std::string why;
-            std::optional<std::string> b = windows1252(row.fields[i], why);
-            if (!b) {
-                plan.errors.push_back(where(row.line, fieldColumns[i]) + why);
-                continue;
-            }
-            const std::size_t most = static_cast<std::size_t>(capacity[i]);
-            if (b->size() > most) {
-                plan.errors.push_back(where(row.line, fieldColumns[i]) + std::to_string(b->size()) +
-                                      " Zeichen; das Feld hält höchstens " + std::to_string(most) +
-                                      ".");
-                continue;
-            }
-            if ((i == titel || i == name) && b->empty())
-                plan.errors.push_back(where(row.line, fieldColumns[i]) +
-                                      "Das Feld ist leer; Titel und Name müssen angegeben sein.");
-            bytes[i] = std::move(*b);
-        }
-        const std::string& datum = bytes[abgdatum];
-        if (!datum.empty() && !(datum.size() == 8 && search::hasDateForm(datum)))
-            plan.warnings.push_back(
-                where(row.line, fieldColumns[abgdatum]) + "„" + row.fields[abgdatum] +
-                "“ hat nicht die Form TT.MM.JJ und wird so übernommen; die Suche nach "
-                "überfälligen Büchern liest es nicht als dieses Datum.");
-
-        std::uint16_t nummer = 0;
-        if (cols->memoNr && !numberMemos) {
-            const std::string& t = row.fields[*cols->memoNr];
-            if (std::optional<std::uint16_t> n = memoNumber(t))
-                nummer = *n;
-            else
-                plan.errors.push_back(where(row.line, memoNrColumn) + "„" + t +
-                                      "“ ist keine Zahl von 0 bis 65535.");
-        }
-        std::string memoText;
-        if (cols->memo && numberMemos && !row.fields[*cols->memo].empty()) {
-            std::string why;
-            if (std::optional<std::string> b = windows1252(row.fields[*cols->memo], why)) {
-                // A text of nothing but line breaks is no memo: it would read back empty.
-                memoText = storedMemoText(*b);
-                if (hasLongLine(memoText))
-                    plan.warnings.push_back(where(row.line, memoColumn) +
-                                            "Eine Zeile ist länger als " +
-                                            std::to_string(memo::maxLineText) +
-                                            " Zeichen; sie wird wie im Memo-Editor auf mehrere "
-                                            "Zeilen verteilt.");
-            } else {
-                plan.errors.push_back(where(row.line, memoColumn) + why);
-            }
-        }
-        if (!memoText.empty()) {
-            if (nextMemo == UINT16_MAX)
-                plan.errors.push_back(where(row.line, memoColumn) +
-                                      "Mehr als 65535 Memos haben keine Nummern.");
-            else
-                nummer = ++nextMemo;
-        }
-
-        // Once a row is at fault nothing is made, but every further row is checked.
-        if (!plan.errors.empty()) continue;
-        auto* r = new (std::nothrow) model::tlitrec;
-        if (r == nullptr) {
-            plan.errors.push_back(where(row.line, {}) + "Kein Speicher für den Datensatz.");
-            continue;
-        }
-        put(r->Titel, bytes[0]);
-        put(r->Name, bytes[1]);
-        put(r->Vorname, bytes[2]);
-        put(r->Verlag, bytes[3]);
-        for (int d = 1; d <= 5; ++d) put(r->diskriptor[d], bytes[3 + static_cast<std::size_t>(d)]);
-        put(r->ISBN, bytes[9]);
-        put(r->Abgdatum, bytes[10]);
-        put(r->signatur, bytes[11]);
-        r->nummer = nummer;
-        model::appendRecord(r);
-        ++plan.records;
-        if (!numberMemos && nummer > plan.maxMemoZahl) plan.maxMemoZahl = nummer;
-        if (!memoText.empty()) plan.memos.emplace_back(nummer, std::move(memoText));
-    }
-    if (numberMemos) plan.maxMemoZahl = nextMemo;
+    const Decoded d = decode(data, o, plan);
+    plan.separator = separatorOf(d.text);
+    CsvSource rows(d.text, plan.separator);
+    planRows(rows, o, d.encoding, plan);
     return plan;
+}
+
+ImportPlan planImport(RowSource& rows, const ImportOptions& o) {
+    ImportPlan plan;
+    planRows(rows, o, Encoding::utf8, plan);
+    return plan;
+}
+
+std::string dryRunReport(const ImportPlan& plan) {
+    std::string out;
+    if (plan.format != nullptr)
+        out += "Format: " + std::string(plan.format->title()) +
+               (plan.formatChosen ? " (so angegeben)\n" : " (an der Kopfzeile erkannt)\n");
+    out += "Kodierung: " + std::string(encodingName(plan.encoding)) + ", Trennzeichen: " +
+           (plan.separator == '\t'  ? "Tabulator"
+            : plan.separator == ';' ? "Semikolon"
+                                    : "Komma") +
+           "\n";
+    if (!plan.uses.empty()) {
+        out += "Spalten:\n";
+        for (std::size_t i = 0; i < plan.header.size() && i < plan.uses.size(); ++i) {
+            const std::string_view target = targetName(plan.uses[i].target);
+            out += "  " + plan.header[i] + " → " +
+                   (target.empty() ? std::string("(nicht übernommen)") : std::string(target)) +
+                   "\n";
+        }
+    }
+    for (const std::string& n : plan.notes) out += "Hinweis: " + n + "\n";
+    for (const std::string& w : plan.warnings) out += "Warnung: " + w + "\n";
+    for (const std::string& e : plan.errors) out += "Fehler: " + e + "\n";
+    if (!plan.samples.empty()) out += "Die ersten Zeilen, wie sie gespeichert würden:\n";
+    for (const auto& [line, r] : plan.samples) {
+        out += "  Zeile " + std::to_string(line) + ":";
+        auto field = [&](std::string_view name, std::string_view cp1252) {
+            if (!cp1252.empty())
+                out += " " + std::string(name) + " " + quoted(model::cp1252ToUtf8(cp1252));
+        };
+        field("Titel", model::text(r.Titel));
+        field("Name", model::text(r.Name));
+        field("Vorname", model::text(r.Vorname));
+        field("Verlag", model::text(r.Verlag));
+        for (int d = 1; d <= 5; ++d)
+            field("Diskriptor " + std::to_string(d), model::text(r.diskriptor[d]));
+        field("ISBN", model::text(r.ISBN));
+        field("Abgabedatum", model::text(r.Abgdatum));
+        field("Signatur", model::text(r.signatur));
+        out += "\n";
+    }
+    return out;
 }
 
 }  // namespace tool

@@ -45,6 +45,11 @@ const Option options[] = {
     {"date", "TT.MM.JJJJ"},
     {"sort", "SCHLÜSSEL"},
     {"keep-all"},
+    {"format", "NAME"},
+    {"map", "ZUORDNUNG"},
+    {"encoding", "KODIERUNG"},
+    {"truncate"},
+    {"dry-run"},
 };
 
 struct Command {
@@ -63,7 +68,11 @@ const std::vector<Command> commands = {
      tool::exportHelp,
      cli::runExport},
     {"info", 1, {"password-stdin"}, tool::infoHelp, cli::runInfo},
-    {"import", 2, {"password-stdin", "memo-dir"}, tool::importHelp, cli::runImport},
+    {"import",
+     2,
+     {"password-stdin", "memo-dir", "format", "map", "encoding", "truncate", "dry-run"},
+     tool::importHelp,
+     cli::runImport},
     {"overdue",
      1,
      {"password-stdin", "date", "sort", "csv", "separator", "bom", "crlf", "with-memos", "output"},
@@ -102,7 +111,9 @@ int readCall(const QCommandLineParser& parser, const Command& command, int argc,
         a.options[name] = value;
     }
     const QStringList pos = parser.positionalArguments();
-    if (pos.size() != command.files + 1)
+    // A dry run reads its input and writes nothing, so it needs no second file.
+    const bool inputWillDo = a.isSet("dry-run") && pos.size() == 2;
+    if (pos.size() != command.files + 1 && !inputWillDo)
         return cli::usageError(a, command.files == 1
                                       ? "Nach dem Befehl wird genau eine Datei erwartet."
                                       : "Nach dem Befehl werden genau zwei Dateien erwartet.");

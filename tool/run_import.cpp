@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// import: a new catalogue, and its memo files, from a CSV file. Every row is checked
+// import: a new catalogue, and its memo files, from a table of books. Every row is checked
 // before anything is made; what was made is taken away again when a later step fails.
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDate>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "storage/password.h"
 #include "tool/cli.h"
 #include "tool/import.h"
+#include "tool/importer.h"
 #include "tool/memo_text.h"
 
 namespace cli {
@@ -93,8 +95,55 @@ int readInput(const std::string& file, std::string& csv) {
     return success;
 }
 
-// Tells the plan's warnings and errors; 0 when the rows can be written.
+// What --format, --map, --encoding and --truncate ask for; 0 or the status to end with.
+int importOptions(const Args& a, std::optional<tool::MappedImporter>& map, tool::ImportOptions& o) {
+    o.numberMemos = a.isSet("memo-dir");
+    o.truncate = a.isSet("truncate");
+    o.currentYear = QDate::currentDate().year();
+    o.sampleRows = a.isSet("dry-run") ? 5 : 0;
+    if (const std::optional<std::string> format = a.value("format")) {
+        if (tool::importerNamed(*format) == nullptr) {
+            std::string names;
+            for (const auto& i : tool::importers())
+                names += (names.empty() ? "" : ", ") + std::string(i->name());
+            return usageError(a, "--format kennt " + names + ", nicht „" + *format + "“.");
+        }
+        o.format = tool::importerNamed(*format)->name();
+    }
+    if (const std::optional<std::string> spec = a.value("map")) {
+        if (a.isSet("format")) return usageError(a, "--map und --format schließen einander aus.");
+        std::string why;
+        map = tool::MappedImporter::parse(*spec, why);
+        if (!map) return usageError(a, "--map: " + why);
+        o.map = &*map;
+    }
+    if (const std::optional<std::string> name = a.value("encoding")) {
+        o.encoding = tool::encodingNamed(*name);
+        if (!o.encoding)
+            return usageError(a,
+                              "--encoding kennt UTF-8, UTF-16LE, UTF-16BE und Windows-1252, "
+                              "nicht „" +
+                                  *name + "“.");
+    }
+    return success;
+}
+
+// The dry run: what would be stored, on standard output.
+int showDryRun(const tool::ImportPlan& plan) {
+    std::string report = tool::dryRunReport(plan);
+    const std::size_t n = plan.records.size();
+    report +=
+        plan.errors.empty()
+            ? std::to_string(n) + (n == 1 ? " Datensatz würde" : " Datensätze würden") +
+                  " geschrieben; nichts wurde geschrieben.\n"
+            : "Nichts würde geschrieben: " + std::to_string(plan.errors.size()) + " Fehler.\n";
+    std::fputs(report.c_str(), stdout);
+    return plan.errors.empty() ? success : badRows;
+}
+
+// Tells the plan's notes, warnings and errors; 0 when the rows can be written.
 int checkPlan(const Args& a, const tool::ImportPlan& plan, bool numberMemos) {
+    for (const std::string& n : plan.notes) std::fprintf(stderr, "Hinweis: %s\n", n.c_str());
     for (const std::string& w : plan.warnings) warn(w);
     if (!plan.errors.empty()) {
         for (const std::string& e : plan.errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -102,7 +151,7 @@ int checkPlan(const Args& a, const tool::ImportPlan& plan, bool numberMemos) {
                     "Nichts geschrieben: " + std::to_string(plan.errors.size()) + " Fehler.");
     }
     if (numberMemos && !plan.hasMemoColumn)
-        return usageError(a, "--memo-dir braucht eine Spalte Memo in der CSV-Datei.");
+        return usageError(a, "--memo-dir braucht eine Spalte Memo in der Tabelle.");
     if (!numberMemos && plan.hasMemoColumn)
         warn("Die Spalte Memo wird ohne --memo-dir nicht übernommen; Memo-Nr gilt, wie sie steht.");
     return success;
@@ -170,9 +219,11 @@ int writeMemos(const std::string& dir, const tool::ImportPlan& plan, Made& made)
     return success;
 }
 
-// The catalogue itself, as Save As writes a new one; the password buffer is wiped.
-int writeCatalogue(const std::string& path, const std::string& newFile,
-                   const tool::ImportPlan& plan, model::Titelarray& passwort) {
+// The catalogue itself, as Save As writes a new one, from the plan's records, which
+// go to the record list; the password buffer is wiped.
+int writeCatalogue(const std::string& path, const std::string& newFile, tool::ImportPlan& plan,
+                   model::Titelarray& passwort) {
+    for (auto& r : plan.records) model::appendRecord(r.release());
     model::flag->MaxMemoZahl = plan.maxMemoZahl;
     // The sort setting of a new catalogue: by title, smallest key at the top, so that
     // the window lists the records from the first row of the CSV down (with the other
@@ -185,30 +236,34 @@ int writeCatalogue(const std::string& path, const std::string& newFile,
     return success;
 }
 
-void tellWritten(const tool::ImportPlan& plan, const std::string& newFile,
+void tellWritten(std::size_t n, std::size_t memos, const std::string& newFile,
                  const std::optional<std::string>& memoDir) {
-    std::string done = std::to_string(plan.records) +
-                       (plan.records == 1 ? " Datensatz" : " Datensätze") + " nach " + newFile +
-                       " geschrieben";
+    std::string done = std::to_string(n) + (n == 1 ? " Datensatz" : " Datensätze") + " nach " +
+                       newFile + " geschrieben";
     if (memoDir)
-        done += ", " + std::to_string(plan.memos.size()) +
-                (plan.memos.size() == 1 ? " Memo" : " Memos") + " nach " + *memoDir;
+        done +=
+            ", " + std::to_string(memos) + (memos == 1 ? " Memo" : " Memos") + " nach " + *memoDir;
     std::printf("%s.\n", done.c_str());
 }
 
 }  // namespace
 
 int runImport(const Args& a) {
-    const std::string& newFile = a.files[1];
+    const bool dryRun = a.isSet("dry-run");
     const std::optional<std::string> memoDir = a.value("memo-dir");
     if (memoDir && memoDir->empty()) return usageError(a, "--memo-dir braucht ein Verzeichnis.");
-    // As Save As: an existing file is never replaced.
-    if (storage::datei_vorhanden(a.paths[1]))
-        return fail(fileError, newFile + ": " + Fehlerauswertung(storage::fileExists));
+    tool::ImportOptions options;
+    std::optional<tool::MappedImporter> map;
+    if (const int s = importOptions(a, map, options); s != success) return s;
+    // As Save As: an existing file is never replaced. The dry run needs no new file.
+    if (!dryRun && storage::datei_vorhanden(a.paths[1]))
+        return fail(fileError, a.files[1] + ": " + Fehlerauswertung(storage::fileExists));
 
     std::string csv;
     if (const int s = readInput(a.files[0], csv); s != success) return s;
-    const tool::ImportPlan plan = tool::planImport(csv, memoDir.has_value());
+    tool::ImportPlan plan = tool::planImport(csv, options);
+    if (dryRun) return showDryRun(plan);
+    const std::string& newFile = a.files[1];
     if (const int s = checkPlan(a, plan, memoDir.has_value()); s != success) return s;
     std::string stored;  // the memo folder as the catalogue names it
     if (memoDir)
@@ -226,9 +281,10 @@ int runImport(const Args& a) {
             storage::wipe(passwort);
             return s;
         }
+    const std::size_t records = plan.records.size();
     if (const int s = writeCatalogue(a.paths[1], newFile, plan, passwort); s != success) return s;
     made.keep();
-    tellWritten(plan, newFile, memoDir);
+    tellWritten(records, plan.memos.size(), newFile, memoDir);
     return success;
 }
 

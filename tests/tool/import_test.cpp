@@ -176,6 +176,12 @@ std::string umlauts(int n) {
     return s;
 }
 const std::string empty = ": Das Feld ist leer; Titel und Name müssen angegeben sein.";
+const std::string notRecognised =
+    "Zeile 1: Die erste Zeile ist weder die Kopfzeile des Exports noch die eines bekannten "
+    "Formats (Tellico, calibre, Goodreads, LibraryThing, eine Liste mit Spalten wie Titel und "
+    "Autor). Erwartet wird etwa Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,"
+    "Diskriptor 3,Diskriptor 4,Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr,Memo; andere "
+    "Spalten lassen sich mit --map zuordnen.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
@@ -188,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"KeywordTooLong", h + row({{8, std::string(32, 'k')}}),
                tooLong("Diskriptor 5", 32, 31)},
         BadRow{"IsbnTooLong", h + row({{9, std::string(15, '1')}}), tooLong("ISBN", 15, 14)},
-        BadRow{"ReturnDateTooLong", h + row({{10, "05.03.1996"}}), tooLong("Abgabedatum", 10, 9)},
+        BadRow{"ReturnDateTooLong", h + row({{10, "am 5.3.1996"}}), tooLong("Abgabedatum", 11, 9)},
         BadRow{"ShelfMarkTooLong", h + row({{11, std::string(19, 's')}}),
                tooLong("Signatur", 19, 18)},
         BadRow{"TitleMissing", h + row({{0, ""}}), "Zeile 2, Spalte Titel" + empty},
@@ -199,9 +205,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "d\xC5\xBA"}}),
                "Zeile 2, Spalte Verlag: Das Zeichen \xE2\x80\x9E\xC5\x81\xE2\x80\x9C (U+0141) "
                "gibt es in Windows-1252 nicht."},
-        BadRow{"NotUtf8", h + row({{0, "\xE4rger"}}),
-               "Zeile 2, Spalte Titel: Der Text ist kein gültiges UTF-8; die Datei muss in "
-               "UTF-8 gespeichert sein."},
         BadRow{"Nul", h + row({{11, std::string("a\0b", 3)}}),
                "Zeile 2, Spalte Signatur: Ein NUL-Zeichen kann kein Feld halten."},
         BadRow{"TooFewFields", h + "T,N\n", "Zeile 2: 2 Felder statt 13."},
@@ -218,16 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Zeile 2, Spalte Memo-Nr: \xE2\x80\x9E"
                "65536\xE2\x80\x9C ist keine Zahl von 0 bis "
                "65535."},
-        BadRow{"NotTheExportHeader", "Title,Author\nT,N\n",
-               "Zeile 1: Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird "
-               "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
-               "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr,Memo (Memo-Nr und Memo dürfen "
-               "fehlen; Trennzeichen Komma oder Semikolon)."},
-        BadRow{"EmptyFile", "",
-               "Zeile 1: Die erste Zeile ist nicht die Kopfzeile des Exports. Erwartet wird "
-               "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
-               "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr,Memo (Memo-Nr und Memo dürfen "
-               "fehlen; Trennzeichen Komma oder Semikolon)."}),
+        BadRow{"NotTheExportHeader", "Book,Writer\nT,N\n", notRecognised},
+        BadRow{"EmptyFile", "", notRecognised}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Import, NamesEveryBadRowByTheLineItStartsOn) {
@@ -260,8 +255,8 @@ TEST_F(Import, ReadsWhatSpreadsheetsSaveAndWarnsOfADateTheSearchCannotRead) {
     EXPECT_EQ(r.err,
               "Warnung: Zeile 2, Spalte Abgabedatum: \xE2\x80\x9E"
               "5.3.96\xE2\x80\x9C hat nicht die "
-              "Form TT.MM.JJ und wird so übernommen; die Suche nach überfälligen Büchern liest es "
-              "nicht als dieses Datum.\n");
+              "Form TT.MM.JJ und wird so übernommen; die Suche nach überfälligen Büchern hält das "
+              "Buch immer für überfällig.\n");
     const Result info = tool({"info", "--password-stdin", "neu.lit"}, "geheim\n");
     EXPECT_EQ(info.out,
               "Datensätze: 2\nMemo-Zähler: 0\nSortiert nach: Titel\nSortierrichtung: absteigend\n"
@@ -390,6 +385,163 @@ TEST_F(Import, MemoDirWantsAMemoColumn) {
     EXPECT_EQ(r.err.rfind("quillora-tool: --memo-dir braucht eine Spalte Memo", 0), 0u) << r.err;
     EXPECT_FALSE(exists("neu.lit"));
     EXPECT_FALSE(exists("memos"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- files as other programs save them ------------------------------------------------------
+
+struct Reading {
+    const char* name;
+    std::string file;
+    std::vector<std::string> options;
+    int exit;
+    std::string err;
+    std::string exported;  // the new catalogue's export, when one is written
+};
+void PrintTo(const Reading& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ReadsTheFile : public Import, public ::testing::WithParamInterface<Reading> {};
+
+TEST_P(ReadsTheFile, AsItIsEncodedAndLaidOut) {
+    const Reading& c = GetParam();
+    const Result r = import(c.file, c.options);
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    if (c.exported.empty())
+        EXPECT_FALSE(exists("neu.lit"));
+    else
+        EXPECT_EQ(exported("neu.lit").out, c.exported);
+}
+
+const std::string listHeader = "Titel;Autor\r\n";
+// Latin-1 text as UTF-16LE.
+std::string utf16le(std::string_view latin1) {
+    std::string s;
+    for (char c : latin1) s += std::string{c, '\0'};
+    return s;
+}
+const std::string exportHeader = header + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadsTheFile,
+    ::testing::Values(
+        Reading{"Windows1252",
+                listHeader + "\xC4rger;Max M\xFCller\r\n",
+                {},
+                0,
+                "Hinweis: Die Datei ist kein gültiges UTF-8; sie wird als Windows-1252 gelesen "
+                "(so speichert Excel unter Windows). Mit --encoding lässt sich eine andere "
+                "Kodierung angeben.\n",
+                exportHeader + "Ärger,Müller,Max,,,,,,,,,,0\n"},
+        Reading{"Utf16WithByteOrderMark",
+                "\xFF\xFE" + utf16le("Titel;Autor\n\xC4r;B C\n"),
+                {},
+                0,
+                "",
+                exportHeader + "Är,C,B,,,,,,,,,,0\n"},
+        Reading{"Utf8GivenForWindows1252",
+                listHeader + "\xC4rger;Max\r\n",
+                {"--encoding", "utf-8"},
+                4,
+                "Zeile 2, Spalte Titel: Der Text ist kein gültiges UTF-8; die Datei muss in UTF-8 "
+                "gespeichert sein.\nNichts geschrieben: 1 Fehler.\n",
+                ""},
+        Reading{"Utf8ReadAsWindows1252",
+                exportHeader + "\xC3\x9C"
+                               "ber,N,,,,,,,,,,,0\n",
+                {"--encoding", "windows-1252"},
+                0,
+                "Warnung: Zeile 2, Spalte Titel: „Ãœber“ sieht aus wie UTF-8, das als "
+                "Windows-1252 gelesen wurde; mit --encoding utf-8 wird es richtig gelesen.\n",
+                exportHeader + "Ãœber,N,,,,,,,,,,,0\n"},
+        Reading{"EmptyColumnsAndRowsAfterTheLast",
+                "Titel;Autor;;\nA;B C;;\n;;;\n  ; ;;\nD;E;;\n",
+                {},
+                0,
+                "Hinweis: 2 leere Zeilen und 2 leere Spalten am Ende übergangen.\n",
+                exportHeader + "A,C,B,,,,,,,,,,0\nD,E,,,,,,,,,,,0\n"},
+        Reading{"TabSeparated",
+                "Titel\tAutor\tVerlag\nA, B; C\tD\tE\n",
+                {},
+                0,
+                "",
+                exportHeader + "\"A, B; C\",D,,E,,,,,,,,,0\n"},
+        Reading{
+            "TruncatedAtAWord",
+            listHeader + "Die Leiden des jungen Werthers und andere Briefe aus Wetzlar;Goethe\n",
+            {"--truncate"},
+            0,
+            "Warnung: Zeile 2, Spalte Titel: auf 48 Zeichen gekürzt: „Die Leiden des jungen "
+            "Werthers und andere Briefe“.\n",
+            exportHeader + "Die Leiden des jungen Werthers und andere Briefe,Goethe,,,,,,,,,,,0\n"},
+        Reading{"SpreadsheetLostTheLeadingZero",
+                exportHeader + "T,N,,,,,,,,306406152,,,0\n",
+                {},
+                0,
+                "Warnung: Zeile 2, Spalte ISBN: „306406152“ hat seine führende Null verloren (wie "
+                "es eine Tabellenkalkulation tut) und wird „0306406152“.\n",
+                exportHeader + "T,N,,,,,,,,0306406152,,,0\n"},
+        Reading{"ImpossibleDate",
+                exportHeader + "T,N,,,,,,,,,31.02.26,,0\n",
+                {},
+                0,
+                "Warnung: Zeile 2, Spalte Abgabedatum: „31.02.26“ ist kein Tag des Kalenders und "
+                "wird „31.02.26“; die Suche nach überfälligen Büchern meldet das Buch vom "
+                "01.03.26 an als überfällig.\n",
+                exportHeader + "T,N,,,,,,,,,31.02.26,,0\n"},
+        Reading{"MapNamesAColumnThatIsNotThere",
+                listHeader + "A;B\n",
+                {"--map", "Titel=Titel,Name=Verfasser"},
+                4,
+                "Zeile 1: Die Spalte „verfasser“ aus --map gibt es in der Kopfzeile nicht.\n"
+                "Nichts geschrieben: 1 Fehler.\n",
+                ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Import, DryRunShowsWhatWouldBeStoredAndWritesNothing) {
+    write("in.csv",
+          "Book Id,Title,Author,Author l-f,ISBN,ISBN13,My Rating\n"
+          "1,Der Process,Franz Kafka,\"Kafka, Franz\",\"=\"\"306406152\"\"\",=\"\",4\n");
+    const Result r = tool({"import", "--dry-run", "in.csv"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Format: Goodreads (Export der Bibliothek) (an der Kopfzeile erkannt)\n"
+              "Kodierung: UTF-8, Trennzeichen: Komma\n"
+              "Spalten:\n"
+              "  Book Id → (nicht übernommen)\n"
+              "  Title → Titel\n"
+              "  Author → Name und Vorname (Vorname Nachname)\n"
+              "  Author l-f → Name und Vorname (Nachname, Vorname)\n"
+              "  ISBN → ISBN\n"
+              "  ISBN13 → ISBN\n"
+              "  My Rating → (nicht übernommen)\n"
+              "Warnung: Zeile 2, Spalte ISBN: „=\"306406152\"“ hat seine führende Null verloren "
+              "(wie es eine Tabellenkalkulation tut) und wird „0306406152“.\n"
+              "Die ersten Zeilen, wie sie gespeichert würden:\n"
+              "  Zeile 2: Titel „Der Process“ Name „Kafka“ Vorname „Franz“ ISBN „0306406152“\n"
+              "1 Datensatz würde geschrieben; nichts wurde geschrieben.\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"in.csv"});
+}
+
+TEST_F(Import, UnknownFormatAndBadMapAreWrongUse) {
+    write("in.csv", "Titel\nA\n");
+    const Result format = tool({"import", "--format", "excel", "in.csv", "neu.lit"});
+    EXPECT_EQ(format.exit, 1);
+    EXPECT_EQ(format.err.substr(0, format.err.find('\n')),
+              "quillora-tool: --format kennt quillora, goodreads, librarything, calibre, "
+              "tellico, tabelle, nicht „excel“.");
+    const Result map = tool({"import", "--map", "Autor=Name", "in.csv", "neu.lit"});
+    EXPECT_EQ(map.exit, 1);
+    EXPECT_EQ(map.err.substr(0, map.err.find('\n')),
+              "quillora-tool: --map: „Autor“ ist kein Feld des Katalogs (Titel, Name, Vorname, "
+              "Verlag, Diskriptor 1 bis Diskriptor 5, Diskriptor, ISBN, Abgabedatum, Signatur, "
+              "Memo).");
 }
 
 }  // namespace

@@ -273,14 +273,16 @@ TEST_F(Tool, HelpOfEachCommandNamesItsOptionsAndStatuses) {
         std::vector<const char*> parts;
     } const cases[] = {
         {{"--help"},
-         {"export DATEI", "info DATEI", "import CSV NEUEDATEI", "overdue DATEI",
+         {"export DATEI", "info DATEI", "import TABELLE NEUEDATEI", "overdue DATEI",
           "salvage DATEI NEUEDATEI", "--password-stdin", "Rückgabewerte", "  3  ", "  4  "}},
         {{"export", "--help"},
          {"RFC 4180", "Memo-Nr", "--separator", "--bom", "--crlf", "--with-memos", "--output",
           "Passwort stimmt nicht!", "Rückgabewerte"}},
         {{"info", "-h"}, {"Memo-Verzeichnis", "--password-stdin", "Rückgabewerte"}},
         {{"import", "--help"},
-         {"--memo-dir", "TT.MM.JJ", "51", "Windows-1252", "zweimal", "Rückgabewerte", "  4  "}},
+         {"--memo-dir", "TT.MM.JJ", "51", "Windows-1252", "zweimal", "--format", "--map",
+          "--encoding", "--truncate", "--dry-run", "tellico", "calibre", "goodreads",
+          "librarything", "Rückgabewerte", "  4  "}},
         {{"overdue", "--help"},
          {"--date", "--sort date", "--csv", "--with-memos", "Rückgabewerte", "  1  Kein Buch",
           "  2  "}},
