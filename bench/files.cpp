@@ -18,6 +18,7 @@
 #include "storage/catalogue_file.h"
 #include "storage/password.h"
 #include "ui/litapp.h"
+#include "ui/litwindow.h"
 
 namespace bench {
 namespace {
@@ -60,15 +61,15 @@ void BM_Load(benchmark::State& state) {
         b.add(readIntoFreshMemory(path));
         // The previous round's records go before the clock starts: in the program the
         // old catalogue is released when its window closes, not by the next load.
-        model::releaseHits();
-        model::releaseRecords();
+        books().releaseHits();
+        books().releaseRecords();
         s.begin();
-        const auto code = storage::datei_oeffnen(path);
+        const auto code = storage::datei_oeffnen(books(), path);
         state.SetIterationTime(s.end());
         if (code != 0) state.SkipWithError("load failed");
     }
-    model::releaseHits();
-    model::releaseRecords();
+    books().releaseHits();
+    books().releaseRecords();
     finish(state, "load", n, s, b, 1.5, "one read of the whole file into fresh memory");
 }
 
@@ -106,7 +107,7 @@ void BM_Save(benchmark::State& state) {
         }
         b.end();
         s.begin();
-        const auto code = storage::Datei_Speichern(target, pw);
+        const auto code = storage::Datei_Speichern(books(), target, pw);
         state.SetIterationTime(s.end());
         if (code != 0) state.SkipWithError("save failed");
     }
@@ -139,20 +140,22 @@ int memoryChild(int argc, char** argv) {
     QApplication qt(qtArgc, argv);
     auto app = std::make_unique<ui::tlitapp>();
     app->InitInstance();
+    auto& frame = static_cast<ui::tlitwindow&>(*app->MainWindow);
+    model::Catalogue& catalogue = frame.catalogue;
     const auto open = [&](const char* path) {
-        if (storage::datei_oeffnen(path) != 0) std::exit(1);
+        if (storage::datei_oeffnen(catalogue, path) != 0) std::exit(1);
         ui::tDateiUebergaberec rec;
         rec.Passwortzgr = new model::Titelarray{};
         rec.Datei = path;
         rec.MenueHandle = app->MainWindow->menu();
-        auto* w = static_cast<ui::tShowWindow*>(
-            platform::Application->MakeWindow(new ui::tShowWindow(app->MainWindow.get(), rec)));
-        model::flag->pAktiver_Datensatz = model::anfang;
+        auto* w = static_cast<ui::tShowWindow*>(platform::Application->MakeWindow(
+            new ui::tShowWindow(&frame, catalogue, frame.memos, rec)));
+        catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
         w->accessibleRowCount();  // the rows as the window shows them
         return w;
     };
-    const auto close = [](ui::tShowWindow* w) {
-        model::flag->filesaved = true;
+    const auto close = [&](ui::tShowWindow* w) {
+        catalogue.flag.filesaved = true;
         w->CloseWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -164,7 +167,7 @@ int memoryChild(int argc, char** argv) {
     const long before = statusBytes("VmRSS:");
     w = open(argv[2]);
     const long loaded = statusBytes("VmHWM:") - before;
-    model::flag->sortkriterium = 1;
+    catalogue.flag.sortkriterium = 1;
     w->lstsortieren();
     w->accessibleRowCount();
     const long sorted = statusBytes("VmHWM:") - before;

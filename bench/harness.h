@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "model/catalogue.h"
 #include "ui/showwindow.h"
 
 namespace bench {
@@ -75,6 +76,9 @@ double runTimed(const std::vector<std::string>& args, const std::string& in,
                 const std::string& out);
 
 // ---- the open catalogue ---------------------------------------------------------------
+
+// The catalogue the program's frame holds: what the benchmarks load and the window shows.
+model::Catalogue& books();
 
 // The catalogue of n records loaded into the record list (closing the window of another
 // size); a catalogue already loaded stays as it is.

@@ -29,6 +29,7 @@
 #include "storage/catalogue_file.h"
 #include "storage/password.h"
 #include "ui/litapp.h"
+#include "ui/litwindow.h"
 
 extern char** environ;
 
@@ -137,9 +138,13 @@ double runTimed(const std::vector<std::string>& args, const std::string& in,
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
 }
 
+model::Catalogue& books() {
+    return static_cast<ui::tlitwindow&>(*app->MainWindow).catalogue;
+}
+
 void closeWindow() {
     if (window == nullptr) return;
-    model::flag->filesaved = true;
+    books().flag.filesaved = true;
     window->CloseWindow();  // releases the records and the hits
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window = nullptr;
@@ -154,10 +159,10 @@ void forgetLoaded() {
 void ensureLoaded(std::size_t n) {
     if (loadedN == n) return;
     closeWindow();
-    model::releaseHits();
-    model::releaseRecords();
-    model::flag->suche_ein = false;
-    if (storage::datei_oeffnen(catalogue(n)) != 0) {
+    books().releaseHits();
+    books().releaseRecords();
+    books().flag.suche_ein = false;
+    if (storage::datei_oeffnen(books(), catalogue(n)) != 0) {
         std::fprintf(stderr, "cannot load %zu records\n", n);
         std::exit(1);
     }
@@ -172,9 +177,10 @@ ui::tShowWindow& ensureWindow(std::size_t n) {
     storage::passwort_verschluesseln(rec.Passwortzgr);
     rec.Datei = catalogue(n);
     rec.MenueHandle = app->MainWindow->menu();
-    window = static_cast<ui::tShowWindow*>(
-        platform::Application->MakeWindow(new ui::tShowWindow(app->MainWindow.get(), rec)));
-    model::flag->pAktiver_Datensatz = model::anfang;
+    window = static_cast<ui::tShowWindow*>(platform::Application->MakeWindow(
+        new ui::tShowWindow(app->MainWindow.get(), books(),
+                            static_cast<ui::tlitwindow&>(*app->MainWindow).memos, rec)));
+    books().flag.pAktiver_Datensatz = books().anfang;
     return *window;
 }
 
@@ -254,8 +260,6 @@ int main(int argc, char** argv) {
     bench::registerAll();
     benchmark::RunSpecifiedBenchmarks();
     bench::closeWindow();
-    model::releaseHits();
-    model::releaseRecords();
     bench::app->Done();
     bench::app.reset();
     benchmark::Shutdown();

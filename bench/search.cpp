@@ -33,7 +33,7 @@ std::size_t memmemPass(const Query& q) {
         return ::memmem(field.data(), std::strlen(field.data()), needle, len) != nullptr;
     };
     const char* date = "12.";
-    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) {
+    for (model::plitrec p = books().anfang; p != nullptr; p = p->next) {
         bool t = false;
         if (q.overdue) {
             t = in(p->Abgdatum, date);
@@ -66,12 +66,13 @@ void BM_Search(benchmark::State& state) {
         b.end();
         s.begin();
         if (q.overdue)
-            search::Suchen(name, titel, disk, search::dayNumber(2026, 12, 22), search::overdue);
+            search::Suchen(books(), name, titel, disk, search::dayNumber(2026, 12, 22),
+                           search::overdue);
         else
-            search::Suchen(name, titel, disk, 0, search::anyCriterion);
+            search::Suchen(books(), name, titel, disk, 0, search::anyCriterion);
         state.SetIterationTime(s.end());
     }
-    model::releaseHits();
+    books().releaseHits();
     finish(state, q.what, n, s, b, 3, "one memmem pass over the same fields");
 }
 

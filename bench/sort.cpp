@@ -25,7 +25,7 @@ void BM_Sort(benchmark::State& state) {
     ui::tShowWindow& w = ensureWindow(n);
     // The file order, put back before every sort.
     std::vector<model::plitrec> fileOrder;
-    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) fileOrder.push_back(p);
+    for (model::plitrec p = books().anfang; p != nullptr; p = p->next) fileOrder.push_back(p);
     std::vector<KeyAndRecord> pairs;
     pairs.reserve(fileOrder.size());
     for (model::plitrec p : fileOrder) {
@@ -37,11 +37,11 @@ void BM_Sort(benchmark::State& state) {
         return std::strncmp(a.key.data(), b.key.data(), a.key.size()) < 0;
     };
     const auto restore = [&] {
-        model::anfang = model::ende = nullptr;
-        for (model::plitrec p : fileOrder) model::appendRecord(p);
+        books().anfang = books().ende = nullptr;
+        for (model::plitrec p : fileOrder) books().appendRecord(p);
         w.accessibleRowCount();
     };
-    model::flag->sortkriterium = kriterium;
+    books().flag.sortkriterium = kriterium;
     Stopwatch s, b;
     std::vector<KeyAndRecord> work;
     for (auto _ : state) {
@@ -57,7 +57,7 @@ void BM_Sort(benchmark::State& state) {
         state.SetIterationTime(s.end());
     }
     restore();
-    model::flag->sortkriterium = 1;
+    books().flag.sortkriterium = 1;
     finish(state, kriterium == 2 ? "sort by author" : "sort by title", n, s, b, 1,
            "std::stable_sort of (folded key, pointer)");
 }

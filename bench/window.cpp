@@ -21,7 +21,7 @@ constexpr const char* windowOpNames[] = {"paint of the last screen", "a click on
                                          "Up/Down on the last screen",
                                          "Up/Down at the end of a hit list of every other record"};
 
-// One catalogue's lists, parked out of the globals while the other one is in.
+// One catalogue's lists, parked out of the frame's catalogue while the other one is in.
 struct Lists {
     model::plitrec anfang = nullptr, ende = nullptr;
     model::psuchrec sanfang = nullptr;
@@ -30,12 +30,12 @@ struct Lists {
 };
 
 void swapLists(Lists& other) {
-    std::swap(model::anfang, other.anfang);
-    std::swap(model::ende, other.ende);
-    std::swap(model::sanfang, other.sanfang);
-    std::swap(model::flag->datensatzzahl, other.datensatzzahl);
-    std::swap(model::flag->pAktiver_Datensatz, other.aktiv);
-    ++model::listVersion;
+    std::swap(books().anfang, other.anfang);
+    std::swap(books().ende, other.ende);
+    std::swap(books().sanfang, other.sanfang);
+    std::swap(books().flag.datensatzzahl, other.datensatzzahl);
+    std::swap(books().flag.pAktiver_Datensatz, other.aktiv);
+    ++books().listVersion;
 }
 
 // Puts the window on the last screen of the list that is in, with the current record in
@@ -43,22 +43,22 @@ void swapLists(Lists& other) {
 void enter(ui::tShowWindow& w, WindowOp op, long rows, const std::function<void()>& once) {
     long shown = 0;
     if (op == hitKeysOp)
-        for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next) ++shown;
+        for (model::psuchrec h = books().sanfang; h != nullptr; h = h->next) ++shown;
     else
-        shown = static_cast<long>(model::flag->datensatzzahl);
-    model::flag->suche_ein = op == hitKeysOp;
+        shown = static_cast<long>(books().flag.datensatzzahl);
+    books().flag.suche_ein = op == hitKeysOp;
     w.Scroller->SetRange(0, shown);
     w.Scroller->ScrollTo(0, std::max(0L, shown - rows));
     model::plitrec aktiv = nullptr;
     long k = 0;
     if (op == hitKeysOp) {
-        for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next, ++k)
+        for (model::psuchrec h = books().sanfang; h != nullptr; h = h->next, ++k)
             if (k == std::max(0L, shown - rows / 2)) aktiv = h->pElement;
     } else {
-        aktiv = model::ende;
+        aktiv = books().ende;
         for (; k < rows / 2 && aktiv->prev != nullptr; ++k) aktiv = aktiv->prev;
     }
-    model::flag->pAktiver_Datensatz = aktiv;
+    books().flag.pAktiver_Datensatz = aktiv;
     once();
 }
 
@@ -91,8 +91,8 @@ void BM_Window(benchmark::State& state) {
     // The hit list: every other record.
     auto makeHits = [] {
         bool take = true;
-        for (model::plitrec p = model::anfang; p != nullptr; p = p->next, take = !take)
-            if (take) model::sanfang = new model::tsuchrec{model::sanfang, p};
+        for (model::plitrec p = books().anfang; p != nullptr; p = p->next, take = !take)
+            if (take) books().sanfang = new model::tsuchrec{books().sanfang, p};
     };
     if (op == hitKeysOp) makeHits();
 
@@ -100,7 +100,7 @@ void BM_Window(benchmark::State& state) {
     // block by block, so that both sides meet the same state of the machine.
     Lists other;
     swapLists(other);
-    if (storage::datei_oeffnen(catalogue(smallN)) != 0) std::exit(1);
+    if (storage::datei_oeffnen(books(), catalogue(smallN)) != 0) std::exit(1);
     if (op == hitKeysOp) makeHits();
     swapLists(other);  // the big catalogue is in again
 
@@ -124,12 +124,12 @@ void BM_Window(benchmark::State& state) {
     }
     // The small catalogue goes; the big one stays for the next benchmark.
     swapLists(other);
-    model::releaseHits();
-    model::releaseRecords();
+    books().releaseHits();
+    books().releaseRecords();
     swapLists(other);
-    model::releaseHits();
-    model::flag->suche_ein = false;
-    w.Scroller->SetRange(0, static_cast<long>(model::flag->datensatzzahl));
+    books().releaseHits();
+    books().flag.suche_ein = false;
+    w.Scroller->SetRange(0, static_cast<long>(books().flag.datensatzzahl));
     finish(state, windowOpNames[op], n, s, b, 1.5, "the same at 100 records");
 }
 

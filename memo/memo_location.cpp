@@ -15,13 +15,6 @@ namespace memo {
 
 namespace {
 
-std::string catalogueFilePath;
-
-struct Remembered {
-    std::string memodir, catalogue, folder;
-    bool valid = false;
-} remembered;
-
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -81,14 +74,6 @@ std::string folderIgnoringCase(const std::string& dir, std::string_view name) {
 
 }  // namespace
 
-void setCatalogueFile(const std::string& path) {
-    catalogueFilePath = path;
-}
-
-const std::string& catalogueFile() {
-    return catalogueFilePath;
-}
-
 bool isDosPath(std::string_view stored) {
     const bool drive =
         stored.size() >= 2 && stored[1] == ':' &&
@@ -111,19 +96,24 @@ std::string resolveMemoFolder(std::string_view stored, const std::string& catalo
     return dos ? std::string(stored) : asStored;
 }
 
-std::string memoFolder() {
-    const std::string_view dir = model::text(model::memodir);
-    if (remembered.valid && remembered.memodir == dir && remembered.catalogue == catalogueFilePath)
-        return remembered.folder;
-    std::string folder = resolveMemoFolder(model::cp1252ToUtf8(dir), catalogueFilePath);
+void MemoFiles::setCatalogueFile(const std::string& path) {
+    catalogueFilePath_ = path;
+}
+
+std::string MemoFiles::memoFolder() {
+    const std::string_view dir = model::text(catalogue_.memodir);
+    if (remembered_.valid && remembered_.memodir == dir &&
+        remembered_.catalogue == catalogueFilePath_)
+        return remembered_.folder;
+    std::string folder = resolveMemoFolder(model::cp1252ToUtf8(dir), catalogueFilePath_);
     // Only a folder that is there is remembered: one that is missing may be made.
     if (!folder.empty() && isDirectory(folder))
-        remembered = {std::string(dir), catalogueFilePath, folder, true};
+        remembered_ = {std::string(dir), catalogueFilePath_, folder, true};
     return folder;
 }
 
-void forgetMemoFolder() {
-    remembered = {};
+void MemoFiles::forgetMemoFolder() {
+    remembered_ = {};
 }
 
 std::string memoFileIn(const std::string& folder, std::uint16_t nummer) {

@@ -12,12 +12,6 @@
 
 namespace memo {
 
-// The catalogue file the memos belong to (a path of this platform); empty while the
-// catalogue has no file yet (a new one), so that its memo folder is taken as it
-// stands. Set when a catalogue is opened.
-void setCatalogueFile(const std::string& path);
-const std::string& catalogueFile();
-
 // True when the stored folder is written the DOS way: a drive letter or a backslash.
 bool isDosPath(std::string_view stored);
 
@@ -31,12 +25,6 @@ bool isDosPath(std::string_view stored);
 // - when none is found, the stored folder as before: a DOS path as it stands, any
 //   other relative to the catalogue.
 std::string resolveMemoFolder(std::string_view stored, const std::string& catalogue);
-
-// resolveMemoFolder for the open catalogue's memodir, remembered while neither the
-// memo folder nor the catalogue changes and the folder exists.
-std::string memoFolder();
-// Forgets what memoFolder() found, after the folder has been created.
-void forgetMemoFolder();
 
 // The memo file of a number in a folder: folder/N.lit, or the existing file whose
 // extension is spelt in another letter case (N.LIT, N.Lit), the exact one first.

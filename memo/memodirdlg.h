@@ -3,6 +3,7 @@
 // The memo-directory prompt: asks for the directory of the catalogue's memos and
 // creates it.
 
+#include "memo/memofile.h"
 #include "platform/platform.h"
 
 namespace memo {
@@ -12,9 +13,13 @@ constexpr int maxMemoDirInput = 50;
 
 class tMemodirDlg : public platform::TDialog {
   public:
-    explicit tMemodirDlg(platform::TWindow* eltern);
+    // Sets the memodir of the catalogue whose memo files memos are.
+    tMemodirDlg(platform::TWindow* eltern, MemoFiles& memos);
     void SetupWindow() override;
     void Ok() override;
+
+  private:
+    MemoFiles& memos;
 };
 
 }  // namespace memo

@@ -42,13 +42,14 @@ int runModal(std::unique_ptr<TDialog> d) {
 
 }  // namespace
 
-tMemodlg::tMemodlg(TWindow* eltern, model::plitrec UebergabeRec)
-    : TDialog(eltern, "MEMO"), Litrec(UebergabeRec) {}
+tMemodlg::tMemodlg(TWindow* eltern, MemoFiles& memos, model::plitrec UebergabeRec)
+    : TDialog(eltern, "MEMO"), memos(memos), Litrec(UebergabeRec) {}
 
 void tMemodlg::SetupWindow() {
     TDialog::SetupWindow();
-    if (model::text(model::memodir).empty() &&
-        runModal(std::make_unique<tMemodirDlg>(this)) != ids::id_Ok) {
+    model::Catalogue& catalogue = memos.catalogue();
+    if (model::text(catalogue.memodir).empty() &&
+        runModal(std::make_unique<tMemodirDlg>(this, memos)) != ids::id_Ok) {
         EndDlg(ids::id_Cancel);
         return;
     }
@@ -56,15 +57,15 @@ void tMemodlg::SetupWindow() {
         load();
         return;
     }
-    const Code code = Memo_anlegen(model::flag->MaxMemoZahl);
+    const Code code = memos.Memo_anlegen(catalogue.flag.MaxMemoZahl);
     if (code != 0)
         Fehlerausgabe(this, code);
     else
-        Litrec->nummer = model::flag->MaxMemoZahl;
+        Litrec->nummer = catalogue.flag.MaxMemoZahl;
 }
 
 void tMemodlg::load() {
-    const Code opened = Memo_oeffnen(Litrec->nummer);
+    const Code opened = memos.Memo_oeffnen(Litrec->nummer);
     if (opened != 0) {
         Fehlerausgabe(this, opened);
         // A file that is missing (or whose folder is) holds nothing to lose, and OK makes
@@ -78,7 +79,7 @@ void tMemodlg::load() {
     bool incomplete = false;
     MemoZeile zeile;
     for (;;) {
-        const Code code = lesen(zeile);
+        const Code code = memos.lesen(zeile);
         const std::string_view t = text(zeile);
         if (ttext.size() + t.size() > maxMemoText) {
             // Whole lines only, so that no line comes back cut in two.
@@ -95,7 +96,7 @@ void tMemodlg::load() {
         }
     }
     SetDlgItemText(id_memoeingabe, ttext);
-    Memo_schliessen(Litrec->nummer);
+    memos.Memo_schliessen(Litrec->nummer);
     if (incomplete)
         makeReadOnly();
     else if (truncated)
@@ -122,7 +123,7 @@ void tMemodlg::Ok() {
     }
     linecount =
         static_cast<std::int32_t>(SendDlgItemMessage(id_memoeingabe, EM_GETLINECOUNT, 0, 0));
-    if (const Code code = Memo_aendern(Litrec->nummer); code != storage::ok) {
+    if (const Code code = memos.Memo_aendern(Litrec->nummer); code != storage::ok) {
         Fehlerausgabe(this, code);
         return;
     }
@@ -144,18 +145,18 @@ void tMemodlg::Ok() {
         std::size_t from = 0;
         do {
             setLine(buffer, std::string_view(zeile).substr(from, maxLineText));
-            schreiben(buffer);
+            memos.schreiben(buffer);
             from += maxLineText;
         } while (from < zeile.size());
     }
     // A memo that could not be stored is said so, and the editor stays open with the
     // text, while the previous memo file is left as it was.
-    if (const Code code = Memo_schliessen(Litrec->nummer); code != storage::ok) {
+    if (const Code code = memos.Memo_schliessen(Litrec->nummer); code != storage::ok) {
         Fehlerausgabe(this, code);
         return;
     }
     EndDlg(ids::id_Ok);
-    model::flag->filesaved = false;
+    memos.catalogue().markChanged();
 }
 
 }  // namespace memo

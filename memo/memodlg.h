@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "memo/memofile.h"
 #include "model/litrec.h"
 #include "platform/platform.h"
 
@@ -16,8 +17,9 @@ constexpr std::size_t maxMemoText = 65534;
 
 class tMemodlg : public platform::TDialog {
   public:
-    // The dialog does not own the entry and changes only its nummer.
-    tMemodlg(platform::TWindow* eltern, model::plitrec UebergabeRec);
+    // The dialog does not own the entry and changes only its nummer; memos are the
+    // memo files of the catalogue the entry belongs to.
+    tMemodlg(platform::TWindow* eltern, MemoFiles& memos, model::plitrec UebergabeRec);
     void SetupWindow() override;
     void Ok() override;
 
@@ -30,6 +32,7 @@ class tMemodlg : public platform::TDialog {
 
     std::int32_t laenge = 0;     // of the display line being stored
     std::int32_t linecount = 0;  // display lines when storing
+    MemoFiles& memos;
     model::plitrec Litrec;
 };
 

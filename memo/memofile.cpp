@@ -7,56 +7,40 @@
 #include <algorithm>
 
 #include "memo/memo_location.h"
-#include "model/litrec.h"
 #include "storage/atomic_file.h"
 
 namespace memo {
 
-storage::RecordFile fMemo;
-
 namespace {
-
-// The directory of the catalogue as a path of this platform, found beside the
-// catalogue where the stored one is a DOS path or missing.
-std::string directory() {
-    return memoFolder();
-}
 
 bool exists(const std::string& pfad) {
     struct stat st {};
     return ::lstat(pfad.c_str(), &st) == 0;
 }
 
-// A memo is written into a temporary file beside it and put in its place when it is
-// closed, so that a write that fails leaves the previous memo whole.
-struct PendingWrite {
-    storage::AtomicFile file;  // active while a memo is being written
-    Code error = storage::ok;  // the first failed write
-} pending;
+}  // namespace
 
-void discard() {
+void MemoFiles::discard() {
     pending.file.abandon();
     pending.error = storage::ok;
 }
 
-}  // namespace
-
-std::string memoPath(std::uint16_t nummer) {
-    const std::string dir = directory();
+std::string MemoFiles::memoPath(std::uint16_t nummer) {
+    const std::string dir = memoFolder();
     // An empty directory would put memo files into the root of the file system.
     if (dir.empty()) return {};
     return memoFileIn(dir, nummer);
 }
 
-Code Memodir_anlegen() {
-    const std::string dir = directory();
+Code MemoFiles::Memodir_anlegen() {
+    const std::string dir = memoFolder();
     if (dir.empty()) return storage::pathNotFound;
     const Code code = storage::makeDirectory(dir);
     forgetMemoFolder();
     return code;
 }
 
-Code Memo_anlegen(std::uint16_t& maxmemozahl) {
+Code MemoFiles::Memo_anlegen(std::uint16_t& maxmemozahl) {
     if (maxmemozahl == UINT16_MAX) return noNumberLeft;
     ++maxmemozahl;
     // A file of that number may exist already: another catalogue shares the folder,
@@ -72,7 +56,7 @@ Code Memo_anlegen(std::uint16_t& maxmemozahl) {
     return code;
 }
 
-Code Memo_oeffnen(std::uint16_t nummer) {
+Code MemoFiles::Memo_oeffnen(std::uint16_t nummer) {
     fMemo.close();
     discard();
     const std::string pfad = memoPath(nummer);
@@ -80,7 +64,7 @@ Code Memo_oeffnen(std::uint16_t nummer) {
     return fMemo.openForReading(pfad);
 }
 
-Code Memo_aendern(std::uint16_t nummer) {
+Code MemoFiles::Memo_aendern(std::uint16_t nummer) {
     fMemo.close();
     discard();
     const std::string pfad = memoPath(nummer);
@@ -89,19 +73,19 @@ Code Memo_aendern(std::uint16_t nummer) {
     return pending.file.begin(fMemo, pfad, storage::AtomicFile::Kind::replaceOrNew);
 }
 
-Code lesen(MemoZeile& zeile) {
+Code MemoFiles::lesen(MemoZeile& zeile) {
     zeile.fill('\0');
     const Code code = fMemo.read(zeile.data(), zeile.size());
     return fMemo.atEnd() ? ende : code;
 }
 
-Code schreiben(const MemoZeile& zeile) {
+Code MemoFiles::schreiben(const MemoZeile& zeile) {
     const Code code = fMemo.write(zeile.data(), zeile.size());
     if (code != storage::ok && pending.error == storage::ok) pending.error = code;
     return code;
 }
 
-Code Memo_schliessen(std::uint16_t /*nummer*/) {
+Code MemoFiles::Memo_schliessen(std::uint16_t /*nummer*/) {
     if (!pending.file.active()) return fMemo.close();
     const Code code = pending.error != storage::ok ? pending.error : pending.file.commit();
     discard();

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/catalogue.h"
+#include "storage/atomic_file.h"
 #include "storage/record_file.h"
 
 namespace memo {
@@ -33,48 +35,92 @@ constexpr Code noNumberLeft = 18;
 // The extension of memo files, the same as that of catalogue files.
 inline constexpr char lit[5] = ".lit";
 
-// The one open memo file; the operations below bind it anew each time, so at most
-// one memo file is open and the operations must not be nested.
-extern storage::RecordFile fMemo;
+// The memo files of one open catalogue: where they lie (its memodir, found beside its
+// file), the one memo file open at a time and the memo being written. Owned beside
+// the catalogue by whoever owns that. The operations bind fMemo anew each time, so at
+// most one memo file is open and the operations must not be nested.
+class MemoFiles {
+  public:
+    explicit MemoFiles(model::Catalogue& catalogue) : catalogue_(catalogue) {}
+    MemoFiles(const MemoFiles&) = delete;
+    MemoFiles& operator=(const MemoFiles&) = delete;
 
-// The path of memo file nummer: the memo directory (its Windows-1252 bytes as
-// UTF-8, found as memoFolder() finds it), '/', the number in decimal, ".lit", or
-// the existing file whose extension is spelt in capitals. Empty while the catalogue
-// has no memo directory.
-std::string memoPath(std::uint16_t nummer);
+    model::Catalogue& catalogue() const { return catalogue_; }
 
-// Creates the memo directory (one level; its parent must exist). An existing
-// directory answers 5, an empty memodir 3.
-Code Memodir_anlegen();
+    // The catalogue file the memos belong to (a path of this platform); empty while
+    // the catalogue has no file yet (a new one), so that its memo folder is taken as
+    // it stands. Set when a catalogue is opened.
+    void setCatalogueFile(const std::string& path);
+    const std::string& catalogueFile() const { return catalogueFilePath_; }
 
-// Hands out the next memo number (maxmemozahl + 1, at once in the caller's
-// variable) and creates its memo file empty; no file stays open. The number stays
-// handed out when the file cannot be made. At 65535 nothing is handed out and the
-// answer is noNumberLeft: a wrap to 0 and then 1 would empty memo 1.
-Code Memo_anlegen(std::uint16_t& maxmemozahl);
+    // resolveMemoFolder (memo_location.h) for the catalogue's memodir, remembered
+    // while neither the memo folder nor the catalogue file changes and the folder
+    // exists.
+    std::string memoFolder();
+    // Forgets what memoFolder() found, after the folder has been created.
+    void forgetMemoFolder();
 
-// Opens the existing memo file nummer for reading from its first record: 2 when
-// it is missing, 3 when its directory is missing or no memo directory is set.
-Code Memo_oeffnen(std::uint16_t nummer);
+    // The path of memo file nummer: the memo directory (its Windows-1252 bytes as
+    // UTF-8, found as memoFolder() finds it), '/', the number in decimal, ".lit", or
+    // the existing file whose extension is spelt in capitals. Empty while the
+    // catalogue has no memo directory.
+    std::string memoPath(std::uint16_t nummer);
 
-// Creates memo file nummer anew and empty, open for writing; 3 when its
-// directory is missing or no memo directory is set, 5 when the memo may not be
-// written. The old memo stays in place until Memo_schliessen replaces it whole.
-Code Memo_aendern(std::uint16_t nummer);
+    // Creates the memo directory (one level; its parent must exist). An existing
+    // directory answers 5, an empty memodir 3.
+    Code Memodir_anlegen();
 
-// Reads the next record into zeile, which is cleared first: a short last record
-// keeps what it holds, followed by NULs. Answers ende when the file position is
-// now at the end (zeile holds the last record, or nothing when there was none),
-// otherwise 0 or the code of the failed read.
-Code lesen(MemoZeile& zeile);
+    // Hands out the next memo number (maxmemozahl + 1, at once in the caller's
+    // variable) and creates its memo file empty; no file stays open. The number stays
+    // handed out when the file cannot be made. At 65535 nothing is handed out and the
+    // answer is noNumberLeft: a wrap to 0 and then 1 would empty memo 1.
+    Code Memo_anlegen(std::uint16_t& maxmemozahl);
 
-// Writes one record at the current position.
-Code schreiben(const MemoZeile& zeile);
+    // Opens the existing memo file nummer for reading from its first record: 2 when
+    // it is missing, 3 when its directory is missing or no memo directory is set.
+    Code Memo_oeffnen(std::uint16_t nummer);
 
-// Closes the open memo file; the number is not needed. A memo being written is
-// put in place: either the answer is 0, or the previous memo (or none, for a new
-// one) is there byte for byte. Memos keep no backup.
-Code Memo_schliessen(std::uint16_t nummer = 0);
+    // Creates memo file nummer anew and empty, open for writing; 3 when its
+    // directory is missing or no memo directory is set, 5 when the memo may not be
+    // written. The old memo stays in place until Memo_schliessen replaces it whole.
+    Code Memo_aendern(std::uint16_t nummer);
+
+    // Reads the next record into zeile, which is cleared first: a short last record
+    // keeps what it holds, followed by NULs. Answers ende when the file position is
+    // now at the end (zeile holds the last record, or nothing when there was none),
+    // otherwise 0 or the code of the failed read.
+    Code lesen(MemoZeile& zeile);
+
+    // Writes one record at the current position.
+    Code schreiben(const MemoZeile& zeile);
+
+    // Closes the open memo file; the number is not needed. A memo being written is
+    // put in place: either the answer is 0, or the previous memo (or none, for a new
+    // one) is there byte for byte. Memos keep no backup.
+    Code Memo_schliessen(std::uint16_t nummer = 0);
+
+    // The open memo file.
+    storage::RecordFile fMemo;
+
+  private:
+    void discard();
+
+    model::Catalogue& catalogue_;
+    std::string catalogueFilePath_;
+
+    // A memo is written into a temporary file beside it and put in its place when it
+    // is closed, so that a write that fails leaves the previous memo whole.
+    struct PendingWrite {
+        storage::AtomicFile file;  // active while a memo is being written
+        Code error = storage::ok;  // the first failed write
+    } pending;
+
+    // What memoFolder() found last, for which memodir and catalogue file.
+    struct Remembered {
+        std::string memodir, catalogue, folder;
+        bool valid = false;
+    } remembered_;
+};
 
 // The text of a record up to its NUL, CR LF included; bounded by the record when
 // it holds no NUL.

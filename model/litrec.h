@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The in-memory model of the one open catalogue: the record, the doubly linked
-// record list, the hit list and the catalogue state. All of it is global, as at
-// most one catalogue is open at a time.
+// The record of one book, the nodes of the record list and the hit list, and the
+// catalogue state; the lists themselves belong to a model::Catalogue (catalogue.h).
 
 #include <array>
 #include <cstddef>
@@ -80,37 +79,6 @@ struct flagrec {
     std::uint16_t MaxMemoZahl = 0;
 };
 using pflagrec = flagrec*;
-
-// The record list, the hit list, the catalogue state and the memo directory of
-// the open catalogue.
-extern plitrec anfang;
-extern plitrec ende;
-extern psuchrec sanfang;
-extern pflagrec flag;
-extern Verlagarray memodir;
-
-// Goes up by one whenever the record list or the hit list is relinked, filled or
-// released through the operations below, so that whoever keeps an index into a list
-// can tell that it must build it anew.
-extern std::uint64_t listVersion;
-
-// Links neues_element between vorgaenger (nil: it becomes the head) and element
-// (nil: it becomes the tail). Both of its links are always written.
-void lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element);
-
-// Unlinks litrec from the record list and releases it when loeschen is true. The
-// links of the removed record itself are left as they were.
-void removeelement(plitrec litrec, bool loeschen);
-
-// Releases every record of the record list; anfang and ende end nil.
-void releaseRecords();
-// Releases every node of the hit list; sanfang ends nil.
-void releaseHits();
-// Appends a record at the tail of the record list.
-void appendRecord(plitrec r);
-// Empties both lists, releases the catalogue state and clears memodir: the state
-// of a freshly started program, for tests and for the end of the program.
-void reset();
 
 // Texts of the fixed arrays. Reading is bounded by the array: a field without a
 // NUL within its width (a hostile file) yields the whole width and nothing more.

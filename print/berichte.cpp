@@ -55,30 +55,31 @@ void listLine(Job& job, const model::tlitrec& r) {
 
 }  // namespace
 
-Outcome Gesamtliste_drucken() {
+Outcome Gesamtliste_drucken(const model::Catalogue& catalogue) {
     Job job("Gesamt");
     if (!job.running()) return job.finish();
     job.line({heading});
-    for (plitrec p = model::anfang; p != nullptr; p = p->next) listLine(job, *p);
+    for (plitrec p = catalogue.anfang; p != nullptr; p = p->next) listLine(job, *p);
     return job.finish();
 }
 
-Outcome Suchliste_drucken() {
+Outcome Suchliste_drucken(const model::Catalogue& catalogue) {
     Job job("Suchlis");
     if (!job.running()) return job.finish();
     job.line({heading});
-    for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next) listLine(job, *h->pElement);
+    for (model::psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
+        listLine(job, *h->pElement);
     return job.finish();
 }
 
-Outcome Datensatz_drucken(plitrec Element, bool withMemo) {
+Outcome Datensatz_drucken(memo::MemoFiles& memos, plitrec Element, bool withMemo) {
     // The memo file is opened before the printer; memo numbers start at 1, so an
     // entry with 0 has none.
     const std::uint16_t nummer = Element->nummer;
-    const bool memoOpen = withMemo && nummer != 0 && memo::Memo_oeffnen(nummer) == 0;
+    const bool memoOpen = withMemo && nummer != 0 && memos.Memo_oeffnen(nummer) == 0;
     Job job("Derizir");
     if (!job.running()) {
-        if (memoOpen) memo::Memo_schliessen(nummer);
+        if (memoOpen) memos.Memo_schliessen(nummer);
         return job.finish();
     }
     const model::tlitrec& r = *Element;
@@ -97,10 +98,10 @@ Outcome Datensatz_drucken(plitrec Element, bool withMemo) {
         memo::MemoZeile zeile;
         memo::Code code;
         do {
-            code = memo::lesen(zeile);
+            code = memos.lesen(zeile);
             if (code == 0 || code == memo::ende) job.write(memo::text(zeile));
         } while (code == 0);
-        memo::Memo_schliessen(nummer);
+        memos.Memo_schliessen(nummer);
     }
     return job.finish();
 }

@@ -4,7 +4,8 @@
 // the default printer (platform::defaultPrinter()), each as a print job of its own.
 // No windows here; the print dialog shows what a failed job means to the user.
 
-#include "model/litrec.h"
+#include "memo/memofile.h"
+#include "model/catalogue.h"
 
 namespace print {
 
@@ -18,11 +19,11 @@ enum class Outcome {
 
 // Job "Gesamt": the heading, then title, surname and publisher of every entry from
 // anfang on.
-Outcome Gesamtliste_drucken();
+Outcome Gesamtliste_drucken(const model::Catalogue& catalogue);
 // Job "Suchlis": the same for every hit from sanfang on; no hits, the heading alone.
-Outcome Suchliste_drucken();
+Outcome Suchliste_drucken(const model::Catalogue& catalogue);
 // Job "Derizir": every field of Element under its label and, when withMemo is set and
-// the entry's memo file opens, the memo's lines after the memo heading.
-Outcome Datensatz_drucken(model::plitrec Element, bool withMemo = true);
+// the entry's memo file among memos opens, the memo's lines after the memo heading.
+Outcome Datensatz_drucken(memo::MemoFiles& memos, model::plitrec Element, bool withMemo = true);
 
 }  // namespace print

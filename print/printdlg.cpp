@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/printdlg.h"
 
-#include "model/litrec.h"
 #include "print/berichte.h"
 #include "resources/ids.h"
 
@@ -30,7 +29,8 @@ void report(platform::TWindow* owner, Outcome e) {
 
 }  // namespace
 
-tprintdlg::tprintdlg(platform::TWindow* eltern) : TDialog(eltern, "DRUCKEN") {}
+tprintdlg::tprintdlg(platform::TWindow* eltern, model::Catalogue& catalogue, memo::MemoFiles& memos)
+    : TDialog(eltern, "DRUCKEN"), catalogue(catalogue), memos(memos) {}
 
 void tprintdlg::SetupWindow() {
     TDialog::SetupWindow();
@@ -40,7 +40,7 @@ void tprintdlg::SetupWindow() {
 // The choices form one group, so one report at most. "aktiver Datensatz" prints the
 // entry alone, "aktiver Datensatz incl. Memo" the entry followed by its memo.
 void tprintdlg::Ok() {
-    const model::plitrec current = model::flag->pAktiver_Datensatz;
+    const model::plitrec current = catalogue.flag.pAktiver_Datensatz;
     const bool single = IsDlgButtonChecked(ids::id_aktiverDs) == 1 ||
                         IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1;
     if (single && current == nullptr) {
@@ -53,13 +53,13 @@ void tprintdlg::Ok() {
     }
     Outcome e = Outcome::printed;
     if (IsDlgButtonChecked(ids::id_allesDrucken) == 1)
-        e = Gesamtliste_drucken();
+        e = Gesamtliste_drucken(catalogue);
     else if (IsDlgButtonChecked(ids::id_aktiverDs) == 1)
-        e = Datensatz_drucken(current, false);
+        e = Datensatz_drucken(memos, current, false);
     else if (IsDlgButtonChecked(ids::id_aktiverDsMemo) == 1)
-        e = Datensatz_drucken(current, true);
+        e = Datensatz_drucken(memos, current, true);
     else if (IsDlgButtonChecked(ids::id_SucheDrucken) == 1)
-        e = Suchliste_drucken();
+        e = Suchliste_drucken(catalogue);
     report(this, e);
     EndDlg(ids::id_Ok);
 }

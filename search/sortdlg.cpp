@@ -6,23 +6,23 @@
 
 namespace search {
 
-using model::flag;
 using namespace ids;
 
-tsortdlg::tsortdlg(platform::TWindow* eltern) : TDialog(eltern, "Sortierung") {}
+tsortdlg::tsortdlg(platform::TWindow* eltern, model::flagrec& flag)
+    : TDialog(eltern, "Sortierung"), flag(flag) {}
 
 void tsortdlg::SetupWindow() {
     TDialog::SetupWindow();
     // Only 1 shows "Titel": any other key, also one the sort treats as the title, shows
     // "Autor".
-    if (flag->sortkriterium == 1) {
+    if (flag.sortkriterium == 1) {
         CheckDlgButton(id_sortautor, 0);
         CheckDlgButton(id_sortTitel, 1);
     } else {
         CheckDlgButton(id_sortTitel, 0);
         CheckDlgButton(id_sortautor, 1);
     }
-    if (flag->sortabwaerts) {
+    if (flag.sortabwaerts) {
         CheckDlgButton(id_sortabwaerts, 1);
         CheckDlgButton(id_sortaufwaerts, 0);
     } else {
@@ -32,8 +32,8 @@ void tsortdlg::SetupWindow() {
 }
 
 void tsortdlg::Ok() {
-    flag->sortabwaerts = IsDlgButtonChecked(id_sortabwaerts) != 0;
-    flag->sortkriterium = IsDlgButtonChecked(id_sortautor) != 0 ? 2 : 1;
+    flag.sortabwaerts = IsDlgButtonChecked(id_sortabwaerts) != 0;
+    flag.sortkriterium = IsDlgButtonChecked(id_sortautor) != 0 ? 2 : 1;
     EndDlg(id_Ok);
 }
 

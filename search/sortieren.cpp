@@ -68,20 +68,20 @@ bool foldedGreater(const Titelarray& a, const Titelarray& b) {
 
 // Makes the records, in this order, the whole record list.
 template <typename It, typename RecordOf>
-void relink(It first, It last, RecordOf recordOf) {
+void relink(model::Catalogue& catalogue, It first, It last, RecordOf recordOf) {
     plitrec before = nullptr;
-    model::anfang = nullptr;
+    catalogue.anfang = nullptr;
     for (It it = first; it != last; ++it) {
         plitrec p = recordOf(*it);
         p->prev = before;
         if (before == nullptr)
-            model::anfang = p;
+            catalogue.anfang = p;
         else
             before->next = p;
         before = p;
     }
     if (before != nullptr) before->next = nullptr;
-    model::ende = before;
+    catalogue.ende = before;
 }
 
 }  // namespace
@@ -90,28 +90,28 @@ void relink(It first, It last, RecordOf recordOf) {
 // is not smaller, so the result is ascending, and records with equal keys stand in the
 // reverse of their old order. A stable sort of the list taken from its tail gives the
 // same: ascending, and among equal keys the order in which they were taken.
-void lstsortieren() {
-    if (model::anfang == nullptr) return;
-    const std::uint16_t criterion = model::flag->sortkriterium;
+void lstsortieren(model::Catalogue& catalogue) {
+    if (catalogue.anfang == nullptr) return;
+    const std::uint16_t criterion = catalogue.flag.sortkriterium;
     std::vector<Entry> entries;
     try {
-        entries.reserve(model::flag->datensatzzahl);
-        for (plitrec p = model::ende; p != nullptr; p = p->prev)
+        entries.reserve(catalogue.flag.datensatzzahl);
+        for (plitrec p = catalogue.ende; p != nullptr; p = p->prev)
             entries.push_back(Entry{foldedKey(sortKey(*p, criterion)), p});
     } catch (const std::bad_alloc&) {
-        sortListInPlace();
+        sortListInPlace(catalogue);
         return;
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return std::memcmp(a.key.data(), b.key.data(), a.key.size()) < 0;
     });
-    relink(entries.begin(), entries.end(), [](const Entry& e) { return e.record; });
-    ++model::listVersion;
+    relink(catalogue, entries.begin(), entries.end(), [](const Entry& e) { return e.record; });
+    ++catalogue.listVersion;
 }
 
-void sortListInPlace() {
-    if (model::anfang == nullptr) return;
-    const std::uint16_t criterion = model::flag->sortkriterium;
+void sortListInPlace(model::Catalogue& catalogue) {
+    if (catalogue.anfang == nullptr) return;
+    const std::uint16_t criterion = catalogue.flag.sortkriterium;
     auto key = [criterion](plitrec p) -> const Titelarray& { return sortKey(*p, criterion); };
     // The list from its tail, singly linked along next; then a bottom-up merge sort that
     // takes the left run's record on ties: stable, in place, without allocation.
@@ -124,7 +124,7 @@ void sortListInPlace() {
             tail->next = e;
         tail = e;
     };
-    for (plitrec p = model::ende; p != nullptr;) {
+    for (plitrec p = catalogue.ende; p != nullptr;) {
         const plitrec before = p->prev;
         append(p);
         p = before;
@@ -163,31 +163,31 @@ void sortListInPlace() {
         if (runs <= 1) break;
     }
     plitrec before = nullptr;
-    model::anfang = head;
+    catalogue.anfang = head;
     for (plitrec p = head; p != nullptr; p = p->next) {
         p->prev = before;
         before = p;
     }
-    model::ende = before;
-    ++model::listVersion;
+    catalogue.ende = before;
+    ++catalogue.listVersion;
 }
 
-void elementeinsortieren(plitrec litrec) {
-    if (model::anfang == nullptr) {
-        model::anfang = litrec;
-        model::ende = litrec;
+void elementeinsortieren(model::Catalogue& catalogue, plitrec litrec) {
+    if (catalogue.anfang == nullptr) {
+        catalogue.anfang = litrec;
+        catalogue.ende = litrec;
         litrec->next = nullptr;
         litrec->prev = nullptr;
         return;
     }
-    const Titelarray& newKey = sortKey(*litrec, model::flag->sortkriterium);
+    const Titelarray& newKey = sortKey(*litrec, catalogue.flag.sortkriterium);
     plitrec vorgaenger = nullptr;
-    plitrec p = model::anfang;
-    while (p != nullptr && greater(newKey, sortKey(*p, model::flag->sortkriterium))) {
+    plitrec p = catalogue.anfang;
+    while (p != nullptr && greater(newKey, sortKey(*p, catalogue.flag.sortkriterium))) {
         vorgaenger = p;
         p = p->next;
     }
-    model::lsteinfuegen(vorgaenger, p, litrec);
+    catalogue.lsteinfuegen(vorgaenger, p, litrec);
 }
 
 }  // namespace search

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 
 namespace search {
 
@@ -19,14 +19,14 @@ const model::Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkrit
 // insertion sort that puts each record in front of the first already sorted record
 // whose key is not smaller: records with equal keys end up in the reverse of their
 // previous order, and sorting again restores it. Only links change.
-void lstsortieren();
+void lstsortieren(model::Catalogue& catalogue);
 
 // The same order without taking any memory, folding keys at each comparison: what
 // lstsortieren falls back on when the memory for its keys cannot be had.
-void sortListInPlace();
+void sortListInPlace(model::Catalogue& catalogue);
 
 // Links litrec, which must not be in the record list, in front of the first record
 // whose key is not smaller than its own; the comparison is case-sensitive.
-void elementeinsortieren(model::plitrec litrec);
+void elementeinsortieren(model::Catalogue& catalogue, model::plitrec litrec);
 
 }  // namespace search

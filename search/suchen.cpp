@@ -76,9 +76,9 @@ std::int64_t dueDay(const model::Abgdatumarray& datum, int currentYear) {
     return fourDigitYear(dateNumber(datum), currentYear);
 }
 
-void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray Disk,
-            std::int32_t abgdatum, std::uint16_t Schluessel) {
-    model::releaseHits();
+void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
+            suchdiskriptorarray Disk, std::int32_t abgdatum, std::uint16_t Schluessel) {
+    catalogue.releaseHits();
     fold(Name);
     fold(Titel);
     fold(Disk[1]);
@@ -96,7 +96,7 @@ void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray 
     const std::string_view authorQuery = text(Name);
     const std::string_view descriptor1Query = text(Disk[1]);
     const std::string_view descriptor2Query = text(Disk[2]);
-    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) {
+    for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next) {
         const bool undated = text(p->Abgdatum).empty();
         // Each criterion is looked at only when given, and only as far as the
         // combination needs it: the answer is the same, the fields not asked about
@@ -116,7 +116,7 @@ void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray 
         } else if (Schluessel == overdue) {
             hit = !undated && fourDigitYear(dateNumber(p->Abgdatum), currentYear) <= abgdatum;
         }
-        if (hit) model::sanfang = new model::tsuchrec{model::sanfang, p};
+        if (hit) catalogue.sanfang = new model::tsuchrec{catalogue.sanfang, p};
     }
 }
 

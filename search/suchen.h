@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search engine: criteria search with AND/OR and the overdue search. Its only
-// output is the hit list at model::sanfang.
+// output is the catalogue's hit list at sanfang.
 
 #include <array>
 #include <cstdint>
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 
 namespace search {
 
@@ -53,7 +53,7 @@ int centuryYear(int twoDigitYear, int currentYear);
 // today as YYYYMMDD: a two-digit year counts in the century that puts it between 80
 // years before and 19 years after today's year. Any other key finds nothing. The hits
 // run in the reverse of the record-list order.
-void Suchen(model::Namearray Name, model::Titelarray Titel, suchdiskriptorarray Disk,
-            std::int32_t abgdatum, std::uint16_t Schluessel);
+void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
+            suchdiskriptorarray Disk, std::int32_t abgdatum, std::uint16_t Schluessel);
 
 }  // namespace search

@@ -9,7 +9,8 @@ namespace search {
 using namespace ids;
 using platform::EM_LIMITTEXT;
 
-tSuchenDlg::tSuchenDlg(platform::TWindow* eltern) : TDialog(eltern, "Suchen") {}
+tSuchenDlg::tSuchenDlg(platform::TWindow* eltern, model::Catalogue& catalogue)
+    : TDialog(eltern, "Suchen"), catalogue(catalogue) {}
 
 void tSuchenDlg::SetupWindow() {
     TDialog::SetupWindow();
@@ -33,7 +34,7 @@ void tSuchenDlg::Ok() {
     GetDlgItemText(id_suchAbgdatum, datum.data(), 9);
     const std::int32_t number = dateNumber(datum);
     const std::uint16_t schluessel = IsDlgButtonChecked(id_und) == 1 ? allCriteria : anyCriterion;
-    Suchen(name, titel, disk, number, schluessel);
+    Suchen(catalogue, name, titel, disk, number, schluessel);
     EndDlg(id_Ok);
 }
 

@@ -2,15 +2,20 @@
 #pragma once
 // The search dialog: collects the criteria and runs the search on OK.
 
+#include "model/catalogue.h"
 #include "platform/platform.h"
 
 namespace search {
 
 class tSuchenDlg : public platform::TDialog {
   public:
-    explicit tSuchenDlg(platform::TWindow* eltern);
+    // OK replaces the hit list of catalogue.
+    tSuchenDlg(platform::TWindow* eltern, model::Catalogue& catalogue);
     void SetupWindow() override;
     void Ok() override;
+
+  private:
+    model::Catalogue& catalogue;
 };
 
 }  // namespace search

@@ -16,43 +16,36 @@
 
 namespace storage {
 
-RecordFile f1;
-
 namespace {
-
-// The catalogue state; the program creates it at start, but storage must not
-// depend on that having happened.
-model::flagrec& state() {
-    if (model::flag == nullptr) model::flag = new model::flagrec;
-    return *model::flag;
-}
 
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Code save(const std::string& Datei, const model::Titelarray& passwort, AtomicFile::Kind kind) {
+Code save(const model::Catalogue& catalogue, const std::string& Datei,
+          const model::Titelarray& passwort, AtomicFile::Kind kind) {
+    RecordFile f1;
     AtomicFile file;
     // Only the catalogue's own file is backed up; Save As replaces nothing.
     Code code = file.begin(f1, Datei, kind, kind == AtomicFile::Kind::replace);
     if (code != ok) return code;
 
     std::size_t n = 0;
-    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) ++n;
+    for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next) ++n;
     PasswordRecord pw;
     pw.Passwort = passwort;
     // The stored count is the number of records the file holds.
     pw.datensatzzahl = static_cast<std::uint16_t>(n > 65535 ? 65535 : n);
-    pw.MaxMemoZahl = state().MaxMemoZahl;
-    pw.sortkriterium = state().sortkriterium;
-    pw.sortabwaerts = state().sortabwaerts;
-    pw.memodir = model::memodir;
+    pw.MaxMemoZahl = catalogue.flag.MaxMemoZahl;
+    pw.sortkriterium = catalogue.flag.sortkriterium;
+    pw.sortabwaerts = catalogue.flag.sortabwaerts;
+    pw.memodir = catalogue.memodir;
     Record rec = toRecord(pw);
     code = f1.write(rec);
     wipe(rec.data(), rec.size());
     wipe(pw.Passwort);
-    for (model::plitrec p = model::anfang; p != nullptr && code == ok; p = p->next)
+    for (model::plitrec p = catalogue.anfang; p != nullptr && code == ok; p = p->next)
         code = f1.write(toRecord(*p));
     if (code != ok) {
         file.abandon();
@@ -83,20 +76,23 @@ bool datei_vorhanden(const std::string& Datei) {
     return false;
 }
 
-Code Datei_oeffnen_Bearbeiten(const std::string& datei) {
+Code Datei_oeffnen_Bearbeiten(RecordFile& f1, const std::string& datei) {
     return f1.openExisting(datei);
 }
 
 namespace {
 
-Code openAs(const std::string& Datei, Access access) {
-    return access == Access::readOnly ? f1.openForReading(Datei) : Datei_oeffnen_Bearbeiten(Datei);
+Code openAs(RecordFile& f1, const std::string& Datei, Access access) {
+    return access == Access::readOnly ? f1.openForReading(Datei)
+                                      : Datei_oeffnen_Bearbeiten(f1, Datei);
 }
 
 }  // namespace
 
-Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort, Access access) {
-    Code code = openAs(Datei, access);
+Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
+                   model::Titelarray& Passwort, Access access) {
+    RecordFile f1;
+    Code code = openAs(f1, Datei, access);
     if (code != ok) return code;
     Record rec;
     code = f1.read(rec);
@@ -106,8 +102,8 @@ Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort, Access
     wipe(rec.data(), rec.size());
     Passwort = pw.Passwort;
     wipe(pw.Passwort);
-    model::memodir = pw.memodir;
-    model::flagrec& s = state();
+    catalogue.memodir = pw.memodir;
+    model::flagrec& s = catalogue.flag;
     s.datensatzzahl = pw.datensatzzahl;
     s.MaxMemoZahl = pw.MaxMemoZahl;
     s.sortkriterium = pw.sortkriterium;
@@ -115,17 +111,18 @@ Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort, Access
     return ok;
 }
 
-Code datei_oeffnen(const std::string& Datei, Access access) {
+Code datei_oeffnen(model::Catalogue& catalogue, const std::string& Datei, Access access) {
     if (!datei_vorhanden(Datei)) return fileNotFound;
-    Code code = openAs(Datei, access);
+    RecordFile f1;
+    Code code = openAs(f1, Datei, access);
     if (code != ok) return code;
     // What a save killed in this folder left behind goes when the catalogue is next
     // opened, not only when it is next saved.
     if (access == Access::readWrite) removeDeadTemps(parentDir(saveTarget(Datei)));
     // Nothing may point into a list that is replaced, and nothing of it may leak.
-    model::releaseHits();
-    model::releaseRecords();
-    model::flagrec& s = state();
+    catalogue.releaseHits();
+    catalogue.releaseRecords();
+    model::flagrec& s = catalogue.flag;
     s.pAktiver_Datensatz = nullptr;
     f1.seekRecord(1);
     std::size_t loaded = 0;
@@ -140,7 +137,7 @@ Code datei_oeffnen(const std::string& Datei, Access access) {
             break;
         }
         fromRecord(rec, *r);
-        model::appendRecord(r);
+        catalogue.appendRecord(r);
         ++loaded;
     }
     f1.close();
@@ -149,20 +146,23 @@ Code datei_oeffnen(const std::string& Datei, Access access) {
     return code;
 }
 
-Code Speichern(const std::string& Datei, model::Titelarray Eingabepasswort) {
-    const Code code = save(Datei, Eingabepasswort, AtomicFile::Kind::replace);
+Code Speichern(const model::Catalogue& catalogue, const std::string& Datei,
+               model::Titelarray Eingabepasswort) {
+    const Code code = save(catalogue, Datei, Eingabepasswort, AtomicFile::Kind::replace);
     wipe(Eingabepasswort);
     return code;
 }
 
-Code Datei_Speichern(const std::string& Datei, model::Titelarray Eingabepasswort) {
+Code Datei_Speichern(const model::Catalogue& catalogue, const std::string& Datei,
+                     model::Titelarray Eingabepasswort) {
     if (!datei_vorhanden(Datei)) return fileNotFound;
-    return Speichern(Datei, Eingabepasswort);
+    return Speichern(catalogue, Datei, Eingabepasswort);
 }
 
-Code Datei_Speichern_unter(const std::string& Datei, model::Titelarray Eingabepasswort) {
+Code Datei_Speichern_unter(const model::Catalogue& catalogue, const std::string& Datei,
+                           model::Titelarray Eingabepasswort) {
     if (datei_vorhanden(Datei)) return fileExists;
-    const Code code = save(Datei, Eingabepasswort, AtomicFile::Kind::onlyNew);
+    const Code code = save(catalogue, Datei, Eingabepasswort, AtomicFile::Kind::onlyNew);
     wipe(Eingabepasswort);
     return code;
 }

@@ -7,13 +7,10 @@
 
 #include <string>
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 #include "storage/record_file.h"
 
 namespace storage {
-
-// The file variable of the catalogue file, bound anew by every operation.
-extern RecordFile f1;
 
 // True when Datei names an existing regular file, as passed (relative names against
 // the current directory) or, for a name that is not absolute, below one of the
@@ -22,7 +19,7 @@ bool datei_vorhanden(const std::string& Datei);
 
 // Opens the existing file in f1 for reading and writing, so that a file that may
 // not be written fails with 5.
-Code Datei_oeffnen_Bearbeiten(const std::string& datei);
+Code Datei_oeffnen_Bearbeiten(RecordFile& f1, const std::string& datei);
 
 // How a catalogue is opened: as the program opens it, for reading and writing, or
 // for reading only, by whoever only looks (a file on a read-only disk, or one this
@@ -32,25 +29,29 @@ enum class Access { readWrite, readOnly };
 // Reads record 0: Passwort gets the stored (scrambled) password buffer, memodir the
 // memo directory, the catalogue state the stored count, memo counter and sort
 // settings. On failure nothing of that changes.
-Code Passwortlesen(const std::string& Datei, model::Titelarray& Passwort,
-                   Access access = Access::readWrite);
+Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
+                   model::Titelarray& Passwort, Access access = Access::readWrite);
 
 // Replaces the record list with the records of the file, in file order, and sets
 // datensatzzahl to the number loaded; temporary files of dead saves in the folder
 // are removed (not when opened for reading only, which changes nothing on the disk).
 // A failed read stops the loading; the records read before it stay in the list.
-Code datei_oeffnen(const std::string& Datei, Access access = Access::readWrite);
+Code datei_oeffnen(model::Catalogue& catalogue, const std::string& Datei,
+                   Access access = Access::readWrite);
 
 // Writes the password record and every record of the list to Datei, atomically (see
 // atomic_file.h): any failure leaves the previous file as it was and no temporary
 // file. A replaced file keeps its permissions and is kept as the backup Datei + "~",
 // which replaces the previous backup only when the save succeeds; a new file gets
 // 0666 less the umask. A symbolic link is kept and its target replaced.
-Code Speichern(const std::string& Datei, model::Titelarray Eingabepasswort);
+Code Speichern(const model::Catalogue& catalogue, const std::string& Datei,
+               model::Titelarray Eingabepasswort);
 // Saves to the catalogue's own file, which must exist (2 otherwise).
-Code Datei_Speichern(const std::string& Datei, model::Titelarray Eingabepasswort);
+Code Datei_Speichern(const model::Catalogue& catalogue, const std::string& Datei,
+                     model::Titelarray Eingabepasswort);
 // Saves under a name that must not exist yet (350 otherwise, also when the file
 // appears while the save runs).
-Code Datei_Speichern_unter(const std::string& Datei, model::Titelarray Eingabepasswort);
+Code Datei_Speichern_unter(const model::Catalogue& catalogue, const std::string& Datei,
+                           model::Titelarray Eingabepasswort);
 
 }  // namespace storage

@@ -64,12 +64,12 @@ std::string entryName(const model::tlitrec& r) {
 
 }  // namespace
 
-std::string memoText(const model::tlitrec& r, const char* without) {
+std::string memoText(memo::MemoFiles& memos, const model::tlitrec& r, const char* without) {
     if (r.nummer == 0) return {};
-    const tool::MemoText m = tool::readMemo(r.nummer);
+    const tool::MemoText m = tool::readMemo(memos, r.nummer);
     if (m.code == storage::ok) return utf8(m.text);
     warn("Eintrag " + entryName(r) + ", Memo " + std::to_string(r.nummer) + " (" +
-         memo::memoPath(r.nummer) + "): " + Fehlerauswertung(m.code) + "; " + without + ".");
+         memos.memoPath(r.nummer) + "): " + Fehlerauswertung(m.code) + "; " + without + ".");
     return {};
 }
 
@@ -93,11 +93,12 @@ int openFailed(const std::string& file, storage::Code code, bool records = false
 
 }  // namespace
 
-int openCatalogue(const Args& a) {
+int openCatalogue(const Args& a, Workspace& w) {
     const std::string& file = a.files[0];
     const std::string& path = a.paths[0];
     model::Titelarray stored{};
-    storage::Code code = storage::Passwortlesen(path, stored, storage::Access::readOnly);
+    storage::Code code =
+        storage::Passwortlesen(w.catalogue, path, stored, storage::Access::readOnly);
     if (code != storage::ok) return openFailed(file, code);
 
     std::optional<std::string> typed =
@@ -110,9 +111,9 @@ int openCatalogue(const Args& a) {
     storage::wipe(stored);
     if (!matches) return fail(wrongPassword, "Passwort stimmt nicht!");
 
-    code = storage::datei_oeffnen(path, storage::Access::readOnly);
+    code = storage::datei_oeffnen(w.catalogue, path, storage::Access::readOnly);
     if (code != storage::ok) return openFailed(file, code, true);
-    memo::setCatalogueFile(file);
+    w.memos.setCatalogueFile(file);
     return success;
 }
 
@@ -199,7 +200,8 @@ int refuseOutputOverCatalogue(const Args& a) {
     return success;
 }
 
-int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& each) {
+int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& format,
+             const EachRecord& each) {
     tool::Output out;
     const std::string target = a.value("output").value_or("");
     if (const storage::Code code = out.open(target.empty() ? target : absolute(target));
@@ -209,7 +211,7 @@ int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& eac
     bool written = out.flushIfFull();
     each([&](const model::tlitrec& r) {
         const std::string memo =
-            format.withMemos ? memoText(r, "die Spalte Memo bleibt leer") : std::string();
+            format.withMemos ? memoText(memos, r, "die Spalte Memo bleibt leer") : std::string();
         tool::appendRow(out.buffer(), r, format, memo);
         return written = out.flushIfFull();
     });

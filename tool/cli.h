@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/litrec.h"
+#include "memo/memofile.h"
+#include "model/catalogue.h"
 #include "tool/csv_format.h"
 
 namespace cli {
@@ -52,11 +53,17 @@ std::string utf8(const std::array<char, N>& field) {
     return utf8(model::text(field));
 }
 
-// Opens the catalogue files[0] as the program opens it, but for reading only: the
+// The catalogue a command works on, with its memo files; each command has its own.
+struct Workspace {
+    model::Catalogue catalogue;
+    memo::MemoFiles memos{catalogue};
+};
+
+// Opens the catalogue files[0] into w as the program opens it, but for reading only: the
 // password record, the password (from standard input with --password-stdin,
 // otherwise asked on the terminal), the records. 0 or the status to end with; the
 // message, naming the file, is out already.
-int openCatalogue(const Args& a);
+int openCatalogue(const Args& a, Workspace& w);
 
 // The password of a new catalogue, scrambled into buffer: once from standard input
 // with --password-stdin, otherwise twice on the terminal. 0 or the status to end
@@ -74,14 +81,16 @@ std::string absolute(const std::string& name);
 // for; nothing (after a message) when they ask for something that is none.
 std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status);
 
-// The memo of a record as one text, its lines joined by LF (UTF-8); empty, with a
+// The memo of a record (among memos) as one text, its lines joined by LF (UTF-8); empty, with a
 // warning naming the entry and ending in without, when its memo file cannot be read.
-std::string memoText(const model::tlitrec& r, const char* without);
+std::string memoText(memo::MemoFiles& memos, const model::tlitrec& r, const char* without);
 
 // Hands each record to row until row answers false.
 using EachRecord = std::function<void(const std::function<bool(const model::tlitrec&)>& row)>;
-// The header and a line for each record, to standard output or whole to --output.
-int writeCsv(const Args& a, const tool::CsvFormat& format, const EachRecord& each);
+// The header and a line for each record, to standard output or whole to --output;
+// the memos from memos.
+int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& format,
+             const EachRecord& each);
 
 int runExport(const Args& a);
 int runInfo(const Args& a);

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "memo/memofile.h"
-#include "model/litrec.h"
 #include "storage/password.h"
 #include "tool/cli.h"
 #include "tool/help.h"
@@ -172,9 +170,5 @@ int main(int argc, char** argv) {
     const storage::MaskSetting mask = storage::maskSetting();
     if (!mask.ok()) return cli::fail(a.usageStatus, "quillora-tool: " + mask.fehler);
 
-    model::flag = new model::flagrec;
-    const int status = known->run(a);
-    memo::Memo_schliessen();
-    model::reset();
-    return status;
+    return known->run(a);
 }

@@ -22,19 +22,19 @@ void forEachLine(std::string_view text, F f) {
 
 }  // namespace
 
-MemoText readMemo(std::uint16_t nummer) {
+MemoText readMemo(memo::MemoFiles& memos, std::uint16_t nummer) {
     if (nummer == 0) return {};
-    const memo::Code opened = memo::Memo_oeffnen(nummer);
+    const memo::Code opened = memos.Memo_oeffnen(nummer);
     if (opened != storage::ok) return {{}, opened};
     // The records as the editor shows them: each up to its NUL, its CR LF included.
     std::string raw;
     memo::MemoZeile zeile;
     memo::Code code;
     do {
-        code = memo::lesen(zeile);
+        code = memos.lesen(zeile);
         if (code == storage::ok || code == memo::ende) raw += memo::text(zeile);
     } while (code == storage::ok);
-    memo::Memo_schliessen(nummer);
+    memos.Memo_schliessen(nummer);
     if (code != memo::ende) return {{}, code};
 
     MemoText m;
@@ -47,10 +47,10 @@ MemoText readMemo(std::uint16_t nummer) {
     return m;
 }
 
-memo::Code writeMemo(std::uint16_t nummer, std::string_view text) {
-    memo::Code code = memo::Memo_aendern(nummer);
+memo::Code writeMemo(memo::MemoFiles& memos, std::uint16_t nummer, std::string_view text) {
+    memo::Code code = memos.Memo_aendern(nummer);
     if (code != storage::ok) {
-        memo::Memo_schliessen(nummer);
+        memos.Memo_schliessen(nummer);
         return code;
     }
     memo::MemoZeile buffer;
@@ -58,11 +58,11 @@ memo::Code writeMemo(std::uint16_t nummer, std::string_view text) {
         std::size_t from = 0;
         do {
             memo::setLine(buffer, line.substr(from, memo::maxLineText));
-            if (code == storage::ok) code = memo::schreiben(buffer);
+            if (code == storage::ok) code = memos.schreiben(buffer);
             from += memo::maxLineText;
         } while (from < line.size());
     });
-    const memo::Code closed = memo::Memo_schliessen(nummer);
+    const memo::Code closed = memos.Memo_schliessen(nummer);
     return code != storage::ok ? code : closed;
 }
 

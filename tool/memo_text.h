@@ -17,13 +17,13 @@ struct MemoText {
     memo::Code code = storage::ok;  // why it could not be read; the text is then empty
 };
 
-// The memo of a number in the open catalogue's memo folder; number 0 has none.
-MemoText readMemo(std::uint16_t nummer);
+// The memo of a number among the catalogue's memo files; number 0 has none.
+MemoText readMemo(memo::MemoFiles& memos, std::uint16_t nummer);
 
 // Writes the memo of a number anew from a text of lines separated by LF (CRs at the
 // end of a line belong to the line break). A line longer than a memo record holds goes on
 // in the next record, as the memo editor stores it.
-memo::Code writeMemo(std::uint16_t nummer, std::string_view text);
+memo::Code writeMemo(memo::MemoFiles& memos, std::uint16_t nummer, std::string_view text);
 
 // The text as writeMemo stores it and readMemo gives it back: its lines joined by LF,
 // without the CRs at their ends. Empty means there is no memo to write.

@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include "memo/memo_location.h"
 #include "model/cp1252.h"
 
 namespace tool {
@@ -15,9 +14,9 @@ std::string decoded(const std::array<char, N>& field) {
     return model::cp1252ToUtf8(model::text(field));
 }
 
-std::size_t recordCount() {
+std::size_t recordCount(const model::Catalogue& catalogue) {
     std::size_t n = 0;
-    for (model::plitrec p = model::anfang; p != nullptr; p = p->next) ++n;
+    for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next) ++n;
     return n;
 }
 
@@ -31,19 +30,20 @@ std::string onOneLine(const std::array<char, N>& field) {
 
 }  // namespace
 
-std::string infoText() {
-    const model::flagrec& s = *model::flag;
+std::string infoText(memo::MemoFiles& memos) {
+    const model::Catalogue& catalogue = memos.catalogue();
+    const model::flagrec& s = catalogue.flag;
     std::string key = s.sortkriterium == 1 ? "Titel"
                       : s.sortkriterium == 2
                           ? "Autor"
                           : "unbekannt (" + std::to_string(s.sortkriterium) + ")";
-    std::string dir = decoded(model::memodir);
+    std::string dir = decoded(catalogue.memodir);
     // Where a catalogue from another machine really has its memos.
-    const std::string found = memo::memoFolder();
+    const std::string found = memos.memoFolder();
     struct stat st {};
     if (!dir.empty() && found != dir && ::stat(found.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         dir += " (gefunden: " + found + ")";
-    return "Datensätze: " + std::to_string(recordCount()) + "\n" +
+    return "Datensätze: " + std::to_string(recordCount(catalogue)) + "\n" +
            "Memo-Zähler: " + std::to_string(s.MaxMemoZahl) + "\n" + "Sortiert nach: " + key + "\n" +
            "Sortierrichtung: " + (s.sortabwaerts ? "absteigend" : "aufsteigend") + "\n" +
            "Memo-Verzeichnis: " + (dir.empty() ? "(keins)" : dir) + "\n";

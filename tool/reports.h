@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "model/litrec.h"
+#include "memo/memofile.h"
+#include "model/catalogue.h"
 
 namespace tool {
 
 // Record count, memo counter, sort key and direction, and memo directory (with the
-// folder where its memos were found, when that is another).
-std::string infoText();
+// folder where its memos were found, when that is another) of the catalogue whose
+// memo files memos are.
+std::string infoText(memo::MemoFiles& memos);
 // One overdue entry on one line: title, surname, first name, return date, shelf
 // mark, separated by " | "; a line break or tab inside a field becomes a blank.
 std::string overdueLine(const model::tlitrec& r);

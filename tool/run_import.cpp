@@ -202,17 +202,18 @@ class Made {
 
 // The memo folder (made when it is missing) and the plan's memo files in it; 0 or
 // the status to end with.
-int writeMemos(const std::string& dir, const tool::ImportPlan& plan, Made& made) {
+int writeMemos(memo::MemoFiles& memos, const std::string& dir, const tool::ImportPlan& plan,
+               Made& made) {
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) {
         const storage::Code code = storage::makeDirectory(dir);
         if (code != storage::ok) return fail(fileError, dir + ": " + Fehlerauswertung(code));
         made.folderMade();
-        memo::forgetMemoFolder();
+        memos.forgetMemoFolder();
     }
     for (const auto& [nummer, text] : plan.memos) {
-        const storage::Code code = tool::writeMemo(nummer, text);
-        const std::string path = memo::memoPath(nummer);
+        const storage::Code code = tool::writeMemo(memos, nummer, text);
+        const std::string path = memos.memoPath(nummer);
         if (code != storage::ok) return fail(fileError, path + ": " + Fehlerauswertung(code));
         made.memoMade(path);
     }
@@ -221,16 +222,16 @@ int writeMemos(const std::string& dir, const tool::ImportPlan& plan, Made& made)
 
 // The catalogue itself, as Save As writes a new one, from the plan's records, which
 // go to the record list; the password buffer is wiped.
-int writeCatalogue(const std::string& path, const std::string& newFile, tool::ImportPlan& plan,
-                   model::Titelarray& passwort) {
-    for (auto& r : plan.records) model::appendRecord(r.release());
-    model::flag->MaxMemoZahl = plan.maxMemoZahl;
+int writeCatalogue(model::Catalogue& catalogue, const std::string& path, const std::string& newFile,
+                   tool::ImportPlan& plan, model::Titelarray& passwort) {
+    for (auto& r : plan.records) catalogue.appendRecord(r.release());
+    catalogue.flag.MaxMemoZahl = plan.maxMemoZahl;
     // The sort setting of a new catalogue: by title, smallest key at the top, so that
     // the window lists the records from the first row of the CSV down (with the other
     // direction it would list them from the last row up).
-    model::flag->sortkriterium = 1;
-    model::flag->sortabwaerts = true;
-    const storage::Code code = storage::Datei_Speichern_unter(path, passwort);
+    catalogue.flag.sortkriterium = 1;
+    catalogue.flag.sortabwaerts = true;
+    const storage::Code code = storage::Datei_Speichern_unter(catalogue, path, passwort);
     storage::wipe(passwort);
     if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
     return success;
@@ -274,15 +275,18 @@ int runImport(const Args& a) {
 
     // The memos first, so that a catalogue never names memos that are not there.
     Made made(memoDir);
-    model::setText(model::memodir, stored);
-    memo::setCatalogueFile(newFile);
+    Workspace w;
+    model::setText(w.catalogue.memodir, stored);
+    w.memos.setCatalogueFile(newFile);
     if (memoDir)
-        if (const int s = writeMemos(*memoDir, plan, made); s != success) {
+        if (const int s = writeMemos(w.memos, *memoDir, plan, made); s != success) {
             storage::wipe(passwort);
             return s;
         }
     const std::size_t records = plan.records.size();
-    if (const int s = writeCatalogue(a.paths[1], newFile, plan, passwort); s != success) return s;
+    if (const int s = writeCatalogue(w.catalogue, a.paths[1], newFile, plan, passwort);
+        s != success)
+        return s;
     made.keep();
     tellWritten(records, plan.memos.size(), newFile, memoDir);
     return success;

@@ -48,14 +48,16 @@ int checkOptions(const Args& a) {
 
 // The hits of the overdue search on day, in the order the program shows them, or
 // with --sort date by return date, the earliest first (equal dates in that order).
-std::vector<const model::tlitrec*> overdueOn(const QDate& day, bool byDate) {
+std::vector<const model::tlitrec*> overdueOn(model::Catalogue& catalogue, const QDate& day,
+                                             bool byDate) {
     model::Namearray name{};
     model::Titelarray titel{};
     search::suchdiskriptorarray disk;
-    search::Suchen(name, titel, disk, search::dayNumber(day.year(), day.month(), day.day()),
-                   search::overdue);
+    search::Suchen(catalogue, name, titel, disk,
+                   search::dayNumber(day.year(), day.month(), day.day()), search::overdue);
     std::vector<const model::tlitrec*> hits;
-    for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next) hits.push_back(h->pElement);
+    for (model::psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
+        hits.push_back(h->pElement);
     if (byDate) {
         const int year = day.year();
         std::stable_sort(hits.begin(), hits.end(), [year](const auto* x, const auto* y) {
@@ -67,14 +69,15 @@ std::vector<const model::tlitrec*> overdueOn(const QDate& day, bool byDate) {
 
 // The list for a person: the day first, then a line per book, each followed by its
 // memo's lines, indented, with --with-memos.
-int writePlain(const Args& a, const QDate& day, const std::vector<const model::tlitrec*>& hits) {
+int writePlain(const Args& a, memo::MemoFiles& memos, const QDate& day,
+               const std::vector<const model::tlitrec*>& hits) {
     tool::Output out;
     out.open({});
     out.write("Bücher mit Abgabedatum bis zum " + day.toString("dd.MM.yyyy").toStdString() + ":\n");
     const bool withMemos = a.isSet("with-memos");
     for (const model::tlitrec* r : hits) {
         if (!out.write(tool::overdueLine(*r))) break;
-        if (withMemos) out.write(tool::indented(memoText(*r, "die Liste zeigt es nicht")));
+        if (withMemos) out.write(tool::indented(memoText(memos, *r, "die Liste zeigt es nicht")));
     }
     if (const storage::Code code = out.finish(); code != storage::ok)
         return fail(fileError, storage::Fehlerauswertung(code));
@@ -91,16 +94,18 @@ int runOverdue(const Args& a) {
     const std::optional<tool::CsvFormat> format = csvFormat(a, status);
     if (!format) return status;
     if (status = refuseOutputOverCatalogue(a); status != success) return status;
-    if (status = openCatalogue(a); status != success) return status;
+    Workspace w;
+    if (status = openCatalogue(a, w); status != success) return status;
 
-    const std::vector<const model::tlitrec*> hits = overdueOn(*day, a.value("sort").has_value());
+    const std::vector<const model::tlitrec*> hits =
+        overdueOn(w.catalogue, *day, a.value("sort").has_value());
     if (a.isSet("csv"))
-        status = writeCsv(a, *format, [&](const auto& row) {
+        status = writeCsv(a, w.memos, *format, [&](const auto& row) {
             for (const model::tlitrec* r : hits)
                 if (!row(*r)) return;
         });
     else
-        status = writePlain(a, *day, hits);
+        status = writePlain(a, w.memos, *day, hits);
     if (status != success) return status;
     return hits.empty() ? noneOverdue : success;
 }

@@ -18,7 +18,9 @@ int runSalvage(const Args& a) {
     if (storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, newFile + ": " + Fehlerauswertung(storage::fileExists));
 
-    const tool::Salvaged s = tool::salvageRecords(a.paths[0], {.keepAll = a.isSet("keep-all")});
+    model::Catalogue catalogue;
+    const tool::Salvaged s =
+        tool::salvageRecords(catalogue, a.paths[0], {.keepAll = a.isSet("keep-all")});
     if (s.code != storage::ok) return fail(fileError, file + ": " + Fehlerauswertung(s.code));
 
     // A password record that cannot be trusted gives no password: NEWFILE gets a new
@@ -34,7 +36,8 @@ int runSalvage(const Args& a) {
                  " bekommt ein neues Passwort.");
         if (const int status = newPassword(a, passwort); status != success) return status;
     }
-    const storage::Code code = tool::saveSalvaged(s, a.paths[1], askPassword ? &passwort : nullptr);
+    const storage::Code code =
+        tool::saveSalvaged(catalogue, s, a.paths[1], askPassword ? &passwort : nullptr);
     storage::wipe(passwort);
     if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
     std::fputs(tool::salvageReport(s, newFile, askPassword).c_str(), stdout);

@@ -241,11 +241,11 @@ std::uint64_t nextBoundary(Reader& reader, std::uint64_t start, std::uint64_t si
     return start - 1 + (size - start + 1) / recordSize * recordSize;
 }
 
-bool keep(const Record& bytes, Salvaged& s) {
+bool keep(model::Catalogue& catalogue, const Record& bytes, Salvaged& s) {
     auto* r = new (std::nothrow) model::tlitrec;
     if (r == nullptr) return false;
     storage::fromRecord(bytes, *r);
-    model::appendRecord(r);
+    catalogue.appendRecord(r);
     ++s.kept;
     return true;
 }
@@ -270,7 +270,8 @@ void dropUpTo(Reader& reader, std::uint64_t pos, std::uint64_t next, const std::
 
 }  // namespace
 
-Salvaged salvageRecords(const std::string& file, const SalvageOptions& options) {
+Salvaged salvageRecords(model::Catalogue& catalogue, const std::string& file,
+                        const SalvageOptions& options) {
     Salvaged s;
     storage::RecordFile f;
     s.code = f.openForReading(file);
@@ -310,7 +311,7 @@ Salvaged salvageRecords(const std::string& file, const SalvageOptions& options) 
         }
         const std::string why = foreignReason(rec, maxMemo);
         if (why.empty() || options.keepAll) {
-            if (!keep(rec, s)) {
+            if (!keep(catalogue, rec, s)) {
                 s.code = storage::notEnoughMemory;
                 return s;
             }
@@ -329,16 +330,15 @@ Salvaged salvageRecords(const std::string& file, const SalvageOptions& options) 
     return s;
 }
 
-storage::Code saveSalvaged(const Salvaged& s, const std::string& newFile,
-                           const model::Titelarray* passwort) {
+storage::Code saveSalvaged(model::Catalogue& catalogue, const Salvaged& s,
+                           const std::string& newFile, const model::Titelarray* passwort) {
     model::Titelarray buffer{};
-    if (model::flag == nullptr) model::flag = new model::flagrec;
-    model::flagrec& state = *model::flag;
+    model::flagrec& state = catalogue.flag;
     if (s.passwordUsable()) {
         storage::PasswordRecord pw = storage::passwordRecord(*s.passwordRecord);
         buffer = pw.Passwort;
         storage::wipe(pw.Passwort);
-        model::memodir = pw.memodir;
+        catalogue.memodir = pw.memodir;
         state.MaxMemoZahl = pw.MaxMemoZahl;
         state.sortkriterium = pw.sortkriterium;
         state.sortabwaerts = pw.sortabwaerts;
@@ -347,17 +347,17 @@ storage::Code saveSalvaged(const Salvaged& s, const std::string& newFile,
             buffer = *passwort;
         else
             storage::passwort_verschluesseln(&buffer);
-        model::memodir.fill('\0');
+        catalogue.memodir.fill('\0');
         // Memo files are found by the folder: one that reads as a folder is kept.
         if (s.passwordRecord && memoFolderPlausible(*s.passwordRecord))
-            model::memodir = storage::passwordRecord(*s.passwordRecord).memodir;
+            catalogue.memodir = storage::passwordRecord(*s.passwordRecord).memodir;
         state.sortkriterium = 1;
         state.sortabwaerts = true;
         state.MaxMemoZahl = 0;
-        for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
+        for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next)
             state.MaxMemoZahl = std::max(state.MaxMemoZahl, p->nummer);
     }
-    const storage::Code code = storage::Datei_Speichern_unter(newFile, buffer);
+    const storage::Code code = storage::Datei_Speichern_unter(catalogue, newFile, buffer);
     storage::wipe(buffer);
     return code;
 }

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 #include "storage/record_file.h"
 
 namespace tool {
@@ -66,7 +66,8 @@ struct Salvaged {
 
 // Appends every record of the file that can be read whole and looks like one to
 // the record list, in file order.
-Salvaged salvageRecords(const std::string& file, const SalvageOptions& options = {});
+Salvaged salvageRecords(model::Catalogue& catalogue, const std::string& file,
+                        const SalvageOptions& options = {});
 
 // Writes the salvaged records to a new file, which must not exist yet, with the
 // password record as the program reads and saves it: the same password, memo
@@ -75,8 +76,8 @@ Salvaged salvageRecords(const std::string& file, const SalvageOptions& options =
 // given (scrambled; the empty one without), sorting by title, and a memo counter
 // past every memo number kept; the memo folder of a damaged password record is
 // kept when it is one.
-storage::Code saveSalvaged(const Salvaged& s, const std::string& newFile,
-                           const model::Titelarray* passwort = nullptr);
+storage::Code saveSalvaged(model::Catalogue& catalogue, const Salvaged& s,
+                           const std::string& newFile, const model::Titelarray* passwort = nullptr);
 
 // What was kept and what was dropped where, for the user (UTF-8, German);
 // passwordAsked tells that NEWFILE got a new password.

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "model/litrec.h"
 #include "ui/litwindow.h"
 
 namespace ui {
@@ -18,19 +17,11 @@ void tlitapp::openFile(const std::string& Datei) {
 
 void tlitapp::InitMainWindow() {
     MainWindow = std::make_unique<tlitwindow>("Quillora", platform::LoadMenu("menu_1"));
-    model::flag = new model::flagrec;
-    model::anfang = nullptr;
-    model::ende = nullptr;
 }
 
 void tlitapp::InitInstance() {
     TApplication::InitInstance();
     LoadAccelerators("hotkey");
-}
-
-void tlitapp::Done() {
-    model::reset();
-    TApplication::Done();
 }
 
 }  // namespace ui

@@ -7,14 +7,13 @@
 
 namespace ui {
 
-// The application: the frame "Quillora" with its menu and accelerators, and the one
-// catalogue state of the run.
+// The application: the frame "Quillora" with its menu and accelerators; the frame
+// holds the one catalogue of the run.
 class tlitapp : public platform::TApplication {
   public:
     tlitapp();
     void InitMainWindow() override;
     void InitInstance() override;
-    void Done() override;
     // Opens the catalogue named on the command line as "Datei → Öffnen" does once the
     // file is chosen.
     void openFile(const std::string& Datei);

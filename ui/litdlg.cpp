@@ -8,7 +8,6 @@
 
 namespace ui {
 
-using model::flag;
 using model::plitrec;
 using namespace ids;
 using platform::EM_LIMITTEXT;
@@ -27,16 +26,17 @@ constexpr int descriptorWidth = 30;
 
 // Whether the record is linked into the record list. Decided by looking, not by its
 // title: a record of a file may be linked although its title is empty.
-bool isLinked(plitrec r) {
-    for (plitrec p = model::anfang; p != nullptr; p = p->next)
+bool isLinked(const model::Catalogue& catalogue, plitrec r) {
+    for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
         if (p == r) return true;
     return false;
 }
 
 }  // namespace
 
-tlitdlg::tlitdlg(platform::TWindow* eltern, plitrec alitrec)
-    : TDialog(eltern, "RecEingabe"), litrec(alitrec) {
+tlitdlg::tlitdlg(platform::TWindow* eltern, model::Catalogue& catalogue, memo::MemoFiles& memos,
+                 plitrec alitrec)
+    : TDialog(eltern, "RecEingabe"), catalogue(catalogue), memos(memos), litrec(alitrec) {
     onCommand(id_memo, [this] { memo(); });
 }
 
@@ -83,7 +83,7 @@ void tlitdlg::Ok() {
     if (titel[0] == '\0' || name[0] == '\0') return;
     if (!check_datum(datum)) return;
 
-    if (isLinked(litrec)) model::removeelement(litrec, false);
+    if (isLinked(catalogue, litrec)) catalogue.removeelement(litrec, false);
 
     // Each field is read back with its whole capacity. Typing stops at the limits
     // above, but a text that came from the file may fill the field completely; reading
@@ -101,13 +101,13 @@ void tlitdlg::Ok() {
     for (int i = 1; i <= 5; ++i) readField(id_diskriptor1 + i - 1, litrec->diskriptor[i]);
     readField(id_isbn, litrec->ISBN);
 
-    flag->filesaved = false;
+    catalogue.markChanged();
     EndDlg(id_Ok);
     elementeinsortieren();
 }
 
 void tlitdlg::elementeinsortieren() {
-    search::elementeinsortieren(litrec);
+    search::elementeinsortieren(catalogue, litrec);
 }
 
 }  // namespace ui

@@ -3,15 +3,18 @@
 // The record entry dialog: shows one record, checks the input and on OK writes it
 // back into the record and puts the record at its sorted place in the record list.
 
-#include "model/litrec.h"
+#include "memo/memofile.h"
+#include "model/catalogue.h"
 #include "platform/platform.h"
 
 namespace ui {
 
 class tlitdlg : public platform::TDialog {
   public:
-    // alitrec is a blank new record or a record of the list; the dialog does not own it.
-    tlitdlg(platform::TWindow* eltern, model::plitrec alitrec);
+    // alitrec is a blank new record or a record of catalogue's list; the dialog does
+    // not own it. memos are the catalogue's memo files.
+    tlitdlg(platform::TWindow* eltern, model::Catalogue& catalogue, memo::MemoFiles& memos,
+            model::plitrec alitrec);
     void SetupWindow() override;
     void Ok() override;
     // True for an empty text or one of the form DD.MM.YY (digits and points only; the
@@ -21,6 +24,8 @@ class tlitdlg : public platform::TDialog {
     // The "Memo" button: edits the memo of the record; the fields stay as they are.
     void memo();
 
+    model::Catalogue& catalogue;
+    memo::MemoFiles& memos;
     model::plitrec litrec;
 };
 

@@ -7,7 +7,7 @@
 namespace ui {
 
 void tlitdlg::memo() {
-    platform::Application->ExecDialog(std::make_unique<memo::tMemodlg>(this, litrec));
+    platform::Application->ExecDialog(std::make_unique<memo::tMemodlg>(this, memos, litrec));
 }
 
 }  // namespace ui

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "memo/memo_location.h"
 #include "model/cp1252.h"
 #include "resources/ids.h"
 #include "search/suchen.h"
@@ -19,7 +18,6 @@
 
 namespace ui {
 
-using model::flag;
 using namespace platform;
 
 namespace {
@@ -59,14 +57,14 @@ tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> m
 }
 
 void tlitwindow::showCatalogue(const tDateiUebergaberec& rec) {
-    auto* window = new tShowWindow(this, rec);
+    auto* window = new tShowWindow(this, catalogue, memos, rec);
     ShowWindow = static_cast<tShowWindow*>(Application->MakeWindow(window));
     if (ShowWindow == nullptr) {
         // The platform has reported it and released the window with its password.
         menue(menu(), keinfile_offen);
-        model::releaseHits();
-        model::releaseRecords();
-        flag->Fileopen = false;
+        catalogue.releaseHits();
+        catalogue.releaseRecords();
+        catalogue.flag.Fileopen = false;
     }
 }
 
@@ -76,16 +74,16 @@ void tlitwindow::mdifilenew() {
     storage::passwort_verschluesseln(rec.Passwortzgr);
     rec.Datei = "Noname.lit";
     rec.MenueHandle = menu();
-    model::memodir.fill('\0');
-    memo::setCatalogueFile({});
-    flag->sortkriterium = 1;
-    flag->sortabwaerts = true;
-    flag->datensatzzahl = 0;
-    flag->pAktiver_Datensatz = nullptr;
-    flag->filesavedas = false;
-    flag->filesaved = true;
-    flag->MaxMemoZahl = 0;
-    flag->suche_ein = false;
+    catalogue.memodir.fill('\0');
+    memos.setCatalogueFile({});
+    catalogue.flag.sortkriterium = 1;
+    catalogue.flag.sortabwaerts = true;
+    catalogue.flag.datensatzzahl = 0;
+    catalogue.flag.pAktiver_Datensatz = nullptr;
+    catalogue.flag.filesavedas = false;
+    catalogue.flag.filesaved = true;
+    catalogue.flag.MaxMemoZahl = 0;
+    catalogue.flag.suche_ein = false;
     menue(menu(), keinDatensatz_angelegt);
     showCatalogue(rec);
 }
@@ -116,7 +114,7 @@ void tlitwindow::openFile(const std::string& Datei) {
     const storage::FileStamp fileStamp = storage::stampOf(rec.Datei);
 
     model::Titelarray loaded{};
-    std::int16_t code = storage::Passwortlesen(rec.Datei, loaded);
+    std::int16_t code = storage::Passwortlesen(catalogue, rec.Datei, loaded);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return stop();
@@ -125,31 +123,31 @@ void tlitwindow::openFile(const std::string& Datei) {
     auto dlg = std::make_unique<tzugangsdlg>(this, rec.Passwortzgr, Vergleich);
     if (Application->ExecDialog(std::move(dlg)) != ids::id_Ok) return stop();
 
-    code = storage::datei_oeffnen(rec.Datei);
+    code = storage::datei_oeffnen(catalogue, rec.Datei);
     if (code != 0) {
         Fehlerausgabe(this, code);
-        model::releaseRecords();
+        catalogue.releaseRecords();
         return stop();
     }
     // Its memo folder is looked for beside it.
-    memo::setCatalogueFile(rec.Datei);
+    memos.setCatalogueFile(rec.Datei);
 
     const SystemDate today = GetSystemDate();
     model::Namearray name{};
     model::Titelarray titel{};
     search::suchdiskriptorarray disk;
-    search::Suchen(name, titel, disk, search::dayNumber(today.year, today.month, today.day),
-                   search::overdue);
+    search::Suchen(catalogue, name, titel, disk,
+                   search::dayNumber(today.year, today.month, today.day), search::overdue);
 
-    flag->suche_ein = false;
+    catalogue.flag.suche_ein = false;
     menue(menu(), keinDatensatz_angelegt);
     menue(menu(), datensatz_angelegt);
-    if (model::sanfang != nullptr &&
+    if (catalogue.sanfang != nullptr &&
         MessageBox(this,
                    cp("Es wurden Datensätze mit überschrittenem Abgebedatum gefunden - "
                       "anzeigen?"),
                    "Achtung", MB_YESNO) == IDYES) {
-        flag->suche_ein = true;
+        catalogue.flag.suche_ein = true;
         menue(menu(), sucheein);
     }
 
@@ -158,9 +156,9 @@ void tlitwindow::openFile(const std::string& Datei) {
     if (ShowWindow == nullptr) return;
     ShowWindow->catalogueLock = std::move(catalogueLock);
     ShowWindow->fileStamp = fileStamp;
-    flag->pAktiver_Datensatz = model::anfang;
-    flag->filesavedas = true;
-    flag->filesaved = true;
+    catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
+    catalogue.flag.filesavedas = true;
+    catalogue.flag.filesaved = true;
 }
 
 void tlitwindow::info() {

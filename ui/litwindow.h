@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "memo/memofile.h"
+#include "model/catalogue.h"
 #include "platform/platform.h"
 #include "ui/showwindow.h"
 
@@ -30,6 +32,11 @@ class tlitwindow : public platform::TMDIWindow {
     void openFile(const std::string& Datei);
     void info();
     void beenden();
+
+    // The one catalogue of the run and its memo files: filled by New and Open, shown
+    // by the catalogue window, emptied when that closes.
+    model::Catalogue catalogue;
+    memo::MemoFiles memos{catalogue};
 
     // The catalogue window made by the last New or Open; nil when making it failed.
     tShowWindow* ShowWindow = nullptr;

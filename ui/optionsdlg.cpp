@@ -16,8 +16,12 @@ constexpr int memoDirFieldLimit = 67;
 
 }  // namespace
 
-tOptionsDlg::tOptionsDlg(platform::TWindow* eltern, model::pTitelArray UebergPasswort)
-    : TDialog(eltern, "Option"), pPasswort(UebergPasswort), plain_(UebergPasswort) {}
+tOptionsDlg::tOptionsDlg(platform::TWindow* eltern, model::Catalogue& catalogue,
+                         model::pTitelArray UebergPasswort)
+    : TDialog(eltern, "Option"),
+      catalogue(catalogue),
+      pPasswort(UebergPasswort),
+      plain_(UebergPasswort) {}
 
 void tOptionsDlg::SetupWindow() {
     TDialog::SetupWindow();
@@ -25,7 +29,7 @@ void tOptionsDlg::SetupWindow() {
     // The same limit as in the password dialog, so that every password set here can
     // be typed there, and nothing typed here is cut on OK.
     SendDlgItemMessage(ids::id_Passwort_Aendern, platform::EM_LIMITTEXT, maxPassword, 0);
-    SetDlgItemText(ids::id_Memoverzeichnis, model::text(model::memodir));
+    SetDlgItemText(ids::id_Memoverzeichnis, model::text(catalogue.memodir));
     SetDlgItemText(ids::id_Passwort_Aendern, model::text(*pPasswort));
     SendDlgItemMessage(ids::id_Passwort_Aendern, platform::EM_SETPASSWORDCHAR, '*', 0);
 }
@@ -39,9 +43,9 @@ void tOptionsDlg::Ok() {
     bool changed = false;
     std::array<char, memoDirFieldLimit + 1> input{};
     GetDlgItemText(ids::id_Memoverzeichnis, input.data(), static_cast<int>(input.size()));
-    if (model::text(input) != model::text(model::memodir)) {
-        model::memodir.fill('\0');
-        GetDlgItemText(ids::id_Memoverzeichnis, model::memodir.data(), model::maxVerlag);
+    if (model::text(input) != model::text(catalogue.memodir)) {
+        catalogue.memodir.fill('\0');
+        GetDlgItemText(ids::id_Memoverzeichnis, catalogue.memodir.data(), model::maxVerlag);
         changed = true;
     }
     model::Titelarray passwort{};
@@ -55,7 +59,7 @@ void tOptionsDlg::Ok() {
     EndDlg(ids::id_Ok);
     plain_.close();
     // New settings count as a change like any other, so that closing asks to save them.
-    if (changed && model::flag != nullptr) model::flag->filesaved = false;
+    if (changed) catalogue.markChanged();
 }
 
 void tOptionsDlg::Cancel() {

@@ -4,7 +4,7 @@
 // Both take effect in memory on OK and reach the file with the next save; an OK
 // that changed either makes the catalogue count as changed.
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 #include "platform/platform.h"
 #include "ui/plainpassword.h"
 
@@ -14,13 +14,15 @@ class tOptionsDlg : public platform::TDialog {
   public:
     // UebergPasswort: the catalogue window's scrambled password buffer; the window
     // keeps it. It is plain while the dialog lives and scrambled again afterwards.
-    tOptionsDlg(platform::TWindow* eltern, model::pTitelArray UebergPasswort);
+    tOptionsDlg(platform::TWindow* eltern, model::Catalogue& catalogue,
+                model::pTitelArray UebergPasswort);
 
     void SetupWindow() override;
     void Ok() override;
     void Cancel() override;
 
   private:
+    model::Catalogue& catalogue;
     model::pTitelArray pPasswort;
     PlainPassword plain_;
 };

@@ -17,7 +17,6 @@
 
 namespace ui {
 
-using model::flag;
 using model::plitrec;
 using model::psuchrec;
 using model::zeilengroesse;
@@ -27,22 +26,23 @@ namespace {
 
 constexpr int headerHeight = 20;  // the header band above the first row
 
-long hitCount() {
+long hitCount(const model::Catalogue& catalogue) {
     long n = 0;
-    for (psuchrec h = model::sanfang; h != nullptr; h = h->next) ++n;
+    for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) ++n;
     return n;
 }
 
 }  // namespace
 
-tShowWindow::tShowWindow(TWindow* parent, const tDateiUebergaberec& Dateirec)
-    : TWindow(parent, Dateirec.Datei) {
+tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::MemoFiles& memos,
+                         const tDateiUebergaberec& Dateirec)
+    : TWindow(parent, Dateirec.Datei), catalogue(catalogue), memos(memos) {
     // Shown maximised, so that it takes the frame's client area whenever the frame
     // changes size, and its scroll bars and columns stay within reach.
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_MAXIMIZE;
     Scroller = std::make_unique<TScroller>(this, 30, zeilengroesse, 0, 0);
-    Scroller->SetRange(0, flag->datensatzzahl);
-    flag->Fileopen = true;
+    Scroller->SetRange(0, catalogue.flag.datensatzzahl);
+    catalogue.flag.Fileopen = true;
     menuh = Dateirec.MenueHandle;
     pPasswort = Dateirec.Passwortzgr;
     filename = Dateirec.Datei;
@@ -80,20 +80,20 @@ tShowWindow::~tShowWindow() {
 
 const std::vector<plitrec>& tShowWindow::rows() {
     RowIndex& z = index_;
-    const bool hits = flag->suche_ein;
-    const bool forward = flag->sortabwaerts;
-    if (z.built && z.version == model::listVersion && z.hits == hits && z.forward == forward &&
-        z.anfang == model::anfang && z.ende == model::ende && z.sanfang == model::sanfang)
+    const bool hits = catalogue.flag.suche_ein;
+    const bool forward = catalogue.flag.sortabwaerts;
+    if (z.built && z.version == catalogue.listVersion && z.hits == hits && z.forward == forward &&
+        z.anfang == catalogue.anfang && z.ende == catalogue.ende && z.sanfang == catalogue.sanfang)
         return z.records;
     z.records.clear();
     try {
         if (hits) {
-            for (psuchrec h = model::sanfang; h != nullptr; h = h->next)
+            for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
                 z.records.push_back(h->pElement);
         } else if (forward) {
-            for (plitrec p = model::anfang; p != nullptr; p = p->next) z.records.push_back(p);
+            for (plitrec p = catalogue.anfang; p != nullptr; p = p->next) z.records.push_back(p);
         } else {
-            for (plitrec p = model::ende; p != nullptr; p = p->prev) z.records.push_back(p);
+            for (plitrec p = catalogue.ende; p != nullptr; p = p->prev) z.records.push_back(p);
         }
     } catch (const std::bad_alloc&) {
         // Without memory for the index the window shows no rows and takes no clicks
@@ -106,12 +106,12 @@ const std::vector<plitrec>& tShowWindow::rows() {
     // A list that shrank a long way gives its memory back.
     if (z.records.capacity() > 2 * z.records.size() + 1024) z.records.shrink_to_fit();
     z.built = true;
-    z.version = model::listVersion;
+    z.version = catalogue.listVersion;
     z.hits = hits;
     z.forward = forward;
-    z.anfang = model::anfang;
-    z.ende = model::ende;
-    z.sanfang = model::sanfang;
+    z.anfang = catalogue.anfang;
+    z.ende = catalogue.ende;
+    z.sanfang = catalogue.sanfang;
     z.current = 0;
     z.missing = nullptr;
     return z.records;
@@ -142,7 +142,8 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
     dc.LineTo(Bildschirmdrittel_3, offset + 18);
     dc.MoveTo(0, offset + 20);
     dc.LineTo(Bildschirmdrittel_3, offset + 20);
-    const int rulesEnd = static_cast<int>(headerHeight + long{zeilengroesse} * flag->datensatzzahl);
+    const int rulesEnd =
+        static_cast<int>(headerHeight + long{zeilengroesse} * catalogue.flag.datensatzzahl);
     dc.MoveTo(Bildschirmdrittel_1, offset);
     dc.LineTo(Bildschirmdrittel_1, rulesEnd);
     dc.MoveTo(Bildschirmdrittel_2, offset);
@@ -163,36 +164,36 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
         dc.ExtTextOut(2, y, ETO_CLIPPED, &t, model::text(p->Titel));
         dc.ExtTextOut(Bildschirmdrittel_1 + 10, y, ETO_CLIPPED, &n, model::text(p->Name));
         dc.ExtTextOut(Bildschirmdrittel_2 + 10, y, ETO_CLIPPED, &v, model::text(p->Verlag));
-        if (p == flag->pAktiver_Datensatz)
+        if (p == catalogue.flag.pAktiver_Datensatz)
             dc.InvertRect(Rect{1, y, Bildschirmdrittel_3, y + zeilengroesse});
     }
 }
 
 void tShowWindow::WMkeydown(const Message& msg) {
-    plitrec selected = flag->pAktiver_Datensatz;
+    plitrec selected = catalogue.flag.pAktiver_Datensatz;
     const bool up = msg.wParam == ids::VK_UP;
     const bool down = msg.wParam == ids::VK_DOWN;
     if ((up || down) && selected != nullptr) {
-        if (flag->suche_ein) {
+        if (catalogue.flag.suche_ein) {
             // The row of the current record in the hit list; a record that is not among
             // the hits makes Up take the last hit and Down keep it.
             const std::vector<plitrec>& z = rows();
             const long k = rowOf(selected);
             if (up) {
                 if (k < 0) {
-                    if (!z.empty()) flag->pAktiver_Datensatz = z.back();
+                    if (!z.empty()) catalogue.flag.pAktiver_Datensatz = z.back();
                 } else if (k > 0) {
-                    flag->pAktiver_Datensatz = z[static_cast<std::size_t>(k - 1)];
+                    catalogue.flag.pAktiver_Datensatz = z[static_cast<std::size_t>(k - 1)];
                     index_.current = static_cast<std::size_t>(k - 1);
                 }
             } else if (k >= 0 && static_cast<std::size_t>(k) + 1 < z.size()) {
-                flag->pAktiver_Datensatz = z[static_cast<std::size_t>(k + 1)];
+                catalogue.flag.pAktiver_Datensatz = z[static_cast<std::size_t>(k + 1)];
                 index_.current = static_cast<std::size_t>(k + 1);
             }
         } else {
-            const bool alongNext = flag->sortabwaerts == down;
+            const bool alongNext = catalogue.flag.sortabwaerts == down;
             plitrec neighbour = alongNext ? selected->next : selected->prev;
-            if (neighbour != nullptr) flag->pAktiver_Datensatz = neighbour;
+            if (neighbour != nullptr) catalogue.flag.pAktiver_Datensatz = neighbour;
         }
     }
     if (up && Scroller) Scroller->ScrollBy(0, -1);
@@ -203,29 +204,29 @@ void tShowWindow::WMkeydown(const Message& msg) {
 void tShowWindow::wmlbuttondown(const Message& msg) {
     if (msg.y < headerHeight) return;
     const long index = GetScrollPos(SB_VERT) + (msg.y - headerHeight) / zeilengroesse;
-    if (index >= static_cast<long>(flag->datensatzzahl)) return;
+    if (index >= static_cast<long>(catalogue.flag.datensatzzahl)) return;
     // A row without a record (beyond the last hit) keeps the current record.
     const std::vector<plitrec>& z = rows();
     if (index >= 0 && static_cast<std::size_t>(index) < z.size()) {
-        flag->pAktiver_Datensatz = z[static_cast<std::size_t>(index)];
+        catalogue.flag.pAktiver_Datensatz = z[static_cast<std::size_t>(index)];
         index_.current = static_cast<std::size_t>(index);
     }
     InvalidateRect(true);
 }
 
 void tShowWindow::speichern() {
-    if (!flag->filesavedas) {
+    if (!catalogue.flag.filesavedas) {
         speichern_unter();
         return;
     }
     if (!mayOverwrite()) return;
-    const std::int16_t code = storage::Datei_Speichern(filename, *pPasswort);
+    const std::int16_t code = storage::Datei_Speichern(catalogue, filename, *pPasswort);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return;
     }
     fileStamp = storage::stampOf(filename);
-    flag->filesaved = true;
+    catalogue.flag.filesaved = true;
 }
 
 bool tShowWindow::mayOverwrite() {
@@ -255,7 +256,7 @@ void tShowWindow::speichern_unter() {
         releasePassword(fresh);
         return;
     }
-    const std::int16_t code = storage::Datei_Speichern_unter(name, *fresh);
+    const std::int16_t code = storage::Datei_Speichern_unter(catalogue, name, *fresh);
     if (code != 0) {
         releasePassword(fresh);
         Fehlerausgabe(this, code);
@@ -272,21 +273,23 @@ void tShowWindow::speichern_unter() {
     fileStamp = storage::stampOf(name);
     filename = name;
     SetCaption(filename);
-    flag->filesavedas = true;
-    flag->filesaved = true;
+    catalogue.flag.filesavedas = true;
+    catalogue.flag.filesaved = true;
 }
 
 void tShowWindow::suchen() {
-    if (Application->ExecDialog(std::make_unique<search::tSuchenDlg>(this)) != ids::id_Ok) return;
-    if (model::sanfang == nullptr) {
+    if (Application->ExecDialog(std::make_unique<search::tSuchenDlg>(this, catalogue)) !=
+        ids::id_Ok)
+        return;
+    if (catalogue.sanfang == nullptr) {
         MessageBox(this, cp("Keine passenden Datensätze gefunden"), "Suche", MB_OK);
         return;
     }
-    flag->pAktiver_Datensatz = model::sanfang->pElement;
-    flag->suche_ein = true;
+    catalogue.flag.pAktiver_Datensatz = catalogue.sanfang->pElement;
+    catalogue.flag.suche_ein = true;
     InvalidateRect(true);
     menue(menuh, sucheein);
-    Scroller->SetRange(0, hitCount());
+    Scroller->SetRange(0, hitCount(catalogue));
     // Another list is shown now: it starts at its top, or its first rows would stay
     // scrolled out of sight.
     Scroller->ScrollTo(0, 0);
@@ -294,40 +297,40 @@ void tShowWindow::suchen() {
 
 void tShowWindow::alle_anzeigen() {
     menue(menuh, sucheaus);
-    flag->suche_ein = false;
-    model::releaseHits();
-    Scroller->SetRange(0, flag->datensatzzahl);
+    catalogue.flag.suche_ein = false;
+    catalogue.releaseHits();
+    Scroller->SetRange(0, catalogue.flag.datensatzzahl);
     Scroller->ScrollTo(0, 0);
     InvalidateRect(true);
 }
 
 bool tShowWindow::CanClose() {
     bool allowed = true;
-    if (flag->Fileopen && !flag->filesaved) {
+    if (catalogue.flag.Fileopen && !catalogue.flag.filesaved) {
         const int answer = MessageBox(this, cp("Änderungen abspeichern ?"), "Beenden ? ",
                                       MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) {
             allowed = false;
         } else if (answer == IDYES) {
-            if (flag->filesavedas)
+            if (catalogue.flag.filesavedas)
                 speichern();
             else
                 speichern_unter();
             // A save that was cancelled or failed keeps the window and its changes.
-            allowed = flag->filesaved;
+            allowed = catalogue.flag.filesaved;
         }
     }
     if (allowed) {
         menue(menuh, keinfile_offen);
-        model::releaseRecords();
-        model::releaseHits();
+        catalogue.releaseRecords();
+        catalogue.releaseHits();
         // The records are gone: neither the current nor the working record may point
         // at one of them.
-        flag->pAktiver_Datensatz = nullptr;
+        catalogue.flag.pAktiver_Datensatz = nullptr;
         litrec = nullptr;
         releasePassword(pPasswort);
         catalogueLock.reset();  // the catalogue is closed: others may have it
-        flag->Fileopen = false;
+        catalogue.flag.Fileopen = false;
     }
     return allowed;
 }

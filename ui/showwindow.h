@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/litrec.h"
+#include "memo/memofile.h"
+#include "model/catalogue.h"
 #include "platform/platform.h"
 #include "storage/sharing.h"
 
@@ -25,7 +26,9 @@ struct tDateiUebergaberec {
 
 class tShowWindow : public platform::TWindow {
   public:
-    tShowWindow(platform::TWindow* parent, const tDateiUebergaberec& Dateirec);
+    // Shows catalogue, whose memo files are memos; both stay the caller's.
+    tShowWindow(platform::TWindow* parent, model::Catalogue& catalogue, memo::MemoFiles& memos,
+                const tDateiUebergaberec& Dateirec);
     ~tShowWindow() override;
 
     void Paint(platform::DC& dc, platform::PaintInfo& ps) override;
@@ -56,6 +59,8 @@ class tShowWindow : public platform::TWindow {
     std::vector<platform::Text> accessibleRow(long k) override;
     long accessibleCurrentRow() override;
 
+    model::Catalogue& catalogue;
+    memo::MemoFiles& memos;
     model::plitrec litrec = nullptr;
     std::string filename;
     model::pTitelArray pPasswort = nullptr;

@@ -6,15 +6,13 @@
 
 namespace ui {
 
-using model::flag;
-
 long tShowWindow::accessibleRowCount() {
-    if (flag == nullptr || !flag->Fileopen) return 0;
+    if (!catalogue.flag.Fileopen) return 0;
     return static_cast<long>(rows().size());
 }
 
 std::vector<platform::Text> tShowWindow::accessibleRow(long k) {
-    if (flag == nullptr || !flag->Fileopen || k < 0) return {};
+    if (!catalogue.flag.Fileopen || k < 0) return {};
     const std::vector<model::plitrec>& z = rows();
     if (static_cast<std::size_t>(k) >= z.size()) return {};
     const model::plitrec record = z[static_cast<std::size_t>(k)];
@@ -23,8 +21,8 @@ std::vector<platform::Text> tShowWindow::accessibleRow(long k) {
 }
 
 long tShowWindow::accessibleCurrentRow() {
-    if (flag == nullptr || !flag->Fileopen || flag->pAktiver_Datensatz == nullptr) return -1;
-    return rowOf(flag->pAktiver_Datensatz);
+    if (!catalogue.flag.Fileopen || catalogue.flag.pAktiver_Datensatz == nullptr) return -1;
+    return rowOf(catalogue.flag.pAktiver_Datensatz);
 }
 
 }  // namespace ui

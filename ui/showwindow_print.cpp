@@ -9,7 +9,7 @@ namespace ui {
 
 // Printing changes nothing: no repaint, and the catalogue does not count as changed.
 void tShowWindow::datensatz_drucken() {
-    platform::Application->ExecDialog(std::make_unique<print::tprintdlg>(this));
+    platform::Application->ExecDialog(std::make_unique<print::tprintdlg>(this, catalogue, memos));
 }
 
 }  // namespace ui

@@ -13,7 +13,6 @@
 
 namespace ui {
 
-using model::flag;
 using model::plitrec;
 using model::psuchrec;
 using namespace platform;
@@ -22,14 +21,14 @@ namespace {
 
 // Releases every hit node that points at the record, so that none is left pointing at
 // it once it is gone.
-void removeHit(plitrec r) {
+void removeHit(model::Catalogue& catalogue, plitrec r) {
     psuchrec before = nullptr;
-    psuchrec h = model::sanfang;
+    psuchrec h = catalogue.sanfang;
     while (h != nullptr) {
         const psuchrec following = h->next;
         if (h->pElement == r) {
             if (before == nullptr)
-                model::sanfang = following;
+                catalogue.sanfang = following;
             else
                 before->next = following;
             delete h;
@@ -54,57 +53,60 @@ bool tShowWindow::initlitrec() {
 
 void tShowWindow::datensatz_anlegen() {
     if (!initlitrec()) return;
-    if (flag->datensatzzahl >= model::maxDatensatzZahl) {
+    if (catalogue.flag.datensatzzahl >= model::maxDatensatzZahl) {
         MessageBox(this, cp("Es können keine weiteren Datensätze angelegt werden"), "Information",
                    MB_ICONHAND);
         delete litrec;
         litrec = nullptr;
         return;
     }
-    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, litrec)) != ids::id_Ok) {
+    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, catalogue, memos, litrec)) !=
+        ids::id_Ok) {
         delete litrec;
         litrec = nullptr;
         return;
     }
     // The dialog has linked the record into the list, which owns it from now on.
-    if (flag->datensatzzahl == 0) {
+    if (catalogue.flag.datensatzzahl == 0) {
         menue(menuh, datensatz_angelegt);
         // The hit list is still shown (emptied by deleting the last record): search and
         // sort stay offered only once the whole list is shown again.
-        if (flag->suche_ein) menue(menuh, sucheein);
-        flag->pAktiver_Datensatz = litrec;
-        flag->filesaved = false;
+        if (catalogue.flag.suche_ein) menue(menuh, sucheein);
+        catalogue.flag.pAktiver_Datensatz = litrec;
+        catalogue.markChanged();
     }
-    ++flag->datensatzzahl;
-    Scroller->SetRange(0, flag->datensatzzahl);
+    ++catalogue.flag.datensatzzahl;
+    Scroller->SetRange(0, catalogue.flag.datensatzzahl);
     InvalidateRect(true);
 }
 
 void tShowWindow::datensatz_aendern() {
-    if (flag->pAktiver_Datensatz == nullptr) return;
-    litrec = flag->pAktiver_Datensatz;
-    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, litrec)) != ids::id_Ok) return;
-    flag->filesaved = false;
+    if (catalogue.flag.pAktiver_Datensatz == nullptr) return;
+    litrec = catalogue.flag.pAktiver_Datensatz;
+    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, catalogue, memos, litrec)) !=
+        ids::id_Ok)
+        return;
+    catalogue.markChanged();
     InvalidateRect(true);
 }
 
 void tShowWindow::datensatz_loeschen() {
-    const plitrec current = flag->pAktiver_Datensatz;
+    const plitrec current = catalogue.flag.pAktiver_Datensatz;
     if (current == nullptr) return;
     const std::string question = cp("Wollen Sie den aktuellen Datensatz: '") +
                                  std::string(model::text(current->Titel)) +
                                  cp("' wirklich löschen ?");
     if (MessageBox(this, question, cp("Löschen"), MB_YESNO) != IDYES) return;
 
-    removeHit(current);
+    removeHit(catalogue, current);
     if (litrec == current) litrec = nullptr;
-    model::removeelement(current, true);
-    if (flag->datensatzzahl > 0) --flag->datensatzzahl;
-    Scroller->SetRange(20, flag->datensatzzahl);
-    if (flag->datensatzzahl == 0) menue(menuh, keinDatensatz_angelegt);
-    flag->pAktiver_Datensatz = model::anfang;
+    catalogue.removeelement(current, true);
+    if (catalogue.flag.datensatzzahl > 0) --catalogue.flag.datensatzzahl;
+    Scroller->SetRange(20, catalogue.flag.datensatzzahl);
+    if (catalogue.flag.datensatzzahl == 0) menue(menuh, keinDatensatz_angelegt);
+    catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
     InvalidateRect(true);
-    flag->filesaved = false;
+    catalogue.markChanged();
 }
 
 }  // namespace ui

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "memo/memofile.h"
-#include "model/litrec.h"
+#include "model/catalogue.h"
 #include "tests/storage/fixture.h"
 
 namespace memotest {
@@ -33,11 +33,8 @@ inline std::string memoLines(const std::vector<std::string>& texts) {
 class MemoDir : public ::testing::Test {
   protected:
     void SetUp() override { setMemodir(dir.file("memos")); }
-    void TearDown() override {
-        memo::Memo_schliessen();
-        model::memodir.fill('\0');
-    }
-    static void setMemodir(const std::string& path) { model::setText(model::memodir, path); }
+    void TearDown() override { files.Memo_schliessen(); }
+    void setMemodir(const std::string& path) { model::setText(catalogue.memodir, path); }
     std::string memos() const { return dir.file("memos"); }
     std::string memoFileOf(int nummer) const {
         return memos() + "/" + std::to_string(nummer) + ".lit";
@@ -49,6 +46,8 @@ class MemoDir : public ::testing::Test {
     }
     bool fileExists(const std::string& p) const { return std::filesystem::exists(p); }
 
+    model::Catalogue catalogue;
+    memo::MemoFiles files{catalogue};
     fixture::TempDir dir;
 };
 

@@ -29,18 +29,14 @@ class MemoLocation : public ::testing::Test {
         old = fs::current_path();
         fs::current_path(dir.path() / "anderswo");
     }
-    void TearDown() override {
-        fs::current_path(old);
-        memo::Memo_schliessen();
-        memo::setCatalogueFile({});
-        memo::forgetMemoFolder();
-        model::memodir.fill('\0');
-    }
+    void TearDown() override { fs::current_path(old); }
     std::string catalogueDir(const std::string& name = {}) const {
         return name.empty() ? dir.file("kat") : dir.file("kat/" + name);
     }
     void folder(const std::string& name) const { fs::create_directory(catalogueDir(name)); }
 
+    model::Catalogue catalogue;
+    memo::MemoFiles files{catalogue};
     fixture::TempDir dir;
     std::string cataloguePath;
     fs::path old;
@@ -129,39 +125,39 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
     folder("MEMOS");
     fixture::writeFile(catalogueDir("MEMOS/1.LIT"), memoLines({"Alt", "Text"}));
     fixture::writeFile(catalogueDir("MEMOS/2.LIT"), memoLine("Zwei"));
-    model::setText(model::memodir, "C:\\KATALOG\\MEMOS");
-    memo::setCatalogueFile(cataloguePath);
+    model::setText(catalogue.memodir, "C:\\KATALOG\\MEMOS");
+    files.setCatalogueFile(cataloguePath);
 
-    ASSERT_EQ(memo::Memo_oeffnen(1), 0);
+    ASSERT_EQ(files.Memo_oeffnen(1), 0);
     memo::MemoZeile z;
-    EXPECT_EQ(memo::lesen(z), 0);
+    EXPECT_EQ(files.lesen(z), 0);
     EXPECT_EQ(memo::text(z), "Alt\r\n");
-    memo::Memo_schliessen(1);
+    files.Memo_schliessen(1);
 
     // Changing memo 1 writes 1.LIT, not a second file beside it.
-    ASSERT_EQ(memo::Memo_aendern(1), 0);
+    ASSERT_EQ(files.Memo_aendern(1), 0);
     memo::setLine(z, "Neu");
-    ASSERT_EQ(memo::schreiben(z), 0);
-    ASSERT_EQ(memo::Memo_schliessen(1), 0);
+    ASSERT_EQ(files.schreiben(z), 0);
+    ASSERT_EQ(files.Memo_schliessen(1), 0);
     EXPECT_EQ(fixture::readFile(catalogueDir("MEMOS/1.LIT")), memoLine("Neu"));
 
     // A new memo skips the number whose file is there in capitals.
     std::uint16_t counter = 1;
-    ASSERT_EQ(memo::Memo_anlegen(counter), 0);
+    ASSERT_EQ(files.Memo_anlegen(counter), 0);
     EXPECT_EQ(counter, 3);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(catalogueDir("MEMOS")))
         names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"1.LIT", "2.LIT", "3.lit"}));
-    EXPECT_EQ(model::text(model::memodir), "C:\\KATALOG\\MEMOS");
+    EXPECT_EQ(model::text(catalogue.memodir), "C:\\KATALOG\\MEMOS");
 }
 
 TEST_F(MemoLocation, AMemoFolderMadeForARelativeNameLiesBesideTheCatalogue) {
-    model::setText(model::memodir, "memos");
-    memo::setCatalogueFile(cataloguePath);
-    EXPECT_EQ(memo::memoPath(1), catalogueDir("memos/1.lit"));
-    ASSERT_EQ(memo::Memodir_anlegen(), 0);
+    model::setText(catalogue.memodir, "memos");
+    files.setCatalogueFile(cataloguePath);
+    EXPECT_EQ(files.memoPath(1), catalogueDir("memos/1.lit"));
+    ASSERT_EQ(files.Memodir_anlegen(), 0);
     EXPECT_TRUE(fs::is_directory(catalogueDir("memos")));
     EXPECT_FALSE(fs::exists(dir.file("anderswo/memos")));
 }

@@ -62,15 +62,10 @@ class Editor : public memotest::MemoDir {
     void SetUp() override {
         platform::testing::ensureQtApp();
         MemoDir::SetUp();
-        model::flag = new model::flagrec;
-        model::flag->Fileopen = true;
-    }
-    void TearDown() override {
-        MemoDir::TearDown();
-        model::reset();
+        catalogue.flag.Fileopen = true;
     }
     int edit() {
-        return Application->ExecDialog(std::make_unique<memo::tMemodlg>(nullptr, &eintrag));
+        return Application->ExecDialog(std::make_unique<memo::tMemodlg>(nullptr, files, &eintrag));
     }
 
     App app;
@@ -104,7 +99,7 @@ TEST_P(LoadingAMemo, ShowsTheMemoAndOkWritesOneRecordPerLine) {
     makeDir();
     if (f.datei) writeMemo(f.nummer, *f.datei);
     eintrag.nummer = f.nummer;
-    model::flag->MaxMemoZahl = f.counter;
+    catalogue.flag.MaxMemoZahl = f.counter;
     if (f.message) person.expectMessage(f.message, "FEHLER", MB_OK);
     person.expectDialog("Memo - Eingabe").inspect([&](TDialog& d) {
         EXPECT_EQ(fieldText(d), f.fieldText);
@@ -121,13 +116,13 @@ TEST_P(LoadingAMemo, ShowsTheMemoAndOkWritesOneRecordPerLine) {
 
     EXPECT_EQ(edit(), f.okMessage ? ids::id_Cancel : f.button);
     EXPECT_EQ(eintrag.nummer, f.numberAfter);
-    EXPECT_EQ(model::flag->MaxMemoZahl, f.counterAfter);
+    EXPECT_EQ(catalogue.flag.MaxMemoZahl, f.counterAfter);
     if (f.fileAfter)
         EXPECT_EQ(fixture::readFile(memoFileOf(f.numberAfter)), *f.fileAfter);
     else
         EXPECT_FALSE(fileExists(memoFileOf(f.numberAfter)));
-    EXPECT_EQ(model::flag->filesaved, f.saved);
-    EXPECT_FALSE(memo::fMemo.isOpen());
+    EXPECT_EQ(catalogue.flag.filesaved, f.saved);
+    EXPECT_FALSE(files.fMemo.isOpen());
 }
 
 const std::string mueller = "M\xFCller";  // Windows-1252
@@ -246,16 +241,16 @@ TEST_P(DirectoryPrompt, AsksFirstWhenTheCatalogueHasNoMemoDirectory) {
             .press(ids::id_Cancel);
     }
     EXPECT_EQ(edit(), ids::id_Cancel);
-    EXPECT_EQ(model::text(model::memodir), input);
+    EXPECT_EQ(model::text(catalogue.memodir), input);
     EXPECT_EQ(fs::is_directory(memos()), a.present || !input.empty());
     EXPECT_EQ(eintrag.nummer, a.nummer);
-    EXPECT_EQ(model::flag->MaxMemoZahl, a.counter);
+    EXPECT_EQ(catalogue.flag.MaxMemoZahl, a.counter);
     EXPECT_EQ(fileExists(memoFileOf(1)), a.nummer == 1);
     if (a.nummer == 1) {
         EXPECT_EQ(fs::file_size(memoFileOf(1)), 0u);
     }
     EXPECT_FALSE(fileExists("/1.lit"));
-    EXPECT_TRUE(model::flag->filesaved);
+    EXPECT_TRUE(catalogue.flag.filesaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,10 +351,10 @@ TEST_F(Editor, AMemoThatCannotBeStoredIsReportedAndKept) {
             EXPECT_FALSE(d.ended());
         })
         .press(ids::id_Cancel);
-    model::flag->filesaved = true;
+    catalogue.flag.filesaved = true;
     EXPECT_EQ(edit(), 2);
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), old);
-    EXPECT_TRUE(model::flag->filesaved);
+    EXPECT_TRUE(catalogue.flag.filesaved);
 }
 
 }  // namespace
@@ -382,7 +377,7 @@ TEST_P(UnreadableMemo, IsShownReadOnlyAndNeverOverwritten) {
     const std::string old = memotest::memoLines({"erste", "zweite", "dritte"});
     eintrag.nummer = 1;
     writeMemo(1, old);
-    model::flag->filesaved = true;
+    catalogue.flag.filesaved = true;
     person.expectMessage(u.message, "FEHLER", MB_OK)
         .expectMessage(
             "Das Memo konnte nicht vollständig gelesen werden. Es wird nur angezeigt "
@@ -400,7 +395,7 @@ TEST_P(UnreadableMemo, IsShownReadOnlyAndNeverOverwritten) {
     edit();
     storage::faults() = storage::Faults{};
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), old);
-    EXPECT_TRUE(model::flag->filesaved);
+    EXPECT_TRUE(catalogue.flag.filesaved);
     EXPECT_EQ(eintrag.nummer, 1);
 }
 

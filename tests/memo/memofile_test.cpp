@@ -39,11 +39,12 @@ TEST(MemoPath, IsDirectorySlashNumberLitWithoutLeadingZeros) {
         // No directory must not mean the root of the file system.
         {"", 7, ""},
     };
+    model::Catalogue catalogue;
+    memo::MemoFiles files(catalogue);
     for (const auto& c : cases) {
-        model::setText(model::memodir, c.memodir);
-        EXPECT_EQ(memo::memoPath(c.nummer), c.pfad) << c.memodir << " " << c.nummer;
+        model::setText(catalogue.memodir, c.memodir);
+        EXPECT_EQ(files.memoPath(c.nummer), c.pfad) << c.memodir << " " << c.nummer;
     }
-    model::memodir.fill('\0');
 }
 
 // How Memo_anlegen hands out numbers and where the file goes.
@@ -67,9 +68,9 @@ TEST_P(CreatingAMemo, AdvancesTheCounterAndCreatesAnEmptyFile) {
     if (c.memo1) writeMemo(1, memoLines({"erstes Memo"}));
     if (c.directory == DirState::blank) setMemodir("");
     std::uint16_t number = c.before;
-    EXPECT_EQ(memo::Memo_anlegen(number), c.code);
+    EXPECT_EQ(files.Memo_anlegen(number), c.code);
     EXPECT_EQ(number, c.afterwards);
-    EXPECT_FALSE(memo::fMemo.isOpen());
+    EXPECT_FALSE(files.fMemo.isOpen());
     if (c.code == 0) {
         ASSERT_TRUE(fileExists(memoFileOf(c.afterwards)));
         EXPECT_EQ(fs::file_size(memoFileOf(c.afterwards)), 0u);
@@ -109,10 +110,10 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
         fs::remove_all(memos());
         if (c.directory) makeDir();
         setMemodir(c.blank ? "" : memos());
-        EXPECT_EQ(memo::Memo_oeffnen(3), c.opened) << c.what;
-        EXPECT_FALSE(memo::fMemo.isOpen()) << c.what;
-        EXPECT_EQ(memo::Memo_aendern(3), c.change) << c.what;
-        memo::Memo_schliessen(3);
+        EXPECT_EQ(files.Memo_oeffnen(3), c.opened) << c.what;
+        EXPECT_FALSE(files.fMemo.isOpen()) << c.what;
+        EXPECT_EQ(files.Memo_aendern(3), c.change) << c.what;
+        files.Memo_schliessen(3);
     }
 }
 
@@ -129,7 +130,7 @@ TEST_F(MemoDir, CreatingTheDirectoryMakesOneLevel) {
     };
     for (const auto& c : cases) {
         setMemodir(c.memodir);
-        EXPECT_EQ(memo::Memodir_anlegen(), c.code) << c.what;
+        EXPECT_EQ(files.Memodir_anlegen(), c.code) << c.what;
     }
     EXPECT_TRUE(fs::is_directory(memos()));
     EXPECT_FALSE(fs::exists(dir.file("fehlt")));
@@ -155,14 +156,14 @@ TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
     };
     for (const auto& c : cases) {
         writeMemo(4, c.bytes);
-        ASSERT_EQ(memo::Memo_oeffnen(4), 0) << c.what;
+        ASSERT_EQ(files.Memo_oeffnen(4), 0) << c.what;
         memo::MemoZeile z;
         z.fill('?');
         for (std::size_t i = 0; i < c.codes.size(); ++i) {
-            EXPECT_EQ(memo::lesen(z), c.codes[i]) << c.what << " " << i;
+            EXPECT_EQ(files.lesen(z), c.codes[i]) << c.what << " " << i;
             EXPECT_EQ(memo::text(z), c.lineTexts[i]) << c.what << " " << i;
         }
-        EXPECT_EQ(memo::Memo_schliessen(4), 0);
+        EXPECT_EQ(files.Memo_schliessen(4), 0);
     }
 }
 
@@ -170,27 +171,27 @@ TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
 TEST_F(MemoDir, ChangingReplacesTheFileWhenItIsClosed) {
     const std::string alt = memoLines({"a", "b", "c", "d", "e"});
     writeMemo(2, alt);
-    ASSERT_EQ(memo::Memo_aendern(2), 0);
+    ASSERT_EQ(files.Memo_aendern(2), 0);
     EXPECT_EQ(fixture::readFile(memoFileOf(2)), alt);
     memo::MemoZeile z;
     memo::setLine(z, "neu");
-    EXPECT_EQ(memo::schreiben(z), 0);
+    EXPECT_EQ(files.schreiben(z), 0);
     memo::setLine(z, std::string(200, 'y'));  // cut to what a record holds
-    EXPECT_EQ(memo::schreiben(z), 0);
-    EXPECT_EQ(memo::Memo_schliessen(2), 0);
+    EXPECT_EQ(files.schreiben(z), 0);
+    EXPECT_EQ(files.Memo_schliessen(2), 0);
     EXPECT_EQ(fixture::readFile(memoFileOf(2)), memoLine("neu") + memoLine(std::string(148, 'y')));
 }
 
 TEST_F(MemoDir, AFailedWriteIsReported) {
     makeDir();
-    ASSERT_EQ(memo::Memo_aendern(1), 0);
+    ASSERT_EQ(files.Memo_aendern(1), 0);
     // Lines are collected in a block: the full disk shows when they reach it, at the
     // latest when the memo is closed.
     storage::faults() = storage::Faults{.failWriteAt = 1, .recordSize = memo::lineLength};
     memo::MemoZeile z;
     memo::setLine(z, "x");
-    memo::schreiben(z);
-    EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
+    files.schreiben(z);
+    EXPECT_EQ(files.Memo_schliessen(1), storage::writeError);
     storage::faults() = storage::Faults{};
     EXPECT_FALSE(fileExists(memoFileOf(1)));  // nothing half-written is left
 }
@@ -198,13 +199,13 @@ TEST_F(MemoDir, AFailedWriteIsReported) {
 TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
     const std::string alt = memoLines({"erste", "zweite"});
     writeMemo(1, alt);
-    ASSERT_EQ(memo::Memo_aendern(1), 0);
+    ASSERT_EQ(files.Memo_aendern(1), 0);
     memo::MemoZeile z;
     memo::setLine(z, "neu");
     storage::faults() = storage::Faults{.failWriteAt = 2, .recordSize = memo::lineLength};
-    memo::schreiben(z);
-    memo::schreiben(z);
-    EXPECT_EQ(memo::Memo_schliessen(1), storage::writeError);
+    files.schreiben(z);
+    files.schreiben(z);
+    EXPECT_EQ(files.Memo_schliessen(1), storage::writeError);
     storage::faults() = storage::Faults{};
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), alt);
     EXPECT_EQ(std::distance(fs::directory_iterator(memos()), fs::directory_iterator{}), 1);
@@ -230,12 +231,12 @@ class MemoSave : public MemoDir, public ::testing::WithParamInterface<MemoFault>
     }
     memo::Code save(std::uint16_t nummer) {
         storage::faults() = GetParam().faults;
-        memo::Code code = memo::Memo_aendern(nummer);
+        memo::Code code = files.Memo_aendern(nummer);
         if (code == 0) {
             memo::MemoZeile z;
             memo::setLine(z, "neu");
-            memo::schreiben(z);
-            code = memo::Memo_schliessen(nummer);
+            files.schreiben(z);
+            code = files.Memo_schliessen(nummer);
         }
         storage::faults() = {};
         return code;
@@ -288,13 +289,13 @@ TEST_F(MemoDir, SavesIntoAFolderThatMayBeWrittenButNotListed) {
     ASSERT_TRUE(::chown(memoFileOf(1).c_str(), 65534, 65534) == 0 || ::geteuid() != 0);
     ::chmod(memos().c_str(), 0300);
 
-    EXPECT_EQ(fixture::asOrdinaryUser([] {
+    EXPECT_EQ(fixture::asOrdinaryUser([this] {
                   std::uint16_t number = 1;
                   memo::MemoZeile z;
                   memo::setLine(z, "neu");
-                  return memo::Memo_anlegen(number) == 0 && number == 2 &&
-                         memo::Memo_aendern(1) == 0 && memo::schreiben(z) == 0 &&
-                         memo::Memo_schliessen(1) == 0;
+                  return files.Memo_anlegen(number) == 0 && number == 2 &&
+                         files.Memo_aendern(1) == 0 && files.schreiben(z) == 0 &&
+                         files.Memo_schliessen(1) == 0;
               }),
               0);
     ::chmod(memos().c_str(), 0700);
@@ -309,8 +310,8 @@ TEST_F(MemoDir, DeadTemporaryFilesGoOnTheNextSave) {
     dead.replace(dead.rfind(mine), mine.size(), "-" + std::to_string(fixture::deadProcess()) + "-");
     fixture::writeFile(dead, "left behind");
 
-    ASSERT_EQ(memo::Memo_aendern(1), 0);
-    EXPECT_EQ(memo::Memo_schliessen(1), 0);
+    ASSERT_EQ(files.Memo_aendern(1), 0);
+    EXPECT_EQ(files.Memo_schliessen(1), 0);
     EXPECT_FALSE(fileExists(dead));
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), "");
 }

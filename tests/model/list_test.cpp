@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 
 using namespace model;
 
@@ -13,11 +13,7 @@ namespace {
 // A list of named records; names are single letters in the title.
 class ListTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        reset();
-        flag = new flagrec;
-    }
-    void TearDown() override { reset(); }
+    Catalogue catalogue;
 
     plitrec make(const char* name) {
         auto* r = new tlitrec;
@@ -25,30 +21,30 @@ class ListTest : public ::testing::Test {
         return r;
     }
     void build(const std::string& names) {
-        for (char c : names) appendRecord(make(std::string(1, c).c_str()));
+        for (char c : names) catalogue.appendRecord(make(std::string(1, c).c_str()));
     }
     plitrec find(char c) {
-        for (plitrec p = anfang; p != nullptr; p = p->next)
+        for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
             if (text(p->Titel) == std::string(1, c)) return p;
         return nullptr;
     }
     // The list read forwards, after checking every link in both directions.
     std::string order() {
         std::string s;
-        EXPECT_EQ(anfang == nullptr, ende == nullptr);
-        if (anfang) {
-            EXPECT_EQ(anfang->prev, nullptr);
+        EXPECT_EQ(catalogue.anfang == nullptr, catalogue.ende == nullptr);
+        if (catalogue.anfang) {
+            EXPECT_EQ(catalogue.anfang->prev, nullptr);
         }
-        if (ende) {
-            EXPECT_EQ(ende->next, nullptr);
+        if (catalogue.ende) {
+            EXPECT_EQ(catalogue.ende->next, nullptr);
         }
         plitrec last = nullptr;
-        for (plitrec p = anfang; p != nullptr; p = p->next) {
+        for (plitrec p = catalogue.anfang; p != nullptr; p = p->next) {
             EXPECT_EQ(p->prev, last);
             s += text(p->Titel);
             last = p;
         }
-        EXPECT_EQ(last, ende);
+        EXPECT_EQ(last, catalogue.ende);
         return s;
     }
 };
@@ -66,7 +62,8 @@ TEST_P(InsertTest, LinksBetweenNeighbours) {
     const InsertCase& c = GetParam();
     build(c.start);
     plitrec x = make("X");
-    lsteinfuegen(c.before ? find(c.before) : nullptr, c.after ? find(c.after) : nullptr, x);
+    catalogue.lsteinfuegen(c.before ? find(c.before) : nullptr, c.after ? find(c.after) : nullptr,
+                           x);
     EXPECT_EQ(order(), c.expected);
 }
 
@@ -92,7 +89,7 @@ class RemoveTest : public ListTest, public ::testing::WithParamInterface<RemoveC
 TEST_P(RemoveTest, UnlinksAndReleases) {
     const RemoveCase& c = GetParam();
     build(c.start);
-    removeelement(find(c.victim), true);
+    catalogue.removeelement(find(c.victim), true);
     EXPECT_EQ(order(), c.expected);
 }
 
@@ -108,29 +105,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveTest,
 TEST_F(ListTest, RemovedRecordKeepsItsLinksAndCanBeInsertedElsewhere) {
     build("ABCD");
     plitrec b = find('B');
-    removeelement(b, false);
+    catalogue.removeelement(b, false);
     EXPECT_EQ(text(b->Titel), "B");
     EXPECT_EQ(b->prev, find('A'));
     EXPECT_EQ(b->next, find('C'));
-    lsteinfuegen(find('D'), nullptr, b);
+    catalogue.lsteinfuegen(find('D'), nullptr, b);
     EXPECT_EQ(order(), "ACDB");
 }
 
 TEST_F(ListTest, ListOperationsLeaveTheCountAlone) {
-    flag->datensatzzahl = 7;
+    catalogue.flag.datensatzzahl = 7;
     build("AB");
-    lsteinfuegen(nullptr, anfang, make("X"));
-    removeelement(anfang, true);
-    EXPECT_EQ(flag->datensatzzahl, 7);
+    catalogue.lsteinfuegen(nullptr, catalogue.anfang, make("X"));
+    catalogue.removeelement(catalogue.anfang, true);
+    EXPECT_EQ(catalogue.flag.datensatzzahl, 7);
 }
 
 TEST_F(ListTest, ReleasingEmptiesBothLists) {
     build("ABC");
-    sanfang = new tsuchrec{nullptr, anfang};
-    sanfang = new tsuchrec{sanfang, ende};
-    releaseHits();
-    releaseRecords();
-    EXPECT_EQ(sanfang, nullptr);
+    catalogue.sanfang = new tsuchrec{nullptr, catalogue.anfang};
+    catalogue.sanfang = new tsuchrec{catalogue.sanfang, catalogue.ende};
+    catalogue.releaseHits();
+    catalogue.releaseRecords();
+    EXPECT_EQ(catalogue.sanfang, nullptr);
     EXPECT_EQ(order(), "");
 }
 

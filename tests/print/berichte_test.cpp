@@ -38,7 +38,8 @@ TEST_P(ReportLists, PrintTheHeaderAndOneLinePerEntry) {
     std::vector<model::plitrec> r;
     for (const Book& b : f.books) r.push_back(addEntry(b));
     for (int i : f.hits) addHit(r[static_cast<std::size_t>(i)]);
-    const Outcome e = f.suchliste ? print::Suchliste_drucken() : print::Gesamtliste_drucken();
+    const Outcome e =
+        f.suchliste ? print::Suchliste_drucken(catalogue) : print::Gesamtliste_drucken(catalogue);
     EXPECT_EQ(e, Outcome::printed);
     ASSERT_EQ(printer.jobs().size(), 1u);
     const auto& job = printer.lastJob();
@@ -89,7 +90,7 @@ TEST_F(Report, ALongListGoesOnOnFurtherPagesOfTheSameJob) {
     platform::CapturedPrinter small(80, 10);
     platform::setPrinter(&small);
     for (int i = 0; i < 25; ++i) addEntry({.Titel = "Buch " + std::to_string(i), .Name = "N"});
-    EXPECT_EQ(print::Gesamtliste_drucken(), Outcome::printed);
+    EXPECT_EQ(print::Gesamtliste_drucken(catalogue), Outcome::printed);
     ASSERT_EQ(small.jobs().size(), 1u);
     const auto& job = small.lastJob();
     ASSERT_EQ(job.pages.size(), 3u);
@@ -114,7 +115,7 @@ TEST_P(ReportEntry, PrintsEveryFieldUnderItsLabel) {
     const EntryCase& f = GetParam();
     model::plitrec r = addEntry(f.book);
     for (bool withMemo : {false, true}) {
-        EXPECT_EQ(print::Datensatz_drucken(r, withMemo), Outcome::printed);
+        EXPECT_EQ(print::Datensatz_drucken(files, r, withMemo), Outcome::printed);
         EXPECT_EQ(printer.lastJob().title, "Derizir");
         EXPECT_TRUE(printer.lastJob().closed);
         EXPECT_EQ(printer.lastJob().lines(), f.expectedLines) << "mitMemo " << withMemo;
@@ -182,7 +183,7 @@ TEST_P(ReportMemo, FollowsTheEntryAsStored) {
     const MemoCase& f = GetParam();
     if (f.file) writeMemo(f.nummer, *f.file);
     model::plitrec r = addEntry({.Titel = "Alpha", .Name = "Meier", .nummer = f.nummer});
-    EXPECT_EQ(print::Datensatz_drucken(r, f.withMemo), Outcome::printed);
+    EXPECT_EQ(print::Datensatz_drucken(files, r, f.withMemo), Outcome::printed);
     EXPECT_EQ(printer.lastJob().lines(), f.expectedLines);
 }
 
@@ -205,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Report, NoMemoDirectoryMeansNoMemo) {
     writeMemo(3, abcdef);
-    model::memodir.fill('\0');
+    catalogue.memodir.fill('\0');
     model::plitrec r = addEntry({.Titel = "Alpha", .Name = "Meier", .nummer = 3});
-    EXPECT_EQ(print::Datensatz_drucken(r, true), Outcome::printed);
+    EXPECT_EQ(print::Datensatz_drucken(files, r, true), Outcome::printed);
     EXPECT_EQ(printer.lastJob().lines(), entryLines);
 }
 
@@ -222,9 +223,10 @@ TEST_P(ReportFault, IsReportedAndPrintsNothingMore) {
     model::plitrec r = addEntry({.Titel = "Alpha", .Name = "Meier", .nummer = 3});
     addHit(r);
     const std::vector<std::function<Outcome()>> berichte = {
-        print::Gesamtliste_drucken, print::Suchliste_drucken,
-        [r] { return print::Datensatz_drucken(r, false); },
-        [r] { return print::Datensatz_drucken(r, true); }};
+        [this] { return print::Gesamtliste_drucken(catalogue); },
+        [this] { return print::Suchliste_drucken(catalogue); },
+        [this, r] { return print::Datensatz_drucken(files, r, false); },
+        [this, r] { return print::Datensatz_drucken(files, r, true); }};
     for (const auto& bericht : berichte) EXPECT_EQ(bericht(), f.outcome);
     // Only a job that started holds the report's text.
     const bool gestartet = f.outcome == Outcome::notFinished;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "memo/memofile.h"
-#include "model/litrec.h"
+#include "model/catalogue.h"
 #include "platform/capturedprinter.h"
 #include "print/berichte.h"
 #include "tests/memo/fixture.h"
@@ -50,17 +50,14 @@ inline const std::vector<PrinterFault> printerFaults = {
 class Report : public ::testing::Test {
   protected:
     void SetUp() override {
-        model::reset();
-        model::flag = new model::flagrec;
-        model::setText(model::memodir, dir.path().string());
+        model::setText(catalogue.memodir, dir.path().string());
         previous = platform::setPrinter(&printer);
     }
     void TearDown() override {
         platform::setPrinter(previous);
         // A report leaves no memo file open, whichever way it went.
-        EXPECT_FALSE(memo::fMemo.isOpen());
-        memo::Memo_schliessen();
-        model::reset();
+        EXPECT_FALSE(files.fMemo.isOpen());
+        files.Memo_schliessen();
     }
 
     // Writes memo file nummer into the memo directory, bytes as given.
@@ -75,7 +72,7 @@ class Report : public ::testing::Test {
     }
 
     // Appends an entry to the record list.
-    static model::plitrec addEntry(const Book& b) {
+    model::plitrec addEntry(const Book& b) {
         auto* r = new model::tlitrec;
         model::setText(r->Titel, b.Titel);
         model::setText(r->Name, b.Name);
@@ -87,15 +84,15 @@ class Report : public ::testing::Test {
         model::setText(r->Abgdatum, b.Abgdatum);
         model::setText(r->signatur, b.signatur);
         r->nummer = b.nummer;
-        model::appendRecord(r);
-        ++model::flag->datensatzzahl;
+        catalogue.appendRecord(r);
+        ++catalogue.flag.datensatzzahl;
         return r;
     }
     // Puts an entry at the head of the hit list, as the search does.
-    static void addHit(model::plitrec r) {
-        model::sanfang = new model::tsuchrec{model::sanfang, r};
-    }
+    void addHit(model::plitrec r) { catalogue.sanfang = new model::tsuchrec{catalogue.sanfang, r}; }
 
+    model::Catalogue catalogue;
+    memo::MemoFiles files{catalogue};
     fixture::TempDir dir;  // the memo directory
     FailingPrinter printer;
     platform::TextPrinter* previous = nullptr;  // put back after the test

@@ -24,10 +24,10 @@ class PrintDialog : public Report {
         addEntry({.Titel = "Beta", .Name = "Schulz", .nummer = 2});
         writeMemo(2, memotest::memoLines({"abc"}));
         addHit(a);
-        model::flag->pAktiver_Datensatz = a->next;
+        catalogue.flag.pAktiver_Datensatz = a->next;
     }
     int run() {
-        print::tprintdlg dlg(nullptr);
+        print::tprintdlg dlg(nullptr, catalogue, files);
         return dlg.Execute();
     }
     ScriptedUser person;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a current record (a catalogue without records) the entry reports print
 // nothing, and the user is told so.
 TEST_F(PrintDialog, AnEntryReportWithoutACurrentRecordIsReported) {
-    model::flag->pAktiver_Datensatz = nullptr;
+    catalogue.flag.pAktiver_Datensatz = nullptr;
     for (int choice : {ids::id_aktiverDs, ids::id_aktiverDsMemo}) {
         person.expectDialog("Drucken")
             .check(choice)

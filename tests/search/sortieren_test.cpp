@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 
 using namespace model;
 
@@ -23,33 +23,29 @@ struct Book {
 
 class Sorting : public ::testing::Test {
   protected:
-    void SetUp() override {
-        reset();
-        flag = new flagrec;
-    }
-    void TearDown() override { reset(); }
+    Catalogue catalogue;
 
-    static plitrec makeRecord(const Book& b) {
+    plitrec makeRecord(const Book& b) {
         auto* r = new tlitrec;
         setText(r->Titel, b.titel);
         setText(r->Name, b.name);
         setText(r->Verlag, b.mark);
         return r;
     }
-    static void fillList(const std::vector<Book>& books) {
-        for (const Book& b : books) appendRecord(makeRecord(b));
+    void fillList(const std::vector<Book>& books) {
+        for (const Book& b : books) catalogue.appendRecord(makeRecord(b));
     }
     // The marks from anfang along next; checks on the way that the links agree in
     // both directions and the ends are right.
-    static std::string marks() {
+    std::string marks() {
         std::string s;
         plitrec vorher = nullptr;
-        for (plitrec p = anfang; p != nullptr; p = p->next) {
+        for (plitrec p = catalogue.anfang; p != nullptr; p = p->next) {
             EXPECT_EQ(p->prev, vorher) << text(p->Verlag);
             s += text(p->Verlag);
             vorher = p;
         }
-        EXPECT_EQ(ende, vorher);
+        EXPECT_EQ(catalogue.ende, vorher);
         return s;
     }
 };
@@ -66,11 +62,11 @@ class SortingTheList : public Sorting, public ::testing::WithParamInterface<Sort
 
 TEST_P(SortingTheList, OrdersTheListByTheFoldedKey) {
     const SortCase& f = GetParam();
-    flag->sortkriterium = f.kriterium;
+    catalogue.flag.sortkriterium = f.kriterium;
     fillList(f.books);
-    search::lstsortieren();
+    search::lstsortieren(catalogue);
     EXPECT_EQ(marks(), f.after);
-    search::lstsortieren();
+    search::lstsortieren(catalogue);
     EXPECT_EQ(marks(), f.again);
 }
 
@@ -113,9 +109,9 @@ class SortedInsert : public Sorting, public ::testing::WithParamInterface<Insert
 
 TEST_P(SortedInsert, PutsTheRecordBeforeTheFirstThatIsNotSmaller) {
     const InsertCase& f = GetParam();
-    flag->sortkriterium = f.kriterium;
+    catalogue.flag.sortkriterium = f.kriterium;
     fillList(f.books);
-    search::elementeinsortieren(makeRecord(f.added));
+    search::elementeinsortieren(catalogue, makeRecord(f.added));
     EXPECT_EQ(marks(), f.after);
 }
 
@@ -142,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The insertion sort the list was always sorted with, kept here as the reference for the
 // order, ties included: each record goes in front of the first sorted record whose folded
 // key is not smaller.
-void insertionSortReference() {
+void insertionSortReference(Catalogue& catalogue) {
     auto fold = [](Titelarray k) {
         for (char& c : k)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -157,34 +153,34 @@ void insertionSortReference() {
         }
         return false;
     };
-    const std::uint16_t k = flag->sortkriterium;
-    plitrec moving = anfang;
-    anfang = nullptr;
-    ende = nullptr;
+    const std::uint16_t k = catalogue.flag.sortkriterium;
+    plitrec moving = catalogue.anfang;
+    catalogue.anfang = nullptr;
+    catalogue.ende = nullptr;
     while (moving != nullptr) {
         const Titelarray key = fold(search::sortKey(*moving, k));
         plitrec before = nullptr;
-        plitrec p = anfang;
+        plitrec p = catalogue.anfang;
         while (p != nullptr && greater(key, fold(search::sortKey(*p, k)))) {
             before = p;
             p = p->next;
         }
         const plitrec next = moving->next;
-        lsteinfuegen(before, p, moving);
+        catalogue.lsteinfuegen(before, p, moving);
         moving = next;
     }
 }
 
-std::vector<plitrec> order() {
+std::vector<plitrec> order(const Catalogue& catalogue) {
     std::vector<plitrec> v;
-    for (plitrec p = anfang; p != nullptr; p = p->next) v.push_back(p);
+    for (plitrec p = catalogue.anfang; p != nullptr; p = p->next) v.push_back(p);
     return v;
 }
 
-void relink(const std::vector<plitrec>& v) {
-    anfang = nullptr;
-    ende = nullptr;
-    for (plitrec p : v) appendRecord(p);
+void relink(Catalogue& catalogue, const std::vector<plitrec>& v) {
+    catalogue.anfang = nullptr;
+    catalogue.ende = nullptr;
+    for (plitrec p : v) catalogue.appendRecord(p);
 }
 
 // A key from few letters of every kind (upper and lower case, umlauts, a digit), so that
@@ -213,34 +209,33 @@ struct RandomCase {
 class LikeTheInsertionSort : public Sorting, public ::testing::WithParamInterface<RandomCase> {};
 
 TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
-    flag->sortkriterium = GetParam().kriterium;
-    flag->sortabwaerts = GetParam().abwaerts;
+    catalogue.flag.sortkriterium = GetParam().kriterium;
+    catalogue.flag.sortabwaerts = GetParam().abwaerts;
     std::mt19937 rng(12345u + GetParam().kriterium * 7u + (GetParam().abwaerts ? 1u : 0u));
     for (int size : {1, 2, 3, 17, 200, 1500}) {
-        reset();
-        flag = new flagrec;
-        flag->sortkriterium = GetParam().kriterium;
-        flag->sortabwaerts = GetParam().abwaerts;
+        catalogue.reset();
+        catalogue.flag.sortkriterium = GetParam().kriterium;
+        catalogue.flag.sortabwaerts = GetParam().abwaerts;
         for (int i = 0; i < size; ++i) {
             auto* r = new tlitrec;
             randomKey(r->Titel, rng);
             randomKey(r->Name, rng);
-            appendRecord(r);
+            catalogue.appendRecord(r);
         }
-        flag->datensatzzahl = static_cast<std::uint32_t>(size);
+        catalogue.flag.datensatzzahl = static_cast<std::uint32_t>(size);
         for (auto sort : {&search::lstsortieren, &search::sortListInPlace}) {
-            const std::vector<plitrec> before = order();
+            const std::vector<plitrec> before = order(catalogue);
             // Twice: the second sort starts from a sorted list, whose ties it turns round.
             for (int round = 0; round < 2; ++round) {
-                const std::vector<plitrec> start = order();
-                insertionSortReference();
-                const std::vector<plitrec> expected = order();
-                relink(start);
-                sort();
-                ASSERT_EQ(order(), expected) << "size " << size << ", round " << round;
+                const std::vector<plitrec> start = order(catalogue);
+                insertionSortReference(catalogue);
+                const std::vector<plitrec> expected = order(catalogue);
+                relink(catalogue, start);
+                sort(catalogue);
+                ASSERT_EQ(order(catalogue), expected) << "size " << size << ", round " << round;
                 marks();  // checks the links both ways
             }
-            relink(before);
+            relink(catalogue, before);
         }
     }
 }
@@ -254,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LikeTheInsertionSort,
 
 TEST_F(Sorting, ResortingAfterAnInsertBringsLowerCaseForward) {
     fillList({{"Banana", "", "b"}, {"cherry", "", "c"}});
-    search::elementeinsortieren(makeRecord({"apple", "", "a"}));
-    search::lstsortieren();
+    search::elementeinsortieren(catalogue, makeRecord({"apple", "", "a"}));
+    search::lstsortieren(catalogue);
     EXPECT_EQ(marks(), "abc");
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/litrec.h"
+#include "model/catalogue.h"
 #include "tests/names.h"
 
 using namespace model;
@@ -40,11 +40,7 @@ struct Case {
 
 class Search : public ::testing::Test {
   protected:
-    void SetUp() override {
-        reset();
-        flag = new flagrec;
-    }
-    void TearDown() override { reset(); }
+    Catalogue catalogue;
 
     void fillList(const std::vector<Book>& books) {
         for (const Book& b : books) {
@@ -55,18 +51,18 @@ class Search : public ::testing::Test {
             setText(r->Abgdatum, b.datum);
             for (std::size_t i = 0; i < b.disk.size(); ++i)
                 setText(r->diskriptor[static_cast<int>(i) + 1], b.disk[i]);
-            appendRecord(r);
+            catalogue.appendRecord(r);
         }
     }
-    static std::string hits() {
+    std::string hits() {
         std::string s;
-        for (psuchrec h = sanfang; h != nullptr; h = h->next) {
+        for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) {
             if (!s.empty()) s += '|';
             s += text(h->pElement->Titel);
         }
         return s;
     }
-    static void runSearch(const Query& a) {
+    void runSearch(const Query& a) {
         Namearray name;
         Titelarray titel;
         search::suchdiskriptorarray disk;
@@ -74,7 +70,7 @@ class Search : public ::testing::Test {
         setText(titel, a.titel);
         setText(disk[1], a.disk1);
         setText(disk[2], a.disk2);
-        Suchen(name, titel, disk, search::dateNumber(a.datum), a.schluessel);
+        Suchen(catalogue, name, titel, disk, search::dateNumber(a.datum), a.schluessel);
     }
 };
 
@@ -180,8 +176,8 @@ TEST_P(OverdueSearch, GetsTheCenturyRight) {
     Namearray n{};
     Titelarray t{};
     search::suchdiskriptorarray d;
-    Suchen(n, t, d, search::dayNumber(f.year, f.month, f.day), search::overdue);
-    EXPECT_EQ(sanfang != nullptr, f.hits)
+    Suchen(catalogue, n, t, d, search::dayNumber(f.year, f.month, f.day), search::overdue);
+    EXPECT_EQ(catalogue.sanfang != nullptr, f.hits)
         << f.datum << " on " << f.day << "." << f.month << "." << f.year;
 }
 
@@ -210,7 +206,7 @@ TEST_F(Search, ANewSearchReplacesTheOldOneEvenWithoutHits) {
     runSearch({.name = "x"});
     ASSERT_EQ(hits(), "A");
     runSearch({.name = "z"});
-    EXPECT_EQ(sanfang, nullptr);
+    EXPECT_EQ(catalogue.sanfang, nullptr);
 }
 
 TEST_F(Search, TheQueryStaysUnchanged) {
@@ -219,9 +215,9 @@ TEST_F(Search, TheQueryStaysUnchanged) {
     setText(titel, "ABC");
     Namearray name{};
     search::suchdiskriptorarray disk;
-    Suchen(name, titel, disk, 0, 1);
+    Suchen(catalogue, name, titel, disk, 0, 1);
     EXPECT_EQ(text(titel), "ABC");
-    EXPECT_EQ(text(anfang->Titel), "Abc");
+    EXPECT_EQ(text(catalogue.anfang->Titel), "Abc");
     EXPECT_EQ(hits(), "Abc");
 }
 

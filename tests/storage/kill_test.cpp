@@ -65,7 +65,7 @@ TEST_F(CatalogueTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     auto save = std::chrono::steady_clock::duration::max();
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_EQ(storage::Speichern(name, emptyPassword()), 0);
+        ASSERT_EQ(storage::Speichern(catalogue, name, emptyPassword()), 0);
         save = std::min(save, std::chrono::steady_clock::now() - start);
     }
     const auto spread =
@@ -82,9 +82,9 @@ TEST_F(CatalogueTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
             // whose named temporary files the next load must clear away.
             if (kill % 2 == 1) storage::faults().tmpfileErrno = EOPNOTSUPP;
             for (;;) {
-                model::tlitrec& first = *model::anfang;
+                model::tlitrec& first = *catalogue.anfang;
                 model::setText(first.Titel, model::text(first.Titel) == "0" ? "1" : "0");
-                if (storage::Datei_Speichern(name, emptyPassword()) != 0) ::_exit(1);
+                if (storage::Datei_Speichern(catalogue, name, emptyPassword()) != 0) ::_exit(1);
             }
         }
         ::usleep(
@@ -96,8 +96,8 @@ TEST_F(CatalogueTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 
         ASSERT_TRUE(oneOf(name, versions)) << "kill " << kill;
         ASSERT_TRUE(oneOf(name + "~", versions)) << "kill " << kill;
-        ASSERT_EQ(storage::datei_oeffnen(name), 0) << "kill " << kill;
-        ASSERT_EQ(model::flag->datensatzzahl, records);
+        ASSERT_EQ(storage::datei_oeffnen(catalogue, name), 0) << "kill " << kill;
+        ASSERT_EQ(catalogue.flag.datensatzzahl, records);
         std::vector<std::string> left;
         for (const auto& e : fs::directory_iterator(dir.path())) {
             const std::string n = e.path().filename().string();

@@ -32,15 +32,15 @@ class LoadShape : public CatalogueTest, public ::testing::WithParamInterface<Fil
 TEST_P(LoadShape, LoadsTheWholeRecordsAndCountsThem) {
     const std::string name = dir.file("k.lit");
     fixture::writeFile(name, GetParam().bytes);
-    model::flag->datensatzzahl = 99;  // as a wrong stored count would have set it
+    catalogue.flag.datensatzzahl = 99;  // as a wrong stored count would have set it
 
-    EXPECT_EQ(storage::datei_oeffnen(name), GetParam().code);
+    EXPECT_EQ(storage::datei_oeffnen(catalogue, name), GetParam().code);
     EXPECT_EQ(titles(), GetParam().titles);
-    EXPECT_EQ(model::flag->datensatzzahl, GetParam().titles.size());
-    EXPECT_EQ(model::flag->pAktiver_Datensatz, nullptr);
-    if (model::anfang != nullptr) {
-        EXPECT_EQ(model::anfang->prev, nullptr);
-        EXPECT_EQ(model::ende->next, nullptr);
+    EXPECT_EQ(catalogue.flag.datensatzzahl, GetParam().titles.size());
+    EXPECT_EQ(catalogue.flag.pAktiver_Datensatz, nullptr);
+    if (catalogue.anfang != nullptr) {
+        EXPECT_EQ(catalogue.anfang->prev, nullptr);
+        EXPECT_EQ(catalogue.ende->next, nullptr);
     }
 }
 
@@ -66,9 +66,9 @@ TEST_F(CatalogueTest, LoadsMoreRecordsThanMayBeCreated) {
     const std::string name = dir.file("k.lit");
     fixture::writeFile(name, bytes);
 
-    ASSERT_EQ(storage::datei_oeffnen(name), 0);
-    EXPECT_EQ(model::flag->datensatzzahl, 3500);
-    EXPECT_EQ(model::text(model::ende->Titel), "3499");
+    ASSERT_EQ(storage::datei_oeffnen(catalogue, name), 0);
+    EXPECT_EQ(catalogue.flag.datensatzzahl, 3500);
+    EXPECT_EQ(model::text(catalogue.ende->Titel), "3499");
 }
 
 TEST_F(CatalogueTest, CountInMemoryPassesTheFileFieldWhichStopsAtItsLargestNumber) {
@@ -79,17 +79,17 @@ TEST_F(CatalogueTest, CountInMemoryPassesTheFileFieldWhichStopsAtItsLargestNumbe
     ASSERT_EQ(::ftruncate(fd, 394 * (65536 + 4 + 1)), 0);
     ::close(fd);
 
-    ASSERT_EQ(storage::datei_oeffnen(name), 0);
-    EXPECT_EQ(model::flag->datensatzzahl, 65536u + 4u);
+    ASSERT_EQ(storage::datei_oeffnen(catalogue, name), 0);
+    EXPECT_EQ(catalogue.flag.datensatzzahl, 65536u + 4u);
 
     // Saved, the file keeps every record, and its count field the largest it holds.
-    ASSERT_EQ(storage::Datei_Speichern_unter(dir.file("neu.lit"), emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file("neu.lit"), emptyPassword()), 0);
     const std::string saved = fixture::readFile(dir.file("neu.lit"));
     EXPECT_EQ(saved.size(), 394u * (65536 + 4 + 1));
     EXPECT_EQ(std::string(saved.data() + 52, 6), std::string("65535\0", 6));
     model::Titelarray pw{};
-    ASSERT_EQ(storage::Passwortlesen(dir.file("neu.lit"), pw), 0);
-    EXPECT_EQ(model::flag->datensatzzahl, 65535u);
+    ASSERT_EQ(storage::Passwortlesen(catalogue, dir.file("neu.lit"), pw), 0);
+    EXPECT_EQ(catalogue.flag.datensatzzahl, 65535u);
 }
 
 TEST_F(CatalogueTest, LoadsFieldsByteForByteAndNummerLittleEndian) {
@@ -98,8 +98,8 @@ TEST_F(CatalogueTest, LoadsFieldsByteForByteAndNummerLittleEndian) {
     rec[15] = 'x';  // meaningless bytes after a NUL are kept
     fixture::writeFile(dir.file("k.lit"), passwordRecord() + rec);
 
-    ASSERT_EQ(storage::datei_oeffnen(dir.file("k.lit")), 0);
-    const model::tlitrec& r = *model::anfang;
+    ASSERT_EQ(storage::datei_oeffnen(catalogue, dir.file("k.lit")), 0);
+    const model::tlitrec& r = *catalogue.anfang;
     EXPECT_EQ(model::text(r.Titel), f.Titel);
     EXPECT_EQ(r.Titel[15], 'x');
     EXPECT_EQ(model::text(r.Name), f.Name);
@@ -131,16 +131,16 @@ TEST_F(CatalogueTest, FieldsWithoutNulStayWithinTheirWidth) {
                                               record(f));
     model::Titelarray pw{};
 
-    ASSERT_EQ(storage::Passwortlesen(dir.file("k.lit"), pw), 0);
-    EXPECT_EQ(model::text(model::memodir), std::string(52, 'M'));
-    EXPECT_EQ(model::flag->datensatzzahl, 65535);
+    ASSERT_EQ(storage::Passwortlesen(catalogue, dir.file("k.lit"), pw), 0);
+    EXPECT_EQ(model::text(catalogue.memodir), std::string(52, 'M'));
+    EXPECT_EQ(catalogue.flag.datensatzzahl, 65535);
     storage::passwort_entschluesseln(&pw);
     EXPECT_EQ(model::text(pw).size(), 52u);
 
-    ASSERT_EQ(storage::datei_oeffnen(dir.file("k.lit")), 0);
-    EXPECT_EQ(model::text(model::anfang->Titel), f.Titel);
-    EXPECT_EQ(model::text(model::anfang->diskriptor[5]), f.diskriptor[4]);
-    EXPECT_EQ(model::text(model::anfang->signatur), f.signatur);
+    ASSERT_EQ(storage::datei_oeffnen(catalogue, dir.file("k.lit")), 0);
+    EXPECT_EQ(model::text(catalogue.anfang->Titel), f.Titel);
+    EXPECT_EQ(model::text(catalogue.anfang->diskriptor[5]), f.diskriptor[4]);
+    EXPECT_EQ(model::text(catalogue.anfang->signatur), f.signatur);
 }
 
 struct StoredValues {
@@ -160,12 +160,12 @@ TEST_P(StoredState, PasswordRecordSetsTheCatalogueState) {
     fixture::writeFile(dir.file("k.lit"), passwordRecord(v.stored));
     model::Titelarray pw{};
 
-    ASSERT_EQ(storage::Passwortlesen(dir.file("k.lit"), pw), 0);
-    EXPECT_EQ(model::flag->datensatzzahl, v.datensatzzahl);
-    EXPECT_EQ(model::flag->MaxMemoZahl, v.MaxMemoZahl);
-    EXPECT_EQ(model::flag->sortkriterium, v.sortkriterium);
-    EXPECT_EQ(model::flag->sortabwaerts, v.sortabwaerts);
-    EXPECT_EQ(model::text(model::memodir), v.stored.memodir);
+    ASSERT_EQ(storage::Passwortlesen(catalogue, dir.file("k.lit"), pw), 0);
+    EXPECT_EQ(catalogue.flag.datensatzzahl, v.datensatzzahl);
+    EXPECT_EQ(catalogue.flag.MaxMemoZahl, v.MaxMemoZahl);
+    EXPECT_EQ(catalogue.flag.sortkriterium, v.sortkriterium);
+    EXPECT_EQ(catalogue.flag.sortabwaerts, v.sortabwaerts);
+    EXPECT_EQ(model::text(catalogue.memodir), v.stored.memodir);
     EXPECT_EQ(std::string(pw.data(), v.stored.passwort.size()), v.stored.passwort);
 }
 
@@ -203,16 +203,16 @@ class ReadingThePasswordFails : public CatalogueTest,
 TEST_P(ReadingThePasswordFails, WithTheCodeAndChangesNothing) {
     fixture::writeFile(dir.file("file"), passwordRecord({.datensatzzahl = "5"}));
     fixture::writeFile(dir.file("empty"), "");
-    model::setText(model::memodir, "old");
-    model::flag->datensatzzahl = 42;
+    model::setText(catalogue.memodir, "old");
+    catalogue.flag.datensatzzahl = 42;
     model::Titelarray pw{};
     pw.fill('p');
     ::mkfifo(dir.file("fifo").c_str(), 0600);
     storage::faults().openErrno = GetParam().injected;
 
-    EXPECT_EQ(storage::Passwortlesen(dir.file(GetParam().path), pw), GetParam().code);
-    EXPECT_EQ(model::text(model::memodir), "old");
-    EXPECT_EQ(model::flag->datensatzzahl, 42);
+    EXPECT_EQ(storage::Passwortlesen(catalogue, dir.file(GetParam().path), pw), GetParam().code);
+    EXPECT_EQ(model::text(catalogue.memodir), "old");
+    EXPECT_EQ(catalogue.flag.datensatzzahl, 42);
     EXPECT_EQ(model::text(pw), std::string(52, 'p'));
 }
 
@@ -239,8 +239,9 @@ TEST_F(CatalogueTest, ReadOnlyFileIsRefusedForWork) {
     ::chmod(name.c_str(), 0444);
     auto refused = [&] {
         model::Titelarray pw{};
-        return storage::Passwortlesen(name, pw) == 5 && storage::datei_oeffnen(name) == 5 &&
-               storage::Datei_Speichern(name, pw) == 5;
+        return storage::Passwortlesen(catalogue, name, pw) == 5 &&
+               storage::datei_oeffnen(catalogue, name) == 5 &&
+               storage::Datei_Speichern(catalogue, name, pw) == 5;
     };
     ::chmod(dir.path().c_str(), 0777);
     EXPECT_EQ(fixture::asOrdinaryUser(refused), 0) << "2: could not become an ordinary user";
@@ -248,9 +249,10 @@ TEST_F(CatalogueTest, ReadOnlyFileIsRefusedForWork) {
 }
 
 TEST_F(CatalogueTest, LoadingNeedsTheFileToExist) {
-    EXPECT_EQ(storage::datei_oeffnen(dir.file("none.lit")), 2);
-    EXPECT_EQ(storage::datei_oeffnen(dir.file("nodir/none.lit")), 2);
-    EXPECT_EQ(storage::datei_oeffnen(dir.path().string()), 2);  // a directory does not count
+    EXPECT_EQ(storage::datei_oeffnen(catalogue, dir.file("none.lit")), 2);
+    EXPECT_EQ(storage::datei_oeffnen(catalogue, dir.file("nodir/none.lit")), 2);
+    EXPECT_EQ(storage::datei_oeffnen(catalogue, dir.path().string()),
+              2);  // a directory does not count
 }
 
 }  // namespace

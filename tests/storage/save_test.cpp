@@ -45,19 +45,19 @@ TEST_F(CatalogueTest, SavedFileLoadsBackByteForByte) {
                                  record(fixture::sample()) + second;
     fixture::writeFile(dir.file("old.lit"), original);
     model::Titelarray pw{};
-    ASSERT_EQ(storage::Passwortlesen(dir.file("old.lit"), pw), 0);
-    ASSERT_EQ(storage::datei_oeffnen(dir.file("old.lit")), 0);
+    ASSERT_EQ(storage::Passwortlesen(catalogue, dir.file("old.lit"), pw), 0);
+    ASSERT_EQ(storage::datei_oeffnen(catalogue, dir.file("old.lit")), 0);
 
-    ASSERT_EQ(storage::Datei_Speichern_unter(dir.file("new.lit"), pw), 0);
+    ASSERT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file("new.lit"), pw), 0);
     EXPECT_EQ(fixture::readFile(dir.file("new.lit")), original);
 }
 
 TEST_F(CatalogueTest, StoredCountIsTheNumberOfRecordsWritten) {
     addRecord("a");
     addRecord("b");
-    model::flag->datensatzzahl = 7;
+    catalogue.flag.datensatzzahl = 7;
 
-    ASSERT_EQ(storage::Speichern(dir.file("k.lit"), emptyPassword()), 0);
+    ASSERT_EQ(storage::Speichern(catalogue, dir.file("k.lit"), emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(dir.file("k.lit")),
               passwordRecord({.datensatzzahl = "2"}) + record("a") + record("b"));
 }
@@ -65,14 +65,14 @@ TEST_F(CatalogueTest, StoredCountIsTheNumberOfRecordsWritten) {
 TEST_F(CatalogueTest, EmptyCatalogueSavesThePasswordRecordAlone) {
     const std::string name = dir.file("k.lit");
     fixture::writeFile(name, passwordRecord({.datensatzzahl = "1"}) + record("deleted"));
-    model::flag->datensatzzahl = 1;
+    catalogue.flag.datensatzzahl = 1;
 
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(name), passwordRecord());
-    ASSERT_EQ(storage::datei_oeffnen(name), 0);
-    EXPECT_EQ(model::anfang, nullptr);
+    ASSERT_EQ(storage::datei_oeffnen(catalogue, name), 0);
+    EXPECT_EQ(catalogue.anfang, nullptr);
 
-    ASSERT_EQ(storage::Datei_Speichern_unter(dir.file("new.lit"), emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file("new.lit"), emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(dir.file("new.lit")).size(), 394u);
 }
 
@@ -92,7 +92,8 @@ TEST_F(CatalogueTest, SaveAsRefusesAnExistingName) {
         {"dangling", "a dangling link"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(storage::Datei_Speichern_unter(dir.file(c.name), emptyPassword()), 350) << c.why;
+        EXPECT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file(c.name), emptyPassword()), 350)
+            << c.why;
     }
     EXPECT_EQ(fixture::readFile(dir.file("old.lit")), "old bytes");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling"));
@@ -111,15 +112,16 @@ TEST_F(CatalogueTest, CommitUnderANewNameNeverReplacesAFileThatAppeared) {
 
 TEST_F(CatalogueTest, SaveToAVanishedFileIsRefused) {
     addRecord("a");
-    EXPECT_EQ(storage::Datei_Speichern(dir.file("gone.lit"), emptyPassword()), 2);
-    EXPECT_EQ(storage::Datei_Speichern(dir.file("nodir/gone.lit"), emptyPassword()), 2);
+    EXPECT_EQ(storage::Datei_Speichern(catalogue, dir.file("gone.lit"), emptyPassword()), 2);
+    EXPECT_EQ(storage::Datei_Speichern(catalogue, dir.file("nodir/gone.lit"), emptyPassword()), 2);
     EXPECT_TRUE(entries(dir.path()).empty());
 }
 
 TEST_F(CatalogueTest, SaveIntoAMissingDirectoryIs3) {
     addRecord("a");
-    EXPECT_EQ(storage::Datei_Speichern_unter(dir.file("nodir/k.lit"), emptyPassword()), 3);
-    EXPECT_EQ(storage::Speichern(dir.file("nodir/k.lit"), emptyPassword()), 3);
+    EXPECT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file("nodir/k.lit"), emptyPassword()),
+              3);
+    EXPECT_EQ(storage::Speichern(catalogue, dir.file("nodir/k.lit"), emptyPassword()), 3);
 }
 
 TEST_F(CatalogueTest, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask) {
@@ -144,7 +146,7 @@ TEST_F(CatalogueTest, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask) 
         ::chmod(name.c_str(), c.before);
         const mode_t old = ::umask(c.umask);
         storage::faults().chmodErrno = c.chmodFails ? EPERM : 0;
-        const Code code = storage::Datei_Speichern(name, emptyPassword());
+        const Code code = storage::Datei_Speichern(catalogue, name, emptyPassword());
         storage::faults() = {};
         ::umask(old);
         ASSERT_EQ(code, 0) << c.what;
@@ -155,7 +157,7 @@ TEST_F(CatalogueTest, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask) 
     for (mode_t mask : {022, 077}) {
         const std::string fresh = dir.file("new" + std::to_string(mask) + ".lit");
         const mode_t old = ::umask(mask);
-        const Code code = storage::Datei_Speichern_unter(fresh, emptyPassword());
+        const Code code = storage::Datei_Speichern_unter(catalogue, fresh, emptyPassword());
         ::umask(old);
         ASSERT_EQ(code, 0);
         EXPECT_EQ(modeOf(fresh), 0666u & ~mask);
@@ -170,7 +172,7 @@ TEST_F(CatalogueTest, ReplacedFileKeepsItsOwnerAndGroup) {
     ::chmod(name.c_str(), 0640);
     ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
 
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
     struct stat st {};
     ::stat(name.c_str(), &st);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -183,7 +185,7 @@ TEST_F(CatalogueTest, SaveThroughASymbolicLinkKeepsTheLink) {
     fixture::writeFile(dir.file("real.lit"), "old");
     fs::create_symlink("real.lit", dir.path() / "link.lit");
 
-    ASSERT_EQ(storage::Datei_Speichern(dir.file("link.lit"), emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, dir.file("link.lit"), emptyPassword()), 0);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.lit"));
     EXPECT_EQ(fixture::readFile(dir.file("real.lit")),
               passwordRecord({.datensatzzahl = "1"}) + record("a"));
@@ -197,9 +199,9 @@ TEST_F(CatalogueTest, LongPathsAreKeptWhole) {
     const std::string name = (deep / "Katalog mit \xc3\xa4 im Namen.lit").string();
     ASSERT_GT(name.size(), 79u);
 
-    ASSERT_EQ(storage::Datei_Speichern_unter(name, emptyPassword()), 0);
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
-    ASSERT_EQ(storage::datei_oeffnen(name), 0);
+    ASSERT_EQ(storage::Datei_Speichern_unter(catalogue, name, emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
+    ASSERT_EQ(storage::datei_oeffnen(catalogue, name), 0);
     EXPECT_EQ(titles(), std::vector<std::string>{"a"});
     EXPECT_EQ(entries(deep).size(), 2u) << "the catalogue and its backup";
     EXPECT_EQ(fixture::readFile(name + "~"), fixture::readFile(name));
@@ -265,20 +267,20 @@ TEST_P(FailedSave, LeavesThePreviousFileItsBackupAndNoTemporaryFile) {
     const std::vector<std::string> before{"k.lit", "k.lit~"};
 
     storage::faults() = GetParam().faults;
-    EXPECT_EQ(storage::Datei_Speichern(name, emptyPassword()), GetParam().code);
+    EXPECT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), GetParam().code);
     EXPECT_EQ(fixture::readFile(name), old);
     EXPECT_EQ(fixture::readFile(name + "~"), "older");
     EXPECT_EQ(entries(dir.path()), before);
 
     if (GetParam().saveAsToo) {
         storage::faults() = GetParam().faults;
-        EXPECT_EQ(storage::Datei_Speichern_unter(dir.file("new.lit"), emptyPassword()),
+        EXPECT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file("new.lit"), emptyPassword()),
                   GetParam().code);
         EXPECT_EQ(entries(dir.path()), before);
     }
 
     storage::faults() = {};
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(name).size(), 4 * 394u);
     EXPECT_EQ(fixture::readFile(name + "~"), old);
 }
@@ -306,12 +308,12 @@ TEST_P(TroubledSave, SucceedsWithTheBackupAndNoTemporaryFile) {
     fixture::writeFile(name + "~", "older");
 
     storage::faults() = GetParam().faults;
-    EXPECT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    EXPECT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(name), saved);
     EXPECT_EQ(fixture::readFile(name + "~"), old);
 
     storage::faults() = GetParam().faults;
-    EXPECT_EQ(storage::Datei_Speichern_unter(dir.file("new.lit"), emptyPassword()), 0);
+    EXPECT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file("new.lit"), emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(dir.file("new.lit")), saved);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~", "new.lit"}));
 }
@@ -337,7 +339,7 @@ TEST_F(CatalogueTest, FailedDirectorySyncNeverRemovesTheCatalogue) {
     // The file went while the catalogue was open: the save writes it anew, and a
     // failed sync afterwards must not take that copy away again.
     storage::faults() = {.dirSyncErrno = EIO};
-    EXPECT_EQ(storage::Speichern(name, emptyPassword()), 101);
+    EXPECT_EQ(storage::Speichern(catalogue, name, emptyPassword()), 101);
     storage::faults() = {};
     EXPECT_EQ(fixture::readFile(name), passwordRecord({.datensatzzahl = "1"}) + record("neu"));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"k.lit"});
@@ -347,16 +349,16 @@ TEST_F(CatalogueTest, BackupIsTheFileThatEachSaveReplaced) {
     const std::string name = dir.file("k.lit");
     fixture::writeFile(name, "first");
     addRecord("a");
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(name + "~"), "first");
     const std::string second = fixture::readFile(name);
 
     addRecord("b");
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(name + "~"), second);
 
     // Save As replaces nothing and so keeps no backup.
-    ASSERT_EQ(storage::Datei_Speichern_unter(dir.file("other.lit"), emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern_unter(catalogue, dir.file("other.lit"), emptyPassword()), 0);
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~", "other.lit"}));
 }
 
@@ -366,7 +368,7 @@ TEST_F(CatalogueTest, BackupOfALinkedCatalogueLiesBesideItsFile) {
     fixture::writeFile(dir.file("real/k.lit"), "old");
     fs::create_symlink("real/k.lit", dir.path() / "link.lit");
 
-    ASSERT_EQ(storage::Datei_Speichern(dir.file("link.lit"), emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, dir.file("link.lit"), emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(dir.file("real/k.lit~")), "old");
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"link.lit", "real"}));
 }
@@ -378,7 +380,7 @@ TEST_F(CatalogueTest, ABackupNameTakenByAFolderDoesNotStopTheSave) {
     fs::create_directory(name + "~");
     fixture::writeFile(name + "~/inside", "kept");
 
-    ASSERT_EQ(storage::Datei_Speichern(name, emptyPassword()), 0);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
     EXPECT_EQ(fixture::readFile(name), passwordRecord({.datensatzzahl = "1"}) + record("a"));
     EXPECT_EQ(fixture::readFile(name + "~/inside"), "kept");
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~"}));
@@ -396,8 +398,8 @@ TEST_F(CatalogueTest, SavesIntoAFolderThatMayBeWrittenButNotListed) {
     ::chmod(folder.c_str(), 0300);
 
     EXPECT_EQ(fixture::asOrdinaryUser([&] {
-                  return storage::Datei_Speichern(name, emptyPassword()) == 0 &&
-                         storage::Datei_Speichern_unter((folder / "n.lit").string(),
+                  return storage::Datei_Speichern(catalogue, name, emptyPassword()) == 0 &&
+                         storage::Datei_Speichern_unter(catalogue, (folder / "n.lit").string(),
                                                         emptyPassword()) == 0;
               }),
               0);
@@ -442,10 +444,14 @@ TEST_F(CatalogueTest, DeadTemporaryFilesGoOnTheNextSaveOrOpen) {
         fs::path folder;
         std::function<Code()> run;
     } const steps[] = {
-        {"open", dir.path(), [&] { return storage::datei_oeffnen(name); }},
-        {"save", dir.path(), [&] { return storage::Datei_Speichern(name, emptyPassword()); }},
+        {"open", dir.path(), [&] { return storage::datei_oeffnen(catalogue, name); }},
+        {"save", dir.path(),
+         [&] { return storage::Datei_Speichern(catalogue, name, emptyPassword()); }},
         {"save as", dir.path() / "sub",
-         [&] { return storage::Datei_Speichern_unter(dir.file("sub/n.lit"), emptyPassword()); }},
+         [&] {
+             return storage::Datei_Speichern_unter(catalogue, dir.file("sub/n.lit"),
+                                                   emptyPassword());
+         }},
     };
     for (const Step& step : steps) {
         const std::string leftover = tempOf(step.folder, dead);

@@ -90,7 +90,7 @@ TEST_F(Salvage, RefusesWhatItCannotDo) {
 // of the bad byte ranges.
 class SalvageReadErrors : public Salvage {
   protected:
-    void TearDown() override { model::reset(); }
+    model::Catalogue salvaged;  // the records read, as the command holds them
     tool::ReadAt failingAt(std::vector<std::uint64_t> badRecords) {
         return [badRecords](int fd, void* buf, std::size_t n, off_t offset) -> ssize_t {
             for (std::uint64_t b : badRecords) {
@@ -108,10 +108,11 @@ class SalvageReadErrors : public Salvage {
 TEST_F(SalvageReadErrors, OnlyTheRecordsThatDoNotReadAreLost) {
     write("k.lit", passwordRecord(stored) + record("Eins") + record("Zwei") + record("Drei") +
                        record("Vier") + record("Fünf"));
-    const tool::Salvaged s = tool::salvageRecords(dir.file("k.lit"), {.readAt = failingAt({2, 4})});
+    const tool::Salvaged s =
+        tool::salvageRecords(salvaged, dir.file("k.lit"), {.readAt = failingAt({2, 4})});
     ASSERT_EQ(s.code, 0);
     EXPECT_EQ(s.kept, 3u);
-    ASSERT_EQ(tool::saveSalvaged(s, dir.file("neu.lit")), 0);
+    ASSERT_EQ(tool::saveSalvaged(salvaged, s, dir.file("neu.lit")), 0);
     EXPECT_EQ(read("neu.lit"),
               passwordRecord(stored) + record("Eins") + record("Drei") + record("Fünf"));
     EXPECT_EQ(tool::salvageReport(s, "neu.lit"),
@@ -123,9 +124,10 @@ TEST_F(SalvageReadErrors, OnlyTheRecordsThatDoNotReadAreLost) {
 
 TEST_F(SalvageReadErrors, AnUnreadablePasswordRecordGivesTheSettingsOfANewCatalogue) {
     write("k.lit", passwordRecord(stored) + record("Eins", 7) + record("Zwei", 3));
-    const tool::Salvaged s = tool::salvageRecords(dir.file("k.lit"), {.readAt = failingAt({0})});
+    const tool::Salvaged s =
+        tool::salvageRecords(salvaged, dir.file("k.lit"), {.readAt = failingAt({0})});
     ASSERT_EQ(s.code, 0);
-    ASSERT_EQ(tool::saveSalvaged(s, dir.file("neu.lit")), 0);
+    ASSERT_EQ(tool::saveSalvaged(salvaged, s, dir.file("neu.lit")), 0);
     // The empty password, no memo folder, title order, a counter past every memo kept.
     EXPECT_EQ(read("neu.lit"), passwordRecord({.datensatzzahl = "2", .MaxMemoZahl = "7"}) +
                                    record("Eins", 7) + record("Zwei", 3));

@@ -22,7 +22,6 @@
 
 using namespace ids;
 using namespace platform;
-using model::flag;
 
 namespace uitest {
 namespace {
@@ -110,9 +109,9 @@ TEST_P(Glyphs, CapitalUmlautsAndDescendersAreWholeInTheFirstVisibleRow) {
                   "");
     ASSERT_NE(window(), nullptr);
     window()->Scroller->ScrollTo(0, k.scrolled);
-    model::plitrec erste = model::anfang;
+    model::plitrec erste = shown().anfang;
     for (long i = 0; i < k.scrolled; ++i) erste = erste->next;
-    flag->pAktiver_Datensatz = k.current ? erste : model::ende;
+    shown().flag.pAktiver_Datensatz = k.current ? erste : shown().ende;
 
     const Screen screen(*window());
     const auto first = screen.ink(0);
@@ -163,7 +162,7 @@ TEST_F(Program, TheListPaintsInTheDesktopsColoursWithTheCurrentRowInverted) {
                              book("\xC4rger Ill", "J\xE4ger"), book("\xD6l Ill", "\xD6zdemir")}),
                   "");
     ASSERT_NE(window(), nullptr);
-    flag->pAktiver_Datensatz = model::anfang->next;  // the second row
+    shown().flag.pAktiver_Datensatz = shown().anfang->next;  // the second row
     const Screen screen(*window());
     QApplication::setPalette(saved);
 
@@ -290,8 +289,8 @@ TEST_F(Program, AFileFromTheCommandLineOpensAsOpenDoes) {
     app->openFile(pfad);
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->caption(), pfad);
-    EXPECT_TRUE(flag->suche_ein);
-    EXPECT_TRUE(flag->filesavedas);
+    EXPECT_TRUE(shown().flag.suche_ein);
+    EXPECT_TRUE(shown().flag.filesavedas);
     EXPECT_FALSE(enabled(cm_MDIFileOpen));
     EXPECT_TRUE(enabled(cm_alle_anzeigen));
 }

@@ -11,7 +11,6 @@
 
 using namespace ids;
 using namespace platform;
-using model::flag;
 
 namespace uitest {
 namespace {
@@ -43,15 +42,15 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
         .press(id_Ok);
     command(cm_datensatz_anlegen);
 
-    ASSERT_NE(model::anfang, nullptr);
-    EXPECT_EQ(model::text(model::anfang->Titel), "Faust");
-    EXPECT_EQ(model::anfang->nummer, 1);
-    EXPECT_EQ(flag->MaxMemoZahl, 1);
-    EXPECT_EQ(model::text(model::memodir), memos);
+    ASSERT_NE(shown().anfang, nullptr);
+    EXPECT_EQ(model::text(shown().anfang->Titel), "Faust");
+    EXPECT_EQ(shown().anfang->nummer, 1);
+    EXPECT_EQ(shown().flag.MaxMemoZahl, 1);
+    EXPECT_EQ(model::text(shown().memodir), memos);
     EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::memoLine("Notiz"));
 
     // Changing the record shows its memo; Abbruch in both leaves everything.
-    flag->filesaved = true;
+    shown().flag.filesaved = true;
     person.expectDialog(kRecordDialog)
         .press(id_memo)
         .expectDialog(kMemoDialog)
@@ -60,8 +59,8 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
         .press(id_Cancel)
         .press(id_Cancel);
     command(cm_datensatz_aendern);
-    EXPECT_TRUE(flag->filesaved);
-    EXPECT_EQ(model::anfang->nummer, 1);
+    EXPECT_TRUE(shown().flag.filesaved);
+    EXPECT_EQ(shown().anfang->nummer, 1);
     EXPECT_EQ(fixture::readFile(memos + "/1.lit"), memotest::memoLine("Notiz"));
 }
 
@@ -84,7 +83,7 @@ TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
         .press(id_Cancel)
         .press(id_Cancel);
     command(cm_datensatz_aendern);
-    EXPECT_EQ(model::text(model::memodir), "C:\\KATALOG\\MEMOS");
+    EXPECT_EQ(model::text(shown().memodir), "C:\\KATALOG\\MEMOS");
 }
 
 }  // namespace

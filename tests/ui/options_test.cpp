@@ -45,13 +45,13 @@ struct Case {
 
 class OptionsDialog : public ::testing::TestWithParam<Case> {
   protected:
-    void TearDown() override { model::memodir.fill('\0'); }
+    model::Catalogue catalogue;
 };
 
 // Before: memo directory /home/leser/memos, password "geheimnis".
 TEST_P(OptionsDialog, SetsDirectoryAndPassword) {
     const Case& f = GetParam();
-    model::setText(model::memodir, "/home/leser/memos");
+    model::setText(catalogue.memodir, "/home/leser/memos");
     model::Titelarray buffer = scrambled("geheimnis");
     ScriptedUser person;
     person.expectDialog("Optionen");
@@ -59,10 +59,10 @@ TEST_P(OptionsDialog, SetsDirectoryAndPassword) {
     if (f.passwort)
         person.clear(ids::id_Passwort_Aendern).type(ids::id_Passwort_Aendern, *f.passwort);
     person.press(f.button);
-    tOptionsDlg dlg(nullptr, &buffer);
+    tOptionsDlg dlg(nullptr, catalogue, &buffer);
     EXPECT_EQ(dlg.Execute(), f.button);
     EXPECT_TRUE(person.done());
-    EXPECT_EQ(model::text(model::memodir), f.memodirAfter);
+    EXPECT_EQ(model::text(catalogue.memodir), f.memodirAfter);
     EXPECT_EQ(plainText(buffer), f.passwordAfter);
     EXPECT_TRUE(onlyMaskAfter(buffer, f.passwordAfter.size()));
 }
@@ -97,17 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
 // did not touch it.
 TEST(OptionsDialogDirectory, AFullStoredDirectoryLeftAloneStaysWhole) {
     const std::string full = "/" + std::string(50, 'd');  // 51 characters
-    model::setText(model::memodir, full);
+    model::Catalogue catalogue;
+    model::setText(catalogue.memodir, full);
     model::Titelarray buffer = scrambled("x");
     ScriptedUser person;
     person.expectDialog("Optionen").press(ids::id_Ok);
-    tOptionsDlg dlg(nullptr, &buffer);
+    tOptionsDlg dlg(nullptr, catalogue, &buffer);
     EXPECT_EQ(dlg.Execute(), ids::id_Ok);
-    EXPECT_EQ(model::text(model::memodir), full);
-    model::memodir.fill('\0');
+    EXPECT_EQ(model::text(catalogue.memodir), full);
 }
 
 TEST(OptionsDialogEcho, TheCurrentPasswordShowsOnlyAsStars) {
+    model::Catalogue catalogue;
     model::Titelarray buffer = scrambled("geheimnis");
     ScriptedUser person;
     person.expectDialog("OPTION")
@@ -123,14 +124,15 @@ TEST(OptionsDialogEcho, TheCurrentPasswordShowsOnlyAsStars) {
             EXPECT_EQ(e->displayText(), QString(10, QChar('*')));
         })
         .press(ids::id_Cancel);
-    tOptionsDlg dlg(nullptr, &buffer);
+    tOptionsDlg dlg(nullptr, catalogue, &buffer);
     dlg.Execute();
     EXPECT_EQ(plainText(buffer), "geheimnis");
 }
 
 TEST(OptionsDialogBuffer, IsScrambledAgainWhenTheDialogNeverRan) {
+    model::Catalogue catalogue;
     model::Titelarray buffer = scrambled("geheimnis");
-    { tOptionsDlg dlg(nullptr, &buffer); }
+    { tOptionsDlg dlg(nullptr, catalogue, &buffer); }
     EXPECT_EQ(plainText(buffer), "geheimnis");
 }
 
@@ -156,14 +158,14 @@ TEST_P(OptionsThenClosing, AskOnClosingOnlyWhenSomethingChanged) {
     const std::string before = fixture::readFile(path);
     openCatalogue(path, "alt");
     ASSERT_NE(window(), nullptr);
-    model::setText(model::memodir, "/tmp/memos");
+    model::setText(shown().memodir, "/tmp/memos");
     person.expectDialog("Optionen");
     if (f.memodir) person.clear(ids::id_Memoverzeichnis).type(ids::id_Memoverzeichnis, *f.memodir);
     if (f.passwort)
         person.clear(ids::id_Passwort_Aendern).type(ids::id_Passwort_Aendern, *f.passwort);
     person.press(ids::id_Ok);
     command(ids::cm_options);
-    EXPECT_EQ(model::flag->filesaved, !f.asks);
+    EXPECT_EQ(shown().flag.filesaved, !f.asks);
     if (f.asks)
         person
             .expectMessage("Änderungen abspeichern ?", "Beenden ? ",
@@ -192,7 +194,7 @@ TEST_F(Program, AStoredPasswordOf51CharactersOpensAndStaysWhole) {
     person.expectDialog("Optionen").press(ids::id_Ok);
     command(ids::cm_options);
     EXPECT_EQ(plainText(*window()->pPasswort), lang);
-    EXPECT_TRUE(model::flag->filesaved);
+    EXPECT_TRUE(shown().flag.filesaved);
     command(ids::cm_save);
     window()->CloseWindow();
     openCatalogue(path, lang);

@@ -12,7 +12,6 @@
 #include "tests/ui/program.h"
 
 using namespace platform;
-using model::flag;
 using platform::testing::DcCall;
 using platform::testing::RecordingDC;
 
@@ -48,7 +47,7 @@ class Painting : public Program {
 
 TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
     openRecords(3);
-    flag->pAktiver_Datensatz = model::anfang->next;  // T1, the second row
+    shown().flag.pAktiver_Datensatz = shown().anfang->next;  // T1, the second row
     RecordingDC dc = paintArea({0, 0, 2000, 2000});
 
     ASSERT_FALSE(dc.calls.empty());
@@ -82,18 +81,18 @@ TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
 
 TEST_F(Painting, TheOtherDirectionStartsAtTheTail) {
     openRecords(3);
-    flag->sortabwaerts = false;
+    shown().flag.sortabwaerts = false;
     EXPECT_EQ(paintArea({0, 0, 2000, 2000}).texts(),
               (std::vector<std::string>{"T2", "N2", "V2", "T1", "N1", "V1", "T0", "N0", "V0"}));
 }
 
 TEST_F(Painting, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
     openRecords(4);
-    model::plitrec t3 = model::ende;
-    model::plitrec t1 = model::anfang->next;
-    model::sanfang = new model::tsuchrec{new model::tsuchrec{nullptr, t1}, t3};
-    flag->suche_ein = true;
-    flag->pAktiver_Datensatz = t1;
+    model::plitrec t3 = shown().ende;
+    model::plitrec t1 = shown().anfang->next;
+    shown().sanfang = new model::tsuchrec{new model::tsuchrec{nullptr, t1}, t3};
+    shown().flag.suche_ein = true;
+    shown().flag.pAktiver_Datensatz = t1;
     RecordingDC dc = paintArea({0, 0, 2000, 2000});
     EXPECT_EQ(dc.texts(), (std::vector<std::string>{"T3", "N3", "V3", "T1", "N1", "V1"}));
     EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20 + 4 * 20);
@@ -124,7 +123,7 @@ TEST_F(Painting, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
     EXPECT_EQ(nur(dc, DcCall::Text).front().text, "T1900");
     EXPECT_EQ(nur(dc, DcCall::Text).front().y1, y);
     window()->wmlbuttondown(Message{0, 10, 25});
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T1900");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T1900");
 }
 
 // A catalogue past the 16-bit count: its last record is reached with the scroll bar,
@@ -132,7 +131,7 @@ TEST_F(Painting, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
 TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     constexpr int n = 100000;
     openRecords(n);
-    ASSERT_EQ(flag->datensatzzahl, static_cast<std::uint32_t>(n));
+    ASSERT_EQ(shown().flag.datensatzzahl, static_cast<std::uint32_t>(n));
     auto* view = qobject_cast<QAbstractScrollArea*>(window()->widget());
     ASSERT_NE(view, nullptr);
     QScrollBar* bar = view->verticalScrollBar();
@@ -147,7 +146,7 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     EXPECT_EQ(texte[0].y1, y);
 
     window()->wmlbuttondown(Message{0, 10, 25});
-    ASSERT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
+    ASSERT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T99999");
     // The real screen shows it inverted (in the desktop's highlight colour) in the first
     // row below the header band, and the list's background below it.
     const QImage image = view->viewport()->grab().toImage();
@@ -159,25 +158,25 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
               colours.color(QPalette::Base));
 
     window()->WMkeydown(Message{ids::VK_UP, 0, 0});
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99998");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T99998");
     window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
     window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T99999");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T99999");
 
     // The same in a hit list of every record, walked the other way round.
-    for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
-        model::sanfang = new model::tsuchrec{model::sanfang, p};
-    flag->suche_ein = true;
-    flag->pAktiver_Datensatz = model::anfang->next;  // T1, the last but one hit
+    for (model::plitrec p = shown().anfang; p != nullptr; p = p->next)
+        shown().sanfang = new model::tsuchrec{shown().sanfang, p};
+    shown().flag.suche_ein = true;
+    shown().flag.pAktiver_Datensatz = shown().anfang->next;  // T1, the last but one hit
     window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T0");
     window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T0");
     window()->WMkeydown(Message{ids::VK_UP, 0, 0});
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T1");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T1");
     window()->Scroller->ScrollTo(0, n - 1);
     window()->wmlbuttondown(Message{0, 10, 25});
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "T0");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T0");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(PrintCommand, TheMenuCommandPrintsTheWholeListAndChangesNothing) {
     EXPECT_EQ(drucker.lastJob().lines(),
               (std::vector<std::string>{"Titel, Autor & Verlag", "Alpha  Meier  Nord",
                                         "Beta  Schulz  "}));
-    EXPECT_TRUE(model::flag->filesaved);
+    EXPECT_TRUE(shown().flag.filesaved);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class Program : public ::testing::Test {
     }
     void TearDown() override {
         // Whatever the test left open closes without questions.
-        if (model::flag && model::flag->Fileopen) model::flag->filesaved = true;
+        if (app && app->MainWindow && shown().flag.Fileopen) shown().flag.filesaved = true;
         if (auto* w = window()) w->CloseWindow();
         app->Done();
         app.reset();
@@ -48,6 +48,8 @@ class Program : public ::testing::Test {
     }
 
     ui::tlitwindow& frame() { return *static_cast<ui::tlitwindow*>(app->MainWindow.get()); }
+    // The catalogue the frame holds, open in its window or not.
+    model::Catalogue& shown() { return frame().catalogue; }
     // The open catalogue window, or nullptr.
     ui::tShowWindow* window() {
         if (!app || !app->MainWindow) return nullptr;
@@ -92,9 +94,9 @@ class Program : public ::testing::Test {
         command(ids::cm_MDIFileOpen);
     }
 
-    static std::vector<std::string> titles() {
+    std::vector<std::string> titles() {
         std::vector<std::string> t;
-        for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
+        for (model::plitrec p = shown().anfang; p != nullptr; p = p->next)
             t.emplace_back(model::text(p->Titel));
         return t;
     }

@@ -17,7 +17,6 @@
 using namespace ids;
 using namespace platform;
 using fixture::Fields;
-using model::flag;
 
 namespace uitest {
 namespace {
@@ -56,25 +55,25 @@ TEST_F(Program, OpenWithAWrongThenTheRightPassword) {
     EXPECT_EQ(window()->caption(), path);
     EXPECT_EQ(titles(),
               (std::vector<std::string>{"Der Prozess", "Mannheim", "Hoffmanns Erz\xE4hlungen"}));
-    EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
-    EXPECT_FALSE(flag->suche_ein);
-    EXPECT_TRUE(flag->filesaved);
-    EXPECT_TRUE(flag->filesavedas);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, shown().anfang);
+    EXPECT_FALSE(shown().flag.suche_ein);
+    EXPECT_TRUE(shown().flag.filesaved);
+    EXPECT_TRUE(shown().flag.filesavedas);
     EXPECT_FALSE(enabled(cm_MDIFileOpen));
     EXPECT_TRUE(enabled(cm_suchen));
     EXPECT_FALSE(enabled(cm_alle_anzeigen));
     // The overdue hits stay built for printing although they are not shown.
-    ASSERT_NE(model::sanfang, nullptr);
-    EXPECT_EQ(model::text(model::sanfang->pElement->Titel), "Der Prozess");
+    ASSERT_NE(shown().sanfang, nullptr);
+    EXPECT_EQ(model::text(shown().sanfang->pElement->Titel), "Der Prozess");
 }
 
 TEST_F(Program, OverdueBooksShownWhenTheUserSaysYes) {
     openCatalogue(catalogue("b.lit", "", kBooks), "", IDYES);
     ASSERT_NE(window(), nullptr);
-    EXPECT_TRUE(flag->suche_ein);
-    ASSERT_NE(model::sanfang, nullptr);
-    EXPECT_EQ(model::sanfang->next, nullptr);  // 15.01.27 is not due on 22.12.2026
-    EXPECT_EQ(flag->pAktiver_Datensatz, model::anfang);
+    EXPECT_TRUE(shown().flag.suche_ein);
+    ASSERT_NE(shown().sanfang, nullptr);
+    EXPECT_EQ(shown().sanfang->next, nullptr);  // 15.01.27 is not due on 22.12.2026
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, shown().anfang);
     EXPECT_TRUE(enabled(cm_alle_anzeigen));
     EXPECT_FALSE(enabled(cm_suchen));
     EXPECT_EQ(window()->Scroller->YRange, 3);
@@ -83,7 +82,7 @@ TEST_F(Program, OverdueBooksShownWhenTheUserSaysYes) {
 TEST_F(Program, NoQuestionWithoutOverdueBooks) {
     openCatalogue(catalogue("b.lit", "pw", {book("A", "B")}), "pw");
     ASSERT_NE(window(), nullptr);
-    EXPECT_EQ(model::sanfang, nullptr);
+    EXPECT_EQ(shown().sanfang, nullptr);
 }
 
 TEST_F(Program, FailuresOnTheWayLeaveNothingBehind) {
@@ -106,7 +105,7 @@ TEST_F(Program, FailuresOnTheWayLeaveNothingBehind) {
         person.expectMessage(f.message, "FEHLER", MB_OK);
         command(cm_MDIFileOpen);
         EXPECT_EQ(window(), nullptr) << f.what;
-        EXPECT_EQ(model::anfang, nullptr) << f.what;
+        EXPECT_EQ(shown().anfang, nullptr) << f.what;
         EXPECT_TRUE(enabled(cm_MDIFileOpen)) << f.what;
     }
 }
@@ -120,7 +119,7 @@ TEST_F(Program, CancelInTheFileOrPasswordDialogOpensNothing) {
         .press(id_Cancel);
     command(cm_MDIFileOpen);
     EXPECT_EQ(window(), nullptr);
-    EXPECT_EQ(model::anfang, nullptr);
+    EXPECT_EQ(shown().anfang, nullptr);
 }
 
 TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
@@ -130,24 +129,24 @@ TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
         .press(id_Ok)
         .expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
     command(cm_suchen);
-    EXPECT_FALSE(flag->suche_ein);
+    EXPECT_FALSE(shown().flag.suche_ein);
     EXPECT_TRUE(enabled(cm_suchen));
 
     window()->Scroller->ScrollTo(0, 3);
     person.expectDialog("Suchen nach...").type(id_suchTitel, "MANN").press(id_Ok);
     command(cm_suchen);
-    EXPECT_TRUE(flag->suche_ein);
+    EXPECT_TRUE(shown().flag.suche_ein);
     EXPECT_EQ(window()->Scroller->YPos, 0);  // the hits are in view
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
     EXPECT_EQ(window()->Scroller->YRange, 2);
     EXPECT_TRUE(enabled(cm_alle_anzeigen));
     EXPECT_FALSE(enabled(cm_suchen));
 
     command(cm_alle_anzeigen);
-    EXPECT_FALSE(flag->suche_ein);
-    EXPECT_EQ(model::sanfang, nullptr);
+    EXPECT_FALSE(shown().flag.suche_ein);
+    EXPECT_EQ(shown().sanfang, nullptr);
     EXPECT_EQ(window()->Scroller->YRange, 3);
-    EXPECT_EQ(model::text(flag->pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
     EXPECT_FALSE(enabled(cm_alle_anzeigen));
 }
 
@@ -183,7 +182,7 @@ TEST_P(SearchDialog, PassesTheInputsToTheSearch) {
     if (e.hits.empty()) person.expectMessage("Keine passenden Datensätze gefunden", "Suche", MB_OK);
     command(cm_suchen);
     std::vector<std::string> found;
-    for (model::psuchrec h = model::sanfang; h; h = h->next)
+    for (model::psuchrec h = shown().sanfang; h; h = h->next)
         found.emplace_back(model::text(h->pElement->Titel));
     EXPECT_EQ(found, e.hits);
 }
@@ -236,8 +235,8 @@ TEST_F(Program, SearchFieldsTakeNoMoreThanTheirLimits) {
 TEST_F(Program, OpenOfAFileWithOnlyThePasswordRecord) {
     openCatalogue(catalogue("leer.lit", "", {}), "");
     ASSERT_NE(window(), nullptr);
-    EXPECT_EQ(model::anfang, nullptr);
-    EXPECT_EQ(flag->pAktiver_Datensatz, nullptr);
+    EXPECT_EQ(shown().anfang, nullptr);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, nullptr);
     EXPECT_TRUE(enabled(cm_suchen));
     EXPECT_TRUE(enabled(cm_save));
     EXPECT_TRUE(enabled(cm_datensatz_loeschen));
@@ -247,7 +246,7 @@ TEST_F(Program, NewShowsAnEmptyCatalogueNamedNoname) {
     command(cm_MDIFileNew);
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->caption(), "Noname.lit");
-    EXPECT_EQ(model::anfang, nullptr);
+    EXPECT_EQ(shown().anfang, nullptr);
     EXPECT_TRUE(enabled(cm_datensatz_anlegen));
     EXPECT_FALSE(enabled(cm_save));
     EXPECT_FALSE(enabled(cm_MDIFileNew));
@@ -257,7 +256,7 @@ const char* const kSaveQuestion = "Änderungen abspeichern ?";
 
 TEST_F(Program, ClosingWithUnsavedChanges) {
     command(cm_MDIFileNew);
-    flag->filesaved = false;
+    shown().flag.filesaved = false;
 
     person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDCANCEL);
@@ -271,7 +270,7 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
         .cancel();
     command(cm_beenden);
     ASSERT_NE(window(), nullptr);
-    EXPECT_FALSE(flag->filesaved);
+    EXPECT_FALSE(shown().flag.filesaved);
 
     // Yes, then a save that fails (the name exists): the window stays as well.
     const std::string existing = catalogue("da.lit", "", {});
@@ -284,7 +283,7 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
         .expectMessage("File vorhanden !", "FEHLER", MB_OK);
     command(cm_beenden);
     ASSERT_NE(window(), nullptr);
-    EXPECT_FALSE(flag->filesaved);
+    EXPECT_FALSE(shown().flag.filesaved);
 
     // Yes, then a name and a password: saved, closed.
     const std::string path = dir.file("neu.lit");
@@ -297,13 +296,13 @@ TEST_F(Program, ClosingWithUnsavedChanges) {
         .press(id_Ok);
     command(cm_beenden);
     EXPECT_EQ(fixture::readFile(path).size(), 394u);
-    EXPECT_FALSE(flag->Fileopen);
+    EXPECT_FALSE(shown().flag.Fileopen);
 }
 
 TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
     const std::string path = catalogue("b.lit", "", {book("A", "B")});
     openCatalogue(path, "");
-    flag->filesaved = false;
+    shown().flag.filesaved = false;
     std::filesystem::remove(path);  // the file vanished meanwhile
     person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDYES)
@@ -315,13 +314,13 @@ TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
 
 TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
     openCatalogue(catalogue("b.lit", "", {book("A", "B")}), "");
-    flag->filesaved = false;
+    shown().flag.filesaved = false;
     person.expectMessage(kSaveQuestion, "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
         .answer(IDNO);
     ASSERT_NE(window(), nullptr);
     window()->CloseWindow();
     EXPECT_EQ(window(), nullptr);
-    EXPECT_EQ(model::anfang, nullptr);
+    EXPECT_EQ(shown().anfang, nullptr);
     EXPECT_TRUE(enabled(cm_MDIFileOpen));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame().ShowWindow, nullptr);  // the frame does not point at a window gone
@@ -415,7 +414,7 @@ TEST_F(Program, SaveOfANewCatalogueAsksForANameFirst) {
         .press(id_Ok);
     window()->speichern();
     EXPECT_EQ(window()->caption(), path);
-    EXPECT_TRUE(flag->filesavedas);
+    EXPECT_TRUE(shown().flag.filesavedas);
 }
 
 TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
@@ -435,9 +434,9 @@ TEST_F(Program, AWindowThatCannotBeMadeLeavesNewAndOpenUsable) {
         command(oeffnenStattNeu ? cm_MDIFileOpen : cm_MDIFileNew);
         EXPECT_EQ(window(), nullptr);
         EXPECT_EQ(frame().ShowWindow, nullptr);
-        EXPECT_EQ(model::anfang, nullptr);
-        EXPECT_EQ(model::sanfang, nullptr);
-        EXPECT_FALSE(flag->Fileopen);
+        EXPECT_EQ(shown().anfang, nullptr);
+        EXPECT_EQ(shown().sanfang, nullptr);
+        EXPECT_FALSE(shown().flag.Fileopen);
         EXPECT_TRUE(enabled(cm_MDIFileNew));
         EXPECT_TRUE(enabled(cm_MDIFileOpen));
         EXPECT_FALSE(enabled(cm_save));

@@ -11,7 +11,6 @@
 using namespace ids;
 using namespace platform;
 using fixture::Fields;
-using model::flag;
 using model::plitrec;
 
 namespace uitest {
@@ -31,26 +30,27 @@ class RecordCommands : public Program {
         command(cm_datensatz_anlegen);
     }
     plitrec recordTitled(const std::string& titel) {
-        for (plitrec p = model::anfang; p; p = p->next)
+        for (plitrec p = shown().anfang; p; p = p->next)
             if (model::text(p->Titel) == titel) return p;
         return nullptr;
     }
-    static std::vector<std::string> hits() {
+    std::vector<std::string> hits() {
         std::vector<std::string> t;
-        for (model::psuchrec h = model::sanfang; h != nullptr; h = h->next)
+        for (model::psuchrec h = shown().sanfang; h != nullptr; h = h->next)
             t.emplace_back(model::text(h->pElement->Titel));
         return t;
     }
     // The list walked from ende along prev, reversed: must equal titles() when the links agree.
-    static std::vector<std::string> backwards() {
+    std::vector<std::string> backwards() {
         std::vector<std::string> t;
-        for (plitrec p = model::ende; p != nullptr; p = p->prev)
+        for (plitrec p = shown().ende; p != nullptr; p = p->prev)
             t.insert(t.begin(), std::string(model::text(p->Titel)));
         return t;
     }
     std::string currentTitle() {
-        return flag->pAktiver_Datensatz ? std::string(model::text(flag->pAktiver_Datensatz->Titel))
-                                        : "-";
+        return shown().flag.pAktiver_Datensatz
+                   ? std::string(model::text(shown().flag.pAktiver_Datensatz->Titel))
+                   : "-";
     }
 };
 
@@ -61,21 +61,21 @@ TEST_F(RecordCommands, TheFirstBecomesCurrentAndSwitchesTheMenus) {
     addRecord("Faust", "Goethe", "01.02.96");
     EXPECT_EQ(titles(), std::vector<std::string>{"Faust"});
     EXPECT_EQ(currentTitle(), "Faust");
-    EXPECT_EQ(flag->datensatzzahl, 1);
-    EXPECT_FALSE(flag->filesaved);
+    EXPECT_EQ(shown().flag.datensatzzahl, 1);
+    EXPECT_FALSE(shown().flag.filesaved);
     EXPECT_EQ(window()->Scroller->YRange, 1);
     for (int id : {cm_save, cm_FileSaveAs, cm_drucken, cm_datensatz_aendern, cm_datensatz_loeschen,
                    cm_suchen, cm_sortieren})
         EXPECT_TRUE(enabled(id)) << id;
-    const plitrec faust = model::anfang;
+    const plitrec faust = shown().anfang;
     EXPECT_EQ(model::text(faust->Name), "Goethe");
     EXPECT_EQ(model::text(faust->Abgdatum), "01.02.96");
     EXPECT_EQ(faust->nummer, 0);
 
     addRecord("Anna Karenina", "Tolstoi");
     EXPECT_EQ(titles(), (std::vector<std::string>{"Anna Karenina", "Faust"}));
-    EXPECT_EQ(flag->pAktiver_Datensatz, faust);
-    EXPECT_EQ(flag->datensatzzahl, 2);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, faust);
+    EXPECT_EQ(shown().flag.datensatzzahl, 2);
     EXPECT_EQ(window()->Scroller->YRange, 2);
 }
 
@@ -93,8 +93,8 @@ TEST_F(RecordCommands, EveryFieldGoesIntoTheRecord) {
         .type(id_diskriptor5, "Gericht")
         .press(id_Ok);
     command(cm_datensatz_anlegen);
-    ASSERT_NE(model::anfang, nullptr);
-    const model::tlitrec& r = *model::anfang;
+    ASSERT_NE(shown().anfang, nullptr);
+    const model::tlitrec& r = *shown().anfang;
     EXPECT_EQ(model::text(r.Vorname), "Franz");
     EXPECT_EQ(model::text(r.Verlag), "Fischer");
     EXPECT_EQ(model::text(r.ISBN), "3-596-29420-7");
@@ -130,8 +130,8 @@ TEST_F(RecordCommands, InputsAreLimited) {
         person.type(id, lang);
     person.type(id_Abgdatum, "01.01.2026").press(id_Ok);
     command(cm_datensatz_anlegen);
-    ASSERT_NE(model::anfang, nullptr);
-    const model::tlitrec& r = *model::anfang;
+    ASSERT_NE(shown().anfang, nullptr);
+    const model::tlitrec& r = *shown().anfang;
     EXPECT_EQ(model::text(r.Titel).size(), 50u);
     EXPECT_EQ(model::text(r.Name).size(), 50u);
     EXPECT_EQ(model::text(r.Vorname).size(), 30u);
@@ -161,9 +161,9 @@ TEST_P(RecordLimit, UpToTheLargestStorableNumber) {
                              MB_ICONHAND);
         command(cm_datensatz_anlegen);
     }
-    EXPECT_EQ(flag->datensatzzahl, GetParam().existing + (GetParam().created ? 1 : 0));
+    EXPECT_EQ(shown().flag.datensatzzahl, GetParam().existing + (GetParam().created ? 1 : 0));
     EXPECT_EQ(recordTitled("neu") != nullptr, GetParam().created);
-    EXPECT_EQ(flag->filesaved, !GetParam().created);
+    EXPECT_EQ(shown().flag.filesaved, !GetParam().created);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RecordLimit,
                          ::testing::Values(LimitCase{"UeberDreitausend", 3000, true},
@@ -177,15 +177,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordLimit,
 
 TEST_F(RecordCommands, CancelChangesNothing) {
     openCatalogue(catalogue("b.lit", "", {book("A", "x"), book("C", "y")}), "");
-    const plitrec before = flag->pAktiver_Datensatz;
+    const plitrec before = shown().flag.pAktiver_Datensatz;
     person.expectDialog(kRecordDialog).type(id_Titel, "B").type(id_Name, "z").press(id_Cancel);
     command(cm_datensatz_anlegen);
     person.expectDialog(kRecordDialog).clear(id_Titel).type(id_Titel, "Z").press(id_Cancel);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(flag->datensatzzahl, 2);
-    EXPECT_EQ(flag->pAktiver_Datensatz, before);
-    EXPECT_TRUE(flag->filesaved);
+    EXPECT_EQ(shown().flag.datensatzzahl, 2);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, before);
+    EXPECT_TRUE(shown().flag.filesaved);
 }
 
 // What OK does with the input: accept it, ignore it silently, or refuse the date.
@@ -220,11 +220,11 @@ TEST_P(RecordInput, OkChecksTitleNameAndDate) {
             .press(id_Cancel);
     }
     command(cm_datensatz_anlegen);
-    EXPECT_EQ(flag->datensatzzahl, e.outcome == accepted ? 1 : 0);
+    EXPECT_EQ(shown().flag.datensatzzahl, e.outcome == accepted ? 1 : 0);
     EXPECT_EQ(titles().size(), e.outcome == accepted ? 1u : 0u);
-    EXPECT_EQ(flag->filesaved, e.outcome != accepted);
+    EXPECT_EQ(shown().flag.filesaved, e.outcome != accepted);
     if (e.outcome == accepted) {
-        EXPECT_EQ(model::text(model::anfang->Abgdatum), e.datum);
+        EXPECT_EQ(model::text(shown().anfang->Abgdatum), e.datum);
     }
 }
 
@@ -261,11 +261,11 @@ TEST_F(RecordCommands, AfterTheDateMessageTheInputCanBeCorrected) {
 TEST_F(RecordCommands, CreatingWhileTheHitsAreShown) {
     openCatalogue(catalogue("b.lit", "", {book("A", "x", "", "01.01.90"), book("C", "y")}), "",
                   IDYES);
-    ASSERT_TRUE(flag->suche_ein);
+    ASSERT_TRUE(shown().flag.suche_ein);
     ASSERT_EQ(hits(), std::vector<std::string>{"A"});
     addRecord("B", "z");
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_TRUE(flag->suche_ein);
+    EXPECT_TRUE(shown().flag.suche_ein);
     EXPECT_EQ(hits(), std::vector<std::string>{"A"});
     EXPECT_EQ(window()->Scroller->YRange, 3);
     EXPECT_EQ(currentTitle(), "A");
@@ -275,29 +275,29 @@ TEST_F(RecordCommands, AChangedPublisherAlonePutsTheRecordBeforeItsNamesakes) {
     openCatalogue(catalogue("f.lit", "",
                             {book("Faust", "Goethe", "Insel"), book("Faust", "Goethe", "Reclam")}),
                   "");
-    const plitrec second = model::ende;
-    flag->pAktiver_Datensatz = second;
+    const plitrec second = shown().ende;
+    shown().flag.pAktiver_Datensatz = second;
     person.expectDialog(kRecordDialog).clear(id_Verlag).type(id_Verlag, "dtv").press(id_Ok);
     command(cm_datensatz_aendern);
-    EXPECT_EQ(model::anfang, second);
+    EXPECT_EQ(shown().anfang, second);
     EXPECT_EQ(model::text(second->Verlag), "dtv");
     EXPECT_EQ(backwards(), titles());
-    EXPECT_EQ(flag->pAktiver_Datensatz, second);
-    EXPECT_FALSE(flag->filesaved);
-    EXPECT_EQ(flag->datensatzzahl, 2);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, second);
+    EXPECT_FALSE(shown().flag.filesaved);
+    EXPECT_EQ(shown().flag.datensatzzahl, 2);
 }
 
 TEST_F(RecordCommands, ANewTitleMovesTheRecordAndItStaysCurrent) {
     openCatalogue(catalogue("b.lit", "", {book("A", "x"), book("B", "y"), book("C", "z")}), "");
-    const plitrec a = model::anfang;
-    ASSERT_EQ(flag->pAktiver_Datensatz, a);
+    const plitrec a = shown().anfang;
+    ASSERT_EQ(shown().flag.pAktiver_Datensatz, a);
     person.expectDialog(kRecordDialog).clear(id_Titel).type(id_Titel, "D").press(id_Ok);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"B", "C", "D"}));
     EXPECT_EQ(backwards(), titles());
-    EXPECT_EQ(model::ende, a);
-    EXPECT_EQ(flag->pAktiver_Datensatz, a);
-    EXPECT_EQ(flag->datensatzzahl, 3);
+    EXPECT_EQ(shown().ende, a);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, a);
+    EXPECT_EQ(shown().flag.datensatzzahl, 3);
 }
 
 // A file may fill a field to its last byte, one character past what can be typed;
@@ -314,7 +314,7 @@ TEST_F(RecordCommands, FullFieldsFromTheFileStayWholeWhenChanged) {
         .type(id_Abgdatum, "01.02.03")
         .press(id_Ok);
     command(cm_datensatz_aendern);
-    const plitrec r = model::anfang;
+    const plitrec r = shown().anfang;
     EXPECT_EQ(model::text(r->Titel), f.Titel);
     EXPECT_EQ(model::text(r->Name), f.Name);
     EXPECT_EQ(model::text(r->Vorname), f.Vorname);
@@ -328,13 +328,13 @@ TEST_F(RecordCommands, FullFieldsFromTheFileStayWholeWhenChanged) {
 // A file may hold a record without a title; changing it must link it exactly once.
 TEST_F(RecordCommands, ARecordWithoutTitleFromTheFileIsLinkedOnce) {
     openCatalogue(catalogue("b.lit", "", {book("", "x"), book("B", "y")}), "");
-    const plitrec without = model::anfang;
-    ASSERT_EQ(flag->pAktiver_Datensatz, without);
+    const plitrec without = shown().anfang;
+    ASSERT_EQ(shown().flag.pAktiver_Datensatz, without);
     person.expectDialog(kRecordDialog).type(id_Titel, "C").press(id_Ok);
     command(cm_datensatz_aendern);
     EXPECT_EQ(titles(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(backwards(), titles());
-    EXPECT_EQ(model::ende, without);
+    EXPECT_EQ(shown().ende, without);
 }
 
 TEST_F(RecordCommands, DeletingAsksWithTheTitle) {
@@ -345,18 +345,18 @@ TEST_F(RecordCommands, DeletingAsksWithTheTitle) {
         .answer(IDNO);
     command(cm_datensatz_loeschen);
     EXPECT_EQ(titles(), std::vector<std::string>{"Faust"});
-    EXPECT_TRUE(flag->filesaved);
+    EXPECT_TRUE(shown().flag.filesaved);
 
     person
         .expectMessage("Wollen Sie den aktuellen Datensatz: 'Faust' wirklich löschen ?", "Löschen",
                        MB_YESNO)
         .answer(IDYES);
     command(cm_datensatz_loeschen);
-    EXPECT_EQ(model::anfang, nullptr);
-    EXPECT_EQ(model::ende, nullptr);
-    EXPECT_EQ(flag->datensatzzahl, 0);
-    EXPECT_EQ(flag->pAktiver_Datensatz, nullptr);
-    EXPECT_FALSE(flag->filesaved);
+    EXPECT_EQ(shown().anfang, nullptr);
+    EXPECT_EQ(shown().ende, nullptr);
+    EXPECT_EQ(shown().flag.datensatzzahl, 0);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, nullptr);
+    EXPECT_FALSE(shown().flag.filesaved);
     EXPECT_EQ(window()->Scroller->YRange, 0);
     EXPECT_EQ(window()->Scroller->XRange, 20);
     // keinDatensatz_angelegt
@@ -394,14 +394,14 @@ TEST_F(RecordCommands, AfterDeletingTheColumnHeadersStayOverTheirColumns) {
 // hit list is still shown, so search and sort are not offered until "Alles anzeigen".
 TEST_F(RecordCommands, ANewRecordAfterTheLastHitOffersNoSearch) {
     openCatalogue(catalogue("b.lit", "", {book("A", "x", "", "01.01.90")}), "", IDYES);
-    ASSERT_TRUE(flag->suche_ein);
+    ASSERT_TRUE(shown().flag.suche_ein);
     person
         .expectMessage("Wollen Sie den aktuellen Datensatz: 'A' wirklich löschen ?", "Löschen",
                        MB_YESNO)
         .answer(IDYES);
     command(cm_datensatz_loeschen);
     addRecord("B", "y");
-    EXPECT_TRUE(flag->suche_ein);
+    EXPECT_TRUE(shown().flag.suche_ein);
     EXPECT_FALSE(enabled(cm_suchen));
     EXPECT_FALSE(enabled(cm_sortieren));
     EXPECT_TRUE(enabled(cm_alle_anzeigen));
@@ -424,7 +424,7 @@ TEST_P(DeletingAHit, AlsoRemovesTheHit) {
                   {book("A", "x"), book("B", "y", "", "01.01.90"), book("C", "z", "", "02.01.90")}),
         "", GetParam().antwort);
     ASSERT_EQ(hits(), (std::vector<std::string>{"C", "B"}));
-    flag->pAktiver_Datensatz = recordTitled("B");
+    shown().flag.pAktiver_Datensatz = recordTitled("B");
     person
         .expectMessage("Wollen Sie den aktuellen Datensatz: 'B' wirklich löschen ?", "Löschen",
                        MB_YESNO)
@@ -433,19 +433,19 @@ TEST_P(DeletingAHit, AlsoRemovesTheHit) {
     EXPECT_EQ(hits(), std::vector<std::string>{"C"});
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(currentTitle(), "A");  // the head of the whole list, not a hit
-    EXPECT_EQ(flag->suche_ein, GetParam().shown);
-    EXPECT_EQ(flag->datensatzzahl, 2);
+    EXPECT_EQ(shown().flag.suche_ein, GetParam().shown);
+    EXPECT_EQ(shown().flag.datensatzzahl, 2);
     EXPECT_EQ(window()->Scroller->YRange, 2);
 
     // Deleting the first hit moves the head of the hit list.
-    flag->pAktiver_Datensatz = recordTitled("C");
+    shown().flag.pAktiver_Datensatz = recordTitled("C");
     person
         .expectMessage("Wollen Sie den aktuellen Datensatz: 'C' wirklich löschen ?", "Löschen",
                        MB_YESNO)
         .answer(IDYES);
     command(cm_datensatz_loeschen);
-    EXPECT_EQ(model::sanfang, nullptr);
-    EXPECT_EQ(flag->suche_ein, GetParam().shown);
+    EXPECT_EQ(shown().sanfang, nullptr);
+    EXPECT_EQ(shown().flag.suche_ein, GetParam().shown);
     EXPECT_EQ(titles(), std::vector<std::string>{"A"});
 }
 INSTANTIATE_TEST_SUITE_P(Cases, DeletingAHit,

@@ -7,7 +7,6 @@
 
 using namespace ids;
 using namespace platform;
-using model::flag;
 
 namespace uitest {
 namespace {
@@ -22,20 +21,21 @@ class Selection : public Program {
         ASSERT_NE(window(), nullptr);
     }
     model::plitrec recordTitled(char c) {
-        for (model::plitrec p = model::anfang; p; p = p->next)
+        for (model::plitrec p = shown().anfang; p; p = p->next)
             if (model::text(p->Titel) == std::string(1, c)) return p;
         return nullptr;
     }
     // Shows the hit list of the given titles, in this order.
     void hits(const std::string& titel) {
-        model::releaseHits();
+        shown().releaseHits();
         for (auto it = titel.rbegin(); it != titel.rend(); ++it)
-            model::sanfang = new model::tsuchrec{model::sanfang, recordTitled(*it)};
-        flag->suche_ein = true;
+            shown().sanfang = new model::tsuchrec{shown().sanfang, recordTitled(*it)};
+        shown().flag.suche_ein = true;
     }
     std::string currentTitle() {
-        return flag->pAktiver_Datensatz ? std::string(model::text(flag->pAktiver_Datensatz->Titel))
-                                        : "-";
+        return shown().flag.pAktiver_Datensatz
+                   ? std::string(model::text(shown().flag.pAktiver_Datensatz->Titel))
+                   : "-";
     }
 };
 
@@ -52,9 +52,10 @@ class SelectionKeys : public Selection, public ::testing::WithParamInterface<Key
 TEST_P(SelectionKeys, MoveTheSelectionInTheShownOrder) {
     const KeyCase& t = GetParam();
     openABC();
-    flag->sortabwaerts = t.abwaerts;
+    shown().flag.sortabwaerts = t.abwaerts;
     if (*t.hits) hits(t.hits);
-    flag->pAktiver_Datensatz = t.currentTitle == '-' ? nullptr : recordTitled(t.currentTitle);
+    shown().flag.pAktiver_Datensatz =
+        t.currentTitle == '-' ? nullptr : recordTitled(t.currentTitle);
     window()->WMkeydown(Message{t.taste});
     EXPECT_EQ(currentTitle(), t.after);
 }
@@ -110,7 +111,7 @@ TEST_P(SelectionClicks, SelectTheRowUnderTheMouse) {
     openABC(10);
     if (*k.hits) hits(k.hits);
     window()->Scroller->ScrollTo(0, k.scroll);
-    flag->pAktiver_Datensatz = recordTitled('A');
+    shown().flag.pAktiver_Datensatz = recordTitled('A');
     window()->wmlbuttondown(Message{0, 300, k.y});
     EXPECT_EQ(currentTitle(), std::string(1, k.after));
 }

@@ -14,7 +14,6 @@
 
 using namespace ids;
 using namespace platform;
-using model::flag;
 
 namespace uitest {
 namespace {
@@ -85,14 +84,14 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
     const std::string pfad = catalogue("b.lit", "", {book("A", "B")});
     openCatalogue(pfad, "");
     ASSERT_NE(window(), nullptr);
-    flag->filesaved = false;
+    shown().flag.filesaved = false;
     catalogue("b.lit", "", {book("X", "Y"), book("Z", "W")});  // someone else saves
     const std::string foreign = fixture::readFile(pfad);
 
     person.expectMessage(kChangedQuestion, "Achtung", kRiskyQuestion).answer(IDNO);
     command(cm_save);
     EXPECT_EQ(fixture::readFile(pfad), foreign);
-    EXPECT_FALSE(flag->filesaved);
+    EXPECT_FALSE(shown().flag.filesaved);
 
     // Closing with Yes to saving, then No to overwriting, keeps the window.
     person.expectMessage("Änderungen abspeichern ?", "Beenden ? ", MB_YESNOCANCEL | MB_ICONQUESTION)
@@ -105,7 +104,7 @@ TEST_F(Program, SavingOverAFileChangedOnDiskAsksFirst) {
 
     person.expectMessage(kChangedQuestion, "Achtung", kRiskyQuestion).answer(IDYES);
     command(cm_save);
-    EXPECT_TRUE(flag->filesaved);
+    EXPECT_TRUE(shown().flag.filesaved);
     EXPECT_EQ(fixture::readFile(pfad).size(), 2 * fixture::recordSize);
     // What was saved here is the file's state now: the next save asks nothing.
     command(cm_save);
@@ -126,7 +125,7 @@ TEST_F(Program, SaveAsTakesTheLockToTheNewFile) {
     EXPECT_EQ(old.tryLock(pfad), storage::CatalogueLock::Result::taken);
     EXPECT_EQ(neue.tryLock(fresh), storage::CatalogueLock::Result::heldByOther);
     // A file that someone else writes after the Save As is noticed too.
-    flag->filesaved = false;
+    shown().flag.filesaved = false;
     catalogue("neu.lit", "", {book("X", "Y"), book("Z", "W")});
     person.expectMessage(kChangedQuestion, "Achtung", kRiskyQuestion).answer(IDNO);
     command(cm_save);

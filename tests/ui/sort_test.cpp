@@ -9,7 +9,6 @@
 using namespace ids;
 using namespace platform;
 using fixture::Fields;
-using model::flag;
 
 namespace uitest {
 namespace {
@@ -27,9 +26,9 @@ class SortCommand : public Program {
         openCatalogue(catalogue("s.lit", "", records, p), "", overdue);
         ASSERT_NE(window(), nullptr);
     }
-    static std::vector<std::string> names() {
+    std::vector<std::string> names() {
         std::vector<std::string> t;
-        for (model::plitrec p = model::anfang; p != nullptr; p = p->next)
+        for (model::plitrec p = shown().anfang; p != nullptr; p = p->next)
             t.emplace_back(model::text(p->Name));
         return t;
     }
@@ -57,7 +56,7 @@ TEST_P(SortDialog, ShowsTheSettings) {
         .press(id_Cancel);
     command(cm_sortieren);
     // Cancel keeps settings and order.
-    EXPECT_EQ(flag->sortkriterium, std::stoi(a.kriterium));
+    EXPECT_EQ(shown().flag.sortkriterium, std::stoi(a.kriterium));
     EXPECT_EQ(titles(), (std::vector<std::string>{"B", "A"}));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
@@ -71,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
 
 TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
     openWith("1", "1", {book("b", "Meier"), book("a", "meier"), book("c", "Adler")});
-    const model::plitrec currentTitle = flag->pAktiver_Datensatz;
+    const model::plitrec currentTitle = shown().flag.pAktiver_Datensatz;
     person.expectDialog(kSortDialog).check(id_sortautor).press(id_Ok);
     command(cm_sortieren);
-    EXPECT_EQ(flag->sortkriterium, 2);
-    EXPECT_TRUE(flag->sortabwaerts);
+    EXPECT_EQ(shown().flag.sortkriterium, 2);
+    EXPECT_TRUE(shown().flag.sortabwaerts);
     EXPECT_EQ(names(), (std::vector<std::string>{"Adler", "meier", "Meier"}));
-    EXPECT_EQ(flag->pAktiver_Datensatz, currentTitle);
-    EXPECT_TRUE(flag->filesaved);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, currentTitle);
+    EXPECT_TRUE(shown().flag.filesaved);
 
     // Sorting again with unchanged settings restores the order of the ties.
     person.expectDialog(kSortDialog).press(id_Ok);
@@ -87,7 +86,7 @@ TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
 
     person.expectDialog(kSortDialog).check(id_sortTitel).press(id_Ok);
     command(cm_sortieren);
-    EXPECT_EQ(flag->sortkriterium, 1);
+    EXPECT_EQ(shown().flag.sortkriterium, 1);
     EXPECT_EQ(titles(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
@@ -95,12 +94,12 @@ TEST_F(SortCommand, AscendingSortsTheSameAndShowsFromTheEnd) {
     openWith("1", "1", {book("B", "x"), book("C", "x"), book("A", "x")});
     person.expectDialog(kSortDialog).check(id_sortaufwaerts).press(id_Ok);
     command(cm_sortieren);
-    EXPECT_FALSE(flag->sortabwaerts);
+    EXPECT_FALSE(shown().flag.sortabwaerts);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
     // The first row shows the largest key.
     window()->wmlbuttondown(Message{0, 5, 25});
-    EXPECT_EQ(flag->pAktiver_Datensatz, model::ende);
-    EXPECT_EQ(model::text(model::ende->Titel), "C");
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, shown().ende);
+    EXPECT_EQ(model::text(shown().ende->Titel), "C");
 }
 
 TEST_F(SortCommand, AnUnknownKeySortsByTheTitle) {
@@ -109,7 +108,7 @@ TEST_F(SortCommand, AnUnknownKeySortsByTheTitle) {
     person.expectDialog("Datensatz eingeben").type(id_Titel, "B").type(id_Name, "m").press(id_Ok);
     command(cm_datensatz_anlegen);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(flag->sortkriterium, 7);
+    EXPECT_EQ(shown().flag.sortkriterium, 7);
 }
 
 TEST_F(SortCommand, ANewRecordIsPlacedCaseSensitivelyAResortedListIsNot) {
@@ -127,12 +126,12 @@ TEST_F(SortCommand, ANewRecordIsPlacedCaseSensitivelyAResortedListIsNot) {
 
 TEST_F(SortCommand, SortingLeavesTheHitsAlone) {
     openWith("1", "1", {book("B", "x", "", "01.01.90"), book("A", "x")}, IDNO);
-    const model::psuchrec hits = model::sanfang;
+    const model::psuchrec hits = shown().sanfang;
     ASSERT_NE(hits, nullptr);
     person.expectDialog(kSortDialog).press(id_Ok);
     command(cm_sortieren);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(model::sanfang, hits);
+    EXPECT_EQ(shown().sanfang, hits);
     EXPECT_EQ(model::text(hits->pElement->Titel), "B");
     EXPECT_EQ(hits->next, nullptr);
 }

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/litrec.h"
+#include "model/catalogue.h"
 
 namespace model {
 
-plitrec anfang = nullptr;
-plitrec ende = nullptr;
-psuchrec sanfang = nullptr;
-pflagrec flag = nullptr;
-Verlagarray memodir{};
-std::uint64_t listVersion = 0;
+Catalogue::~Catalogue() {
+    releaseHits();
+    releaseRecords();
+}
 
-void lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element) {
+void Catalogue::lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element) {
     ++listVersion;
     if (element == nullptr)
         ende = neues_element;
@@ -24,7 +22,7 @@ void lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element) {
     neues_element->prev = vorgaenger;
 }
 
-void removeelement(plitrec litrec, bool loeschen) {
+void Catalogue::removeelement(plitrec litrec, bool loeschen) {
     ++listVersion;
     if (litrec == anfang) {
         anfang = litrec->next;
@@ -41,7 +39,7 @@ void removeelement(plitrec litrec, bool loeschen) {
     if (loeschen) delete litrec;
 }
 
-void releaseRecords() {
+void Catalogue::releaseRecords() {
     ++listVersion;
     plitrec p = anfang;
     while (p != nullptr) {
@@ -53,7 +51,7 @@ void releaseRecords() {
     ende = nullptr;
 }
 
-void releaseHits() {
+void Catalogue::releaseHits() {
     ++listVersion;
     psuchrec s = sanfang;
     while (s != nullptr) {
@@ -64,7 +62,7 @@ void releaseHits() {
     sanfang = nullptr;
 }
 
-void appendRecord(plitrec r) {
+void Catalogue::appendRecord(plitrec r) {
     ++listVersion;
     r->next = nullptr;
     r->prev = ende;
@@ -75,11 +73,10 @@ void appendRecord(plitrec r) {
     ende = r;
 }
 
-void reset() {
+void Catalogue::reset() {
     releaseHits();
     releaseRecords();
-    delete flag;
-    flag = nullptr;
+    flag = flagrec{};
     memodir.fill('\0');
 }
 
