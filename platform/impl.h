@@ -150,5 +150,7 @@ void retire(TWindow* w);
 void destroyChildren(TWindow* w);
 // Destroys the windows that closed since the last call.
 void buryRetired();
+// Forgets every setting of the program.
+void clearSettings();
 
 }  // namespace platform

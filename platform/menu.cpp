@@ -57,6 +57,27 @@ void showShortcut(Menu& menu, int id, const QKeySequence& key) {
     it->second->setShortcutContext(Qt::WidgetShortcut);
 }
 
+void Menu::setText(int id, std::string_view utf8) {
+    auto it = d->actions.find(id);
+    if (it != d->actions.end())
+        it->second->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+std::string Menu::text(int id) const {
+    auto it = d->actions.find(id);
+    return it != d->actions.end() ? it->second->text().toStdString() : std::string();
+}
+
+void Menu::show(int id, bool visible) {
+    auto it = d->actions.find(id);
+    if (it != d->actions.end()) it->second->setVisible(visible);
+}
+
+bool Menu::isVisible(int id) const {
+    auto it = d->actions.find(id);
+    return it != d->actions.end() && it->second->isVisible();
+}
+
 void Menu::attach(TMDIWindow* frame) {
     auto* main = qobject_cast<QMainWindow*>(frame->widget());
     if (main == nullptr) return;
@@ -71,6 +92,14 @@ std::unique_ptr<Menu> LoadMenu(std::string_view name) {
 
 void EnableMenuItem(HMENU menu, int id, unsigned flags) {
     if (menu != nullptr) menu->enable(id, flags);
+}
+
+void SetMenuItemText(HMENU menu, int id, std::string_view utf8) {
+    if (menu != nullptr) menu->setText(id, utf8);
+}
+
+void ShowMenuItem(HMENU menu, int id, bool visible) {
+    if (menu != nullptr) menu->show(id, visible);
 }
 
 void DrawMenuBar(TWindow* frame) {

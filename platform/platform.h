@@ -229,6 +229,12 @@ class Menu {
     void enable(int id, unsigned flags);
     bool isEnabled(int id) const;
     bool contains(int id) const;
+    // Item texts that the program changes while it runs (UTF-8, '&' marks the key).
+    void setText(int id, std::string_view utf8);
+    std::string text(int id) const;
+    // A hidden item takes no room in its popup, and a separator next to it folds away.
+    void show(int id, bool visible);
+    bool isVisible(int id) const;
     void attach(TMDIWindow* frame);
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -236,6 +242,8 @@ class Menu {
 // nullptr when no menu has that name.
 std::unique_ptr<Menu> LoadMenu(std::string_view name);
 void EnableMenuItem(HMENU menu, int id, unsigned flags);
+void SetMenuItemText(HMENU menu, int id, std::string_view utf8);
+void ShowMenuItem(HMENU menu, int id, bool visible);
 void DrawMenuBar(TWindow* frame);
 // Redraws the menu bar that shows menu (counted even while it is not shown).
 void DrawMenuBar(HMENU menu);
@@ -289,6 +297,11 @@ User& user();
 User* setUser(User* u);
 // An empty caption shows the system's default caption, "Fehler".
 int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style);
+
+// ---- settings of the program (not of a catalogue) -----------------------------------
+// Kept for the user between runs. A list of texts by key; each text keeps its bytes.
+std::vector<std::string> ReadSettingList(std::string_view key);
+void WriteSettingList(std::string_view key, const std::vector<std::string>& values);
 
 // ---- the clock -------------------------------------------------------------------
 struct SystemDate {

@@ -17,5 +17,11 @@ void failNextMakeWindow();
 int redrawCount(const Menu& menu);
 // Sets fd up as the platform's file dialog for kind and path, without running it.
 void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string& path);
+// Forgets every setting of the program. The test programs keep their settings in a
+// folder of their own (see usePrivateSettings), never in the user's.
+void clearSettings();
+// Points the settings at a new empty folder for this run of the test program; call it
+// before the application object exists. The folder is removed when the program ends.
+void usePrivateSettings();
 
 }  // namespace platform::testing

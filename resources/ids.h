@@ -25,6 +25,11 @@ constexpr int cm_options = 114;
 constexpr int cm_info = 115;
 // Closes the catalogue window as its close box does.
 constexpr int cm_schliessen = 400;
+// Commands the program added later: the catalogues opened last.
+constexpr int cm_zuletzt_1 = 430;
+constexpr int cm_zuletzt_2 = 431;
+constexpr int cm_zuletzt_3 = 432;
+constexpr int cm_zuletzt_4 = 433;
 
 // Record entry dialog "RECEINGABE".
 constexpr int id_Titel = 120;

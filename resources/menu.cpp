@@ -22,6 +22,12 @@ constexpr std::array datei{
     MenuItem{0, ""},
     MenuItem{ids::cm_drucken, "&Drucken"},
     MenuItem{0, ""},
+    // The catalogues opened last; the program names them, and hides what it has none for.
+    MenuItem{ids::cm_zuletzt_1, "&1"},
+    MenuItem{ids::cm_zuletzt_2, "&2"},
+    MenuItem{ids::cm_zuletzt_3, "&3"},
+    MenuItem{ids::cm_zuletzt_4, "&4"},
+    MenuItem{0, ""},
     MenuItem{ids::cm_beenden, "&Beenden  ALT+F4"},
 };
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/litwindow.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "model/cp1252.h"
@@ -13,6 +15,7 @@
 #include "storage/sharing.h"
 #include "ui/fehlerausgabe.h"
 #include "ui/menue.h"
+#include "ui/recent.h"
 #include "ui/text.h"
 #include "ui/zugang.h"
 
@@ -21,14 +24,6 @@ namespace ui {
 using namespace platform;
 
 namespace {
-
-// A name from the system (UTF-8) in a message: what Windows-1252 cannot hold shows as '?'.
-std::string displayable(std::string_view utf8) {
-    if (auto bytes = model::utf8ToCp1252(utf8)) return *bytes;
-    std::string out;
-    for (char c : utf8) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-    return out;
-}
 
 // Who has the catalogue open, as far as the lock file tells.
 std::string lockedQuestion(const storage::LockHolder& holder) {
@@ -54,6 +49,9 @@ tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> m
     onCommand(ids::cm_MDIFileOpen, [this] { mdifileopen(); });
     onCommand(ids::cm_info, [this] { info(); });
     onCommand(ids::cm_beenden, [this] { beenden(); });
+    for (int id : {ids::cm_zuletzt_1, ids::cm_zuletzt_2, ids::cm_zuletzt_3, ids::cm_zuletzt_4})
+        onCommand(id, [this, id] { zuletzt(id); });
+    showRecent(TMDIWindow::menu());
 }
 
 void tlitwindow::showCatalogue(const tDateiUebergaberec& rec) {
@@ -92,6 +90,23 @@ void tlitwindow::mdifileopen() {
     std::string Datei = "*.lit";
     TFileDialog fileDialog(this, FileDialogKind::Open, Datei);
     if (fileDialog.Execute() != ids::id_Ok) return;
+    openFile(Datei);
+}
+
+void tlitwindow::zuletzt(int command) {
+    const std::string Datei = recentFile(command);
+    if (Datei.empty()) return;
+    std::error_code ec;
+    const bool gone = !std::filesystem::exists(Datei, ec) && !ec;
+    if (gone) {
+        MessageBox(this,
+                   cp("Die Datei ") + displayable(Datei) +
+                       cp(" gibt es nicht mehr. Sie wird aus der Liste der zuletzt geöffneten "
+                          "Kataloge entfernt."),
+                   "Information", MB_OK);
+        forgetRecent(menu(), Datei);
+        return;
+    }
     openFile(Datei);
 }
 
@@ -159,6 +174,7 @@ void tlitwindow::openFile(const std::string& Datei) {
     catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
     catalogue.flag.filesavedas = true;
     catalogue.flag.filesaved = true;
+    rememberRecent(menu(), rec.Datei);
 }
 
 void tlitwindow::info() {

@@ -30,6 +30,9 @@ class tlitwindow : public platform::TMDIWindow {
     // Open after the file has been chosen (in the file dialog or on the command line):
     // password, loading, the overdue question and the window.
     void openFile(const std::string& Datei);
+    // A catalogue of the list of those opened last (command cm_zuletzt_1 to _4): opened
+    // as Open does once the file is chosen; one that is gone leaves the list.
+    void zuletzt(int command);
     void info();
     void beenden();
 

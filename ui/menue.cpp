@@ -38,7 +38,11 @@ void menue(platform::HMENU menuh, int art) {
                              {cm_alle_anzeigen, G},
                              {cm_MDIFileNew, E},
                              {cm_MDIFileOpen, E},
-                             {cm_schliessen, G}});
+                             {cm_schliessen, G},
+                             {cm_zuletzt_1, E},
+                             {cm_zuletzt_2, E},
+                             {cm_zuletzt_3, E},
+                             {cm_zuletzt_4, E}});
             break;
         case keinDatensatz_angelegt:
             setItems(menuh, {{cm_save, G},
@@ -48,6 +52,10 @@ void menue(platform::HMENU menuh, int art) {
                              {cm_MDIFileNew, G},
                              {cm_MDIFileOpen, G},
                              {cm_schliessen, E},
+                             {cm_zuletzt_1, G},
+                             {cm_zuletzt_2, G},
+                             {cm_zuletzt_3, G},
+                             {cm_zuletzt_4, G},
                              {cm_datensatz_aendern, G},
                              {cm_datensatz_loeschen, G},
                              {cm_sortieren, G},

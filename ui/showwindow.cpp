@@ -12,6 +12,7 @@
 #include "ui/fehlerausgabe.h"
 #include "ui/litwindow.h"
 #include "ui/menue.h"
+#include "ui/recent.h"
 #include "ui/text.h"
 #include "ui/zugang.h"
 
@@ -275,6 +276,7 @@ void tShowWindow::speichern_unter() {
     SetCaption(filename);
     catalogue.flag.filesavedas = true;
     catalogue.flag.filesaved = true;
+    rememberRecent(menuh, filename);
 }
 
 void tShowWindow::suchen() {

@@ -15,4 +15,12 @@ inline std::string cp(std::string_view utf8) {
     return bytes ? *bytes : std::string(utf8);
 }
 
+// A name from the system (UTF-8) in a message: what Windows-1252 cannot hold shows as '?'.
+inline std::string displayable(std::string_view utf8) {
+    if (auto bytes = model::utf8ToCp1252(utf8)) return *bytes;
+    std::string out;
+    for (char c : utf8) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    return out;
+}
+
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "model/litrec.h"
 #include "platform/platform.h"
 #include "platform/scripted_user.h"
+#include "platform/test_hooks.h"
 #include "resources/ids.h"
 #include "storage/password.h"
 #include "tests/storage/fixture.h"
@@ -35,6 +36,8 @@ class Program : public ::testing::Test {
 
   protected:
     void SetUp() override {
+        // Every test starts as on a fresh account: no catalogues opened before.
+        platform::testing::clearSettings();
         app = std::make_unique<ui::tlitapp>();
         app->InitInstance();
     }
