@@ -122,6 +122,7 @@ std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status) {
     f.bom = a.isSet("bom");
     f.crlf = a.isSet("crlf");
     f.withMemos = a.isSet("with-memos");
+    f.quoteAll = a.isSet("quote-all");
     if (const std::optional<std::string> s = a.value("separator")) {
         if (*s != "," && *s != ";") {
             status = usageError(a, "--separator ist ',' oder ';'.");

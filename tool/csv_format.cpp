@@ -36,9 +36,10 @@ bool needsQuotes(std::string_view text, char separator) {
 }
 
 // appendField for a field of Windows-1252 bytes.
-void appendCp1252Field(std::string& out, std::string_view bytes, char separator) {
-    const bool quoted = needsQuotes(bytes, separator);
+void appendCp1252Field(std::string& out, std::string_view bytes, const CsvFormat& f) {
+    const bool quoted = f.quoteAll || needsQuotes(bytes, f.separator);
     if (quoted) out += '"';
+    if (needsGuard(bytes)) out += '\'';
     const auto& utf8 = utf8OfByte();
     std::size_t run = 0;  // start of the bytes that go out as they are
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -57,13 +58,24 @@ void appendCp1252Field(std::string& out, std::string_view bytes, char separator)
 
 }  // namespace
 
-void appendField(std::string& out, std::string_view utf8, char separator) {
-    const char special[] = {separator, '"', '\r', '\n', '\0'};
-    if (utf8.find_first_of(special) == std::string_view::npos) {
-        out += utf8;
+bool needsGuard(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@\t\r'").find(text.front()) != std::string_view::npos;
+}
+
+std::string_view unguarded(std::string_view field) {
+    if (field.starts_with('\'')) field.remove_prefix(1);
+    return field;
+}
+
+void appendField(std::string& out, std::string_view utf8, const CsvFormat& f) {
+    const char special[] = {f.separator, '"', '\r', '\n', '\0'};
+    const char* guard = needsGuard(utf8) ? "'" : "";
+    if (!f.quoteAll && utf8.find_first_of(special) == std::string_view::npos) {
+        out.append(guard).append(utf8);
         return;
     }
-    out += '"';
+    out.append("\"").append(guard);
     for (char c : utf8) {
         if (c == '"') out += '"';
         out += c;
@@ -74,13 +86,13 @@ void appendField(std::string& out, std::string_view utf8, char separator) {
 void appendHeader(std::string& out, const CsvFormat& f) {
     if (f.bom) out += "\xEF\xBB\xBF";
     for (std::string_view c : fieldColumns) {
-        out += c;
+        appendField(out, c, f);
         out += f.separator;
     }
-    out += memoNrColumn;
+    appendField(out, memoNrColumn, f);
     if (f.withMemos) {
         out += f.separator;
-        out += memoColumn;
+        appendField(out, memoColumn, f);
     }
     out += f.crlf ? "\r\n" : "\n";
 }
@@ -88,13 +100,15 @@ void appendHeader(std::string& out, const CsvFormat& f) {
 void appendRow(std::string& out, const model::tlitrec& r, const CsvFormat& f,
                std::string_view memo) {
     for (std::string_view t : fieldTexts(r)) {
-        appendCp1252Field(out, t, f.separator);
+        appendCp1252Field(out, t, f);
         out += f.separator;
     }
+    if (f.quoteAll) out += '"';
     out += std::to_string(r.nummer);
+    if (f.quoteAll) out += '"';
     if (f.withMemos) {
         out += f.separator;
-        appendField(out, memo, f.separator);
+        appendField(out, memo, f);
     }
     out += f.crlf ? "\r\n" : "\n";
 }

@@ -14,6 +14,8 @@
     "  --bom              Schreibt zuerst eine UTF-8-Byte-Order-Mark, an der\n"           \
     "                     Tabellenkalkulationen UTF-8 und damit die Umlaute erkennen.\n"  \
     "  --crlf             Beendet jede Zeile mit CR LF statt mit LF.\n"                   \
+    "  --quote-all        Setzt jedes Feld in Anführungszeichen, nicht nur die, die\n"   \
+    "                     es brauchen.\n"                                                 \
     "  --with-memos       Hängt die Spalte Memo an: der Text des Memos, seine Zeilen\n"  \
     "                     durch LF getrennt, ohne Zeilenumbruch am Ende. Leer, wenn\n"    \
     "                     der Eintrag kein Memo hat; fehlt seine Memodatei, bleibt\n"     \
@@ -104,6 +106,13 @@ const char exportHelp[] =
     "Anführungszeichen oder einem Zeilenumbruch steht in Anführungszeichen, ein\n"
     "Anführungszeichen darin wird verdoppelt (RFC 4180). Jede Zeile endet mit LF.\n"
     "Die Zeilen gehen hinaus, während sie entstehen.\n"
+    "\n"
+    "Ein Feld, das mit =, +, -, @, einem Tabulator oder CR beginnt, hielte eine\n"
+    "Tabellenkalkulation für eine Formel und rechnete sie aus (auch einen Verweis,\n"
+    "der Daten nach außen schickt). Es bekommt darum ein Apostroph vorangestellt,\n"
+    "das LibreOffice und Excel als Text zeigen; ebenso ein Feld, das selbst mit einem\n"
+    "Apostroph beginnt. import nimmt genau dieses eine Apostroph wieder weg, so dass\n"
+    "export, import und wieder export Byte für Byte dasselbe ergeben.\n"
     "\n"
     "Optionen:\n" CSV_FORMAT PASSWORD_STDIN_OPTION HELP_OPTION "\n" PASSWORD_CHECK "\n" MASK_OPTION
     "\n"

@@ -43,6 +43,13 @@ class OwnCsv : public Importer {
         }
         return uses;
     }
+    // What export guarded against spreadsheet formulas comes back as it was.
+    void named(const std::vector<ColumnUse>& uses, const std::vector<std::string_view>& fields,
+               NamedRow& row) const override {
+        std::vector<std::string_view> plain(fields.begin(), fields.end());
+        for (std::string_view& f : plain) f = unguarded(f);
+        Importer::named(uses, plain, row);
+    }
 };
 
 // ---- formats known by their column names --------------------------------------------------
