@@ -3,13 +3,21 @@
 // Writing a file anew so that it is never found half-written, by this program or
 // after a crash: the new content goes into a temporary file in the same folder,
 // which is synced and only then put in place, and the folder is synced after it.
-// Either the save reports success, or the previous file is there byte for byte.
+// The code a save returns says what the disk holds: 0, the new file is in place;
+// anything else, the previous file is there byte for byte.
 //
 // The temporary file is unnamed where the system allows (O_TMPFILE), so that a
 // program killed while writing leaves nothing behind; elsewhere it has a name of
 // tempName's form, and the next save or open in that folder removes what a dead
 // run left (removeDeadTemps).
+//
+// The file replaced is never given up before its content is safe under a second name
+// of keptName's form (a hard link, or a copy where the file system has none), synced
+// to the disk. A save that succeeds turns that name into the backup, or removes it;
+// one that dies or loses the power on the way leaves it for the next open, which
+// makes it the backup when the new file got in place and removes it when not.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -21,6 +29,11 @@ namespace storage {
 // Where a save of name must write: the target of a symbolic link, so that the
 // link stays.
 std::string saveTarget(const std::string& name);
+// The same for a save or a lock, which follow a symbolic link only when the link
+// belongs to this user or to the owner of the folder it lies in: anybody else who
+// may write that folder could otherwise point it at a file of this user's. 5 for a
+// link that is not followed; target is then untouched.
+Code trustedTarget(const std::string& name, std::string& target);
 
 // The backup of a replaced file: its name with "~" appended.
 std::string backupName(const std::string& path);
@@ -57,17 +70,39 @@ class AtomicFile {
 
     bool active() const { return file_ != nullptr; }
 
+    // After a commit that succeeded: true when a backup was asked for and the
+    // replaced file could not become it (its name is taken by a folder or by
+    // another user's file, or the rename failed); the backup then holds an older
+    // version, or there is none.
+    bool backupMissed() const { return backupMissed_; }
+
   private:
-    std::string keepOld();
-    std::string copyOld();
+    Code lookAtOld(struct stat& old);
+    Code createTemp(RecordFile& file);
+    void takeOverOwnerAndMode(int fd, const struct stat& old);
+
+    Code finishWriting();
+    Code commitNew();
+    Code commitReplacing();
+    Code putUnnamedInPlace();
+    Code putNamedInPlace();
+    Code rollBack(Code failure);
+    void keepAsBackup();
+
+    Code keepOld();
+    Code keepByLink();
+    Code keepByCopy();
+    void dropKept();
 
     RecordFile* file_ = nullptr;
     std::string target_;
     std::string dir_;
     std::string temp_;  // the named temporary file, while there is one
+    std::string kept_;  // the replaced file's second name, while there is one
     Kind kind_ = Kind::replace;
     bool backup_ = false;
     bool hasOld_ = false;
+    bool backupMissed_ = false;
     mode_t oldMode_ = 0;
 };
 

@@ -24,7 +24,7 @@ bool isRegularFile(const std::string& path) {
 }
 
 Code save(const model::Catalogue& catalogue, const std::string& Datei,
-          const model::Titelarray& passwort, AtomicFile::Kind kind) {
+          const model::Titelarray& passwort, AtomicFile::Kind kind, bool* backupMissed = nullptr) {
     RecordFile f1;
     AtomicFile file;
     // Only the catalogue's own file is backed up; Save As replaces nothing.
@@ -51,7 +51,9 @@ Code save(const model::Catalogue& catalogue, const std::string& Datei,
         file.abandon();
         return code;
     }
-    return file.commit();
+    code = file.commit();
+    if (backupMissed != nullptr) *backupMissed = code == ok && file.backupMissed();
+    return code;
 }
 
 }  // namespace
@@ -147,16 +149,17 @@ Code datei_oeffnen(model::Catalogue& catalogue, const std::string& Datei, Access
 }
 
 Code Speichern(const model::Catalogue& catalogue, const std::string& Datei,
-               model::Titelarray Eingabepasswort) {
-    const Code code = save(catalogue, Datei, Eingabepasswort, AtomicFile::Kind::replace);
+               model::Titelarray Eingabepasswort, bool* backupMissed) {
+    const Code code =
+        save(catalogue, Datei, Eingabepasswort, AtomicFile::Kind::replace, backupMissed);
     wipe(Eingabepasswort);
     return code;
 }
 
 Code Datei_Speichern(const model::Catalogue& catalogue, const std::string& Datei,
-                     model::Titelarray Eingabepasswort) {
+                     model::Titelarray Eingabepasswort, bool* backupMissed) {
     if (!datei_vorhanden(Datei)) return fileNotFound;
-    return Speichern(catalogue, Datei, Eingabepasswort);
+    return Speichern(catalogue, Datei, Eingabepasswort, backupMissed);
 }
 
 Code Datei_Speichern_unter(const model::Catalogue& catalogue, const std::string& Datei,

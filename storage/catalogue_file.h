@@ -43,12 +43,13 @@ Code datei_oeffnen(model::Catalogue& catalogue, const std::string& Datei,
 // atomic_file.h): any failure leaves the previous file as it was and no temporary
 // file. A replaced file keeps its permissions and is kept as the backup Datei + "~",
 // which replaces the previous backup only when the save succeeds; a new file gets
-// 0666 less the umask. A symbolic link is kept and its target replaced.
+// 0666 less the umask. A symbolic link is kept and its target replaced. A save that
+// succeeds but could not make the backup sets backupMissed (see AtomicFile).
 Code Speichern(const model::Catalogue& catalogue, const std::string& Datei,
-               model::Titelarray Eingabepasswort);
+               model::Titelarray Eingabepasswort, bool* backupMissed = nullptr);
 // Saves to the catalogue's own file, which must exist (2 otherwise).
 Code Datei_Speichern(const model::Catalogue& catalogue, const std::string& Datei,
-                     model::Titelarray Eingabepasswort);
+                     model::Titelarray Eingabepasswort, bool* backupMissed = nullptr);
 // Saves under a name that must not exist yet (350 otherwise, also when the file
 // appears while the save runs).
 Code Datei_Speichern_unter(const model::Catalogue& catalogue, const std::string& Datei,

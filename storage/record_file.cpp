@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <random>
 #include <string_view>
@@ -343,6 +344,8 @@ namespace {
 
 constexpr std::string_view tempPrefix = ".quillora-";
 constexpr std::string_view tempSuffix = ".tmp";
+constexpr std::string_view linkInfix = ".old.";
+constexpr std::string_view copyInfix = ".copy.";
 
 // This host's name as it goes into temporary names: letters, digits, '.' and '_'
 // only, so that the '-' between the parts stays unambiguous.
@@ -367,49 +370,128 @@ bool allOf(std::string_view s, int (*pred)(int)) {
     });
 }
 
-// The process that made a temporary file of this program on this host, or 0 when
-// name is not one of those.
-pid_t tempOwner(std::string_view name) {
-    if (!name.starts_with(tempPrefix) || !name.ends_with(tempSuffix)) return 0;
-    name.remove_prefix(tempPrefix.size());
-    name.remove_suffix(tempSuffix.size());
-    const auto lastDash = name.rfind('-');
-    if (lastDash == std::string_view::npos || lastDash == 0) return 0;
-    const std::string_view random = name.substr(lastDash + 1);
-    name = name.substr(0, lastDash);
-    const auto pidDash = name.rfind('-');
-    if (pidDash == std::string_view::npos) return 0;
-    const std::string_view pid = name.substr(pidDash + 1);
-    if (name.substr(0, pidDash) != hostPart() || random.size() != 12 ||
-        !allOf(random, ::isxdigit) || !allOf(pid, ::isdigit) || pid.size() > 9)
-        return 0;
-    return static_cast<pid_t>(std::stol(std::string(pid)));
+// A name of this program's own making, taken apart.
+struct OwnName {
+    enum class Kind { none, temp, keptLink, keptCopy };
+    Kind kind = Kind::none;
+    pid_t pid = 0;          // the process that made it
+    std::string_view file;  // of a kept file, the name of the file it was kept for
+};
+
+OwnName parseOwn(std::string_view name) {
+    const std::string_view host = hostPart();
+    if (!name.starts_with(tempPrefix) ||
+        name.substr(tempPrefix.size()).substr(0, host.size()) != host)
+        return {};
+    name.remove_prefix(tempPrefix.size() + host.size());
+    if (!name.starts_with('-')) return {};
+    name.remove_prefix(1);
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return {};
+    const std::string_view pid = name.substr(0, dash);
+    const std::string_view random = name.substr(dash + 1, 12);
+    const std::string_view rest = name.substr(std::min(name.size(), dash + 13));
+    if (pid.size() > 9 || !allOf(pid, ::isdigit) || random.size() != 12 ||
+        !allOf(random, ::isxdigit))
+        return {};
+    OwnName own;
+    own.pid = static_cast<pid_t>(std::stol(std::string(pid)));
+    if (rest == tempSuffix) {
+        own.kind = OwnName::Kind::temp;
+    } else if (rest.starts_with(linkInfix) && rest.size() > linkInfix.size()) {
+        own.kind = OwnName::Kind::keptLink;
+        own.file = rest.substr(linkInfix.size());
+    } else if (rest.starts_with(copyInfix) && rest.size() > copyInfix.size()) {
+        own.kind = OwnName::Kind::keptCopy;
+        own.file = rest.substr(copyInfix.size());
+    } else {
+        return {};
+    }
+    return own;
 }
 
-}  // namespace
-
-std::string tempName(const std::string& dir) {
+std::string ownPrefix(const std::string& dir) {
     static std::mt19937_64 random{std::random_device{}()};
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "%012llx",
                   static_cast<unsigned long long>(random() & 0xffffffffffffULL));
     return (dir.ends_with('/') ? dir : dir + "/") + std::string(tempPrefix) + hostPart() + "-" +
-           std::to_string(::getpid()) + "-" + suffix + std::string(tempSuffix);
+           std::to_string(::getpid()) + "-" + suffix;
+}
+
+// Whether two open files hold the same bytes.
+bool sameContent(FileSystem& fs, int a, int b) {
+    constexpr std::size_t chunk = 1 << 16;
+    const auto bufA = std::make_unique<char[]>(chunk);
+    const auto bufB = std::make_unique<char[]>(chunk);
+    for (off_t at = 0;; at += static_cast<off_t>(chunk)) {
+        const ssize_t n = retry([&] { return fs.pread(a, bufA.get(), chunk, at); });
+        const ssize_t m = retry([&] { return fs.pread(b, bufB.get(), chunk, at); });
+        if (n < 0 || n != m) return false;
+        if (n == 0) return true;
+        if (std::memcmp(bufA.get(), bufB.get(), static_cast<std::size_t>(n)) != 0) return false;
+        if (static_cast<std::size_t>(n) < chunk) return true;
+    }
+}
+
+bool sameContent(FileSystem& fs, const std::string& a, const std::string& b) {
+    const int fa = fs.open(a, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0);
+    const int fb = fs.open(b, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    const bool same = fa >= 0 && fb >= 0 && sameContent(fs, fa, fb);
+    if (fa >= 0) fs.close(fa);
+    if (fb >= 0) fs.close(fb);
+    return same;
+}
+
+// What a dead save kept of the file it replaced. When that file is still the one it
+// kept, the kept name is only a second name (or a copy) of it and goes. When the file
+// was replaced, the kept one is its previous version and becomes the backup. When
+// the file is gone, the kept one may be its only copy and stays; so does one that
+// another user made, who must not choose this user's backup.
+void settleKept(FileSystem& fs, const std::string& path, const std::string& file, bool copy,
+                const struct stat& kept) {
+    if (kept.st_uid != ::geteuid()) return;
+    struct stat now {};
+    if (fs.lstat(file, now) != 0 || !S_ISREG(now.st_mode)) return;
+    const bool same =
+        copy ? sameContent(fs, path, file) : now.st_dev == kept.st_dev && now.st_ino == kept.st_ino;
+    if (same)
+        fs.unlink(path);
+    else
+        (void)renameOver(path, file + "~");
+}
+
+}  // namespace
+
+std::string tempName(const std::string& dir) {
+    return ownPrefix(dir) + std::string(tempSuffix);
+}
+
+std::string keptName(const std::string& path, bool copy) {
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return ownPrefix(parentDir(path)) + std::string(copy ? copyInfix : linkInfix) + base;
 }
 
 void removeDeadTemps(const std::string& dir) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return;  // a folder that may not be listed keeps what it has
+    FileSystem& fs = fileSystem();
     const std::string base = dir.ends_with('/') ? dir : dir + "/";
     while (const dirent* e = ::readdir(d)) {
-        const pid_t pid = tempOwner(e->d_name);
+        const OwnName own = parseOwn(e->d_name);
         // This process's own are not dead, and one that runs (or that this user may
         // not signal) may still be writing its file.
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (own.kind == OwnName::Kind::none || own.pid <= 0 || own.pid == ::getpid()) continue;
+        if (::kill(own.pid, 0) == 0 || errno != ESRCH) continue;
         const std::string path = base + e->d_name;
         struct stat st {};
-        if (fileSystem().lstat(path, st) == 0 && S_ISREG(st.st_mode)) fileSystem().unlink(path);
+        if (fs.lstat(path, st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (own.kind == OwnName::Kind::temp)
+            fs.unlink(path);
+        else
+            settleKept(fs, path, base + std::string(own.file), own.kind == OwnName::Kind::keptCopy,
+                       st);
     }
     ::closedir(d);
 }

@@ -126,9 +126,17 @@ Code linkNew(const std::string& from, const std::string& to);
 // process and a random part, ".tmp". Host and process tell later whether the
 // program that made it still runs.
 std::string tempName(const std::string& dir);
-// Removes the temporary files that a run of this program on this host left in dir
-// when it died: only names of tempName's form whose process no longer runs, and
-// only regular files. Nothing else in dir is touched; failures are ignored.
+// The name under which a save keeps the file path that it replaces until the new
+// file is safely in place: tempName's form with ".old." (a second name of the file)
+// or ".copy." (a copy of it) and the file's own name instead of ".tmp", so that a
+// later run can tell whose previous version it holds.
+std::string keptName(const std::string& path, bool copy);
+// Clears away what a run of this program on this host left in dir when it died:
+// only names of tempName's or keptName's form whose process no longer runs, and
+// only regular files. A temporary file goes. A kept file goes while its file is
+// still the one it kept; it becomes that file's backup once the file has been
+// replaced; it stays when the file is gone or someone else made it. Nothing else in
+// dir is touched; failures are ignored.
 void removeDeadTemps(const std::string& dir);
 
 }  // namespace storage

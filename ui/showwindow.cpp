@@ -8,6 +8,7 @@
 
 #include "resources/ids.h"
 #include "search/suchendlg.h"
+#include "storage/atomic_file.h"
 #include "storage/catalogue_file.h"
 #include "ui/fehlerausgabe.h"
 #include "ui/litwindow.h"
@@ -221,13 +222,24 @@ void tShowWindow::speichern() {
         return;
     }
     if (!mayOverwrite()) return;
-    const std::int16_t code = storage::Datei_Speichern(catalogue, filename, *pPasswort);
+    bool backupMissed = false;
+    const std::int16_t code =
+        storage::Datei_Speichern(catalogue, filename, *pPasswort, &backupMissed);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return;
     }
     fileStamp = storage::stampOf(filename);
     catalogue.flag.filesaved = true;
+    if (backupMissed && !toldBackupMissed) {
+        toldBackupMissed = true;
+        MessageBox(this,
+                   cp("Der Katalog ist gespeichert, aber die Sicherungskopie \"" +
+                      storage::backupName(filename) +
+                      "\" konnte nicht angelegt werden. Sie enthält nicht die vorige "
+                      "Fassung des Katalogs."),
+                   "Achtung", MB_OK);
+    }
 }
 
 bool tShowWindow::mayOverwrite() {

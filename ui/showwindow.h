@@ -75,6 +75,8 @@ class tShowWindow : public platform::TWindow {
     std::unique_ptr<storage::CatalogueLock> catalogueLock;
     // The catalogue's file as it was when loaded or last saved here.
     storage::FileStamp fileStamp;
+    // The user has been told that a save could not make the backup; once is enough.
+    bool toldBackupMissed = false;
 
   private:
     // Before Save writes over the catalogue's file: true when the file is as it was

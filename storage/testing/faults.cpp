@@ -58,7 +58,8 @@ class FaultyFileSystem final : public FileSystem {
         if (stopped()) return fail(EIO);
         struct stat st {};
         const bool folder = FileSystem::fstat(fd, st) == 0 && S_ISDIR(st.st_mode);
-        const int err = folder ? faults.dirSyncErrno : faults.fileSyncErrno;
+        const int err = folder ? chosen(faults.dirSyncErrno, faults.dirSyncAt, faults.dirSyncs)
+                               : faults.fileSyncErrno;
         if (err != 0) return fail(err);
         step();
         return FileSystem::fsync(fd);
@@ -112,14 +113,16 @@ class FaultyFileSystem final : public FileSystem {
 
     int rename(const std::string& from, const std::string& to) override {
         if (stopped() || interrupted()) return fail(stopped() ? EIO : EINTR);
-        if (faults.renameErrno != 0) return fail(faults.renameErrno);
+        if (const int err = chosen(faults.renameErrno, faults.renameAt, faults.renames); err != 0)
+            return fail(err);
         step();
         return FileSystem::rename(from, to);
     }
 
     int renameNoReplace(const std::string& from, const std::string& to) override {
         if (stopped() || interrupted()) return fail(stopped() ? EIO : EINTR);
-        if (faults.renameErrno != 0) return fail(faults.renameErrno);
+        if (const int err = chosen(faults.renameErrno, faults.renameAt, faults.renames); err != 0)
+            return fail(err);
         step();
         return FileSystem::renameNoReplace(from, to);
     }
@@ -137,6 +140,11 @@ class FaultyFileSystem final : public FileSystem {
     }
     bool stopped() const { return faults.stopAfter > 0 && faults.steps >= faults.stopAfter; }
     void step() { ++faults.steps; }
+    // The errno for this call of a kind that fails only at its k-th call, or always.
+    static int chosen(int err, int at, int& calls) {
+        ++calls;
+        return at == 0 || calls == at ? err : 0;
+    }
     bool interrupted() {
         if (faults.interrupts <= 0) return false;
         --faults.interrupts;

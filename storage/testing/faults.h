@@ -41,11 +41,17 @@ struct Faults {
     // syncing, naming, renaming, removing, changing a mode): every call after them
     // fails with EIO, so the disk stays as that step left it. 0: never.
     int stopAfter = 0;
+    // Only the k-th folder sync, or the k-th rename, from now on meets dirSyncErrno or
+    // renameErrno (1-based); 0: every one.
+    int dirSyncAt = 0;
+    int renameAt = 0;
 
     // Counted since the faults were assigned.
     std::uint64_t bytesWritten = 0;
     std::uint64_t bytesRead = 0;
     int steps = 0;  // calls that changed the disk
+    int dirSyncs = 0;
+    int renames = 0;
 };
 
 // The faults in force; tests assign a fresh Faults{...} and clear it with Faults{}.

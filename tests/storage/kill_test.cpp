@@ -108,3 +108,95 @@ TEST_F(CatalogueTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a save stands when the machine stops: the catalogue holds the old or the new
+// version, and its backup the one before that. Until the backup's rename is on the
+// disk, the previous backup may still be there with the replaced version kept
+// beside it, for the next open to make the backup.
+struct FolderState {
+    std::string catalogue, backup;
+    std::vector<std::string> others;  // the contents of every other file
+};
+
+FolderState stateOf(const fs::path& folder, const std::string& name) {
+    FolderState s;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        const std::string bytes = fixture::readFile(e.path().string());
+        if (n == name)
+            s.catalogue = bytes;
+        else if (n == name + "~")
+            s.backup = bytes;
+        else
+            s.others.push_back(bytes);
+    }
+    return s;
+}
+
+}  // namespace
+
+// The machine stops after each step of a save in turn (every call that changes the
+// disk counts), and the next open finds the folder: before and after that open the
+// catalogue is the old or the new version, and once opened the backup is the version
+// before it, with nothing else left. With and without unnamed temporary files and
+// hard links.
+TEST_F(CatalogueTest, AMachineStoppedAfterAnyStepOfASaveKeepsTheVersionBeforeAsBackup) {
+    const std::string name = dir.file("k.lit");
+    const std::string older = "older", old = "old",
+                      saved = passwordRecord({.datensatzzahl = "1"}) + record("neu");
+    struct Way {
+        const char* what;
+        storage::Faults faults;
+    } const ways[] = {
+        {"unnamed", {}},
+        {"named", {.tmpfileErrno = EOPNOTSUPP}},
+        {"without hard links", {.keepErrno = EPERM}},
+        {"named, without hard links", {.tmpfileErrno = EOPNOTSUPP, .keepErrno = EPERM}},
+    };
+    for (const Way& way : ways) {
+        bool finished = false;
+        for (int stop = 1; !finished && stop < 100; ++stop) {
+            SCOPED_TRACE(std::string(way.what) + ", stopped after step " + std::to_string(stop));
+            for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+            fixture::writeFile(name, old);
+            fixture::writeFile(name + "~", older);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // The open below replaced the list with what it found.
+                catalogue.releaseRecords();
+                addRecord("neu");
+                storage::faults() = way.faults;
+                storage::faults().stopAfter = stop;
+                const bool ok = storage::Datei_Speichern(catalogue, name, emptyPassword()) == 0;
+                ::_exit(ok && storage::faults().steps < stop ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            finished = WEXITSTATUS(status) == 0;
+
+            const FolderState stopped = stateOf(dir.path(), "k.lit");
+            if (stopped.catalogue == old) {
+                EXPECT_EQ(stopped.backup, older);
+            } else {
+                ASSERT_EQ(stopped.catalogue, saved);
+                const bool keptBeside = std::find(stopped.others.begin(), stopped.others.end(),
+                                                  old) != stopped.others.end();
+                EXPECT_TRUE(stopped.backup == old || (stopped.backup == older && keptBeside));
+            }
+
+            ASSERT_EQ(storage::datei_oeffnen(catalogue, name), 0);
+            const FolderState opened = stateOf(dir.path(), "k.lit");
+            EXPECT_EQ(opened.catalogue, stopped.catalogue);
+            EXPECT_EQ(opened.backup, opened.catalogue == old ? older : old);
+            EXPECT_EQ(opened.others, std::vector<std::string>{});
+            if (finished) {
+                EXPECT_EQ(opened.catalogue, saved);
+            }
+        }
+        EXPECT_TRUE(finished) << way.what;
+    }
+}

@@ -241,6 +241,15 @@ std::vector<SaveFault> saveFaults() {
     v.push_back({"StatIoAndDirectorySync", {.dirSyncErrno = EIO, .statErrno = EIO}, 101});
     // A file system without hard links: the old file is copied aside to be put back.
     v.push_back({"DirectorySyncNoHardLinks", {.dirSyncErrno = EIO, .keepErrno = EPERM}, 101});
+    // The old file is replaced only once it is safe under a second name: a refused
+    // link is made up for by a copy, and without either the save does not go on.
+    v.push_back({"KeepIoAndDirectorySync", {.dirSyncErrno = EIO, .keepErrno = EIO}, 101});
+    v.push_back({"KeepNoSpaceAndCopyNoSpace", {.failWriteAt = 5, .keepErrno = ENOSPC}, 101, false});
+    v.push_back({"KeepQuotaAndDirectorySync", {.dirSyncErrno = EIO, .keepErrno = EDQUOT}, 101});
+    v.push_back(
+        {"KeepNoPermissionAndDirectorySync", {.dirSyncErrno = EACCES, .keepErrno = EACCES}, 101});
+    // The folder's sync after the replacement fails: the old file is put back.
+    v.push_back({"SecondDirectorySync", {.dirSyncErrno = EIO, .dirSyncAt = 2}, 101, false});
     // Without unnamed temporary files the named one must go as well.
     for (const SaveFault& f : std::vector<SaveFault>(v)) {
         SaveFault named = f;
@@ -362,6 +371,99 @@ TEST_F(CatalogueTest, BackupIsTheFileThatEachSaveReplaced) {
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~", "other.lit"}));
 }
 
+// The folder's sync after the replacement fails and the old file cannot be put back:
+// the new one is what the disk holds, so the save answers 0, with the old file as
+// the backup.
+TEST_F(CatalogueTest, ASaveThatCannotBePutBackAnswersWhatTheDiskHolds) {
+    addRecord("neu");
+    const std::string name = dir.file("k.lit");
+    fixture::writeFile(name, "old");
+    fixture::writeFile(name + "~", "older");
+    for (const bool named : {false, true}) {
+        storage::faults() = {.dirSyncErrno = EIO,
+                             .renameErrno = EIO,
+                             .tmpfileErrno = named ? EOPNOTSUPP : 0,
+                             .dirSyncAt = 2,
+                             .renameAt = 2};
+        bool missed = true;
+        EXPECT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword(), &missed), 0) << named;
+        storage::faults() = {};
+        EXPECT_FALSE(missed);
+        EXPECT_EQ(fixture::readFile(name), passwordRecord({.datensatzzahl = "1"}) + record("neu"));
+        EXPECT_EQ(fixture::readFile(name + "~"), named ? fixture::readFile(name) : "old");
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~"}));
+    }
+}
+
+// The backup name cannot take the replaced file: the save succeeds and says so, and
+// what holds the name is left as it is.
+struct BackupBlock {
+    const char* what;
+    void (*block)(const std::string& backup);
+    storage::Faults faults;
+    const char* left;        // what the backup name holds afterwards
+    bool otherUser = false;  // needs a second user, which only root can simulate
+};
+void PrintTo(const BackupBlock& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class MissedBackup : public CatalogueTest, public ::testing::WithParamInterface<BackupBlock> {};
+
+TEST_P(MissedBackup, IsReportedAndTheSaveSucceeds) {
+    if (GetParam().otherUser && ::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    addRecord("neu");
+    // A folder that everyone may write, sticky as such folders are, owned by the user
+    // who made the backup name's file; the catalogue belongs to the saving user.
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(shared.c_str(), 01777);
+    const std::string name = (shared / "k.lit").string();
+    GetParam().block(name + "~");
+    const std::string saved = passwordRecord({.datensatzzahl = "1"}) + record("neu");
+    EXPECT_EQ(fixture::asOrdinaryUser([&] {
+                  fixture::writeFile(name, "old");
+                  storage::faults() = GetParam().faults;
+                  bool missed = false;
+                  const Code code =
+                      storage::Datei_Speichern(catalogue, name, emptyPassword(), &missed);
+                  storage::faults() = {};
+                  return code == 0 && missed && fixture::readFile(name) == saved;
+              }),
+              0);
+    if (GetParam().left == nullptr)
+        EXPECT_TRUE(fs::is_directory(name + "~"));
+    else
+        EXPECT_EQ(fixture::readFile(name + "~"), GetParam().left);
+    EXPECT_EQ(entries(shared).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissedBackup,
+    ::testing::Values(
+        BackupBlock{"NameTakenByAFolder",
+                    [](const std::string& b) { fs::create_directory(b); },
+                    {},
+                    nullptr},
+        // Made in advance by another user of the folder, who may not have it replaced.
+        BackupBlock{"NameTakenByAnotherUsersFile",
+                    [](const std::string& b) {
+                        fixture::writeFile(b, "planted");
+                        ::chmod(b.c_str(), 0644);
+                    },
+                    {},
+                    "planted",
+                    true},
+        BackupBlock{"RenameFails",
+                    [](const std::string& b) {
+                        fixture::writeFile(b, "older");
+                        if (::geteuid() == 0) ::chown(b.c_str(), 65534, 65534);
+                    },
+                    {.renameErrno = EIO, .renameAt = 2},
+                    "older"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(CatalogueTest, BackupOfALinkedCatalogueLiesBesideItsFile) {
     addRecord("a");
     fs::create_directory(dir.path() / "real");
@@ -380,7 +482,9 @@ TEST_F(CatalogueTest, ABackupNameTakenByAFolderDoesNotStopTheSave) {
     fs::create_directory(name + "~");
     fixture::writeFile(name + "~/inside", "kept");
 
-    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
+    bool missed = false;
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword(), &missed), 0);
+    EXPECT_TRUE(missed);
     EXPECT_EQ(fixture::readFile(name), passwordRecord({.datensatzzahl = "1"}) + record("a"));
     EXPECT_EQ(fixture::readFile(name + "~/inside"), "kept");
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"k.lit", "k.lit~"}));

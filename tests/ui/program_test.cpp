@@ -312,6 +312,25 @@ TEST_F(Program, AFailedSaveOfANamedCatalogueKeepsTheWindow) {
     EXPECT_EQ(titles(), std::vector<std::string>{"A"});
 }
 
+// A backup name that a folder holds: the catalogue is saved all the same, and the
+// first save says that the backup is not the previous version; the next one does not
+// say it again.
+TEST_F(Program, ASaveThatCannotMakeTheBackupSaysSoOnce) {
+    const std::string path = catalogue("b.lit", "", {book("A", "B")});
+    std::filesystem::create_directory(path + "~");
+    openCatalogue(path, "");
+    person.expectMessage("Der Katalog ist gespeichert, aber die Sicherungskopie \"" + path +
+                             "~\" konnte nicht angelegt werden. Sie enthält nicht die vorige "
+                             "Fassung des Katalogs.",
+                         "Achtung", MB_OK);
+    command(cm_save);
+    EXPECT_TRUE(shown().flag.filesaved);
+    shown().flag.filesaved = false;
+    command(cm_save);
+    EXPECT_TRUE(shown().flag.filesaved);
+    EXPECT_TRUE(std::filesystem::is_directory(path + "~"));
+}
+
 TEST_F(Program, ClosingWithNoLosesTheChangesDeliberately) {
     openCatalogue(catalogue("b.lit", "", {book("A", "B")}), "");
     shown().flag.filesaved = false;
