@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "storage/atomic_file.h"
 #include "storage/record_file.h"
 
 namespace storage {
@@ -133,58 +134,102 @@ std::string lockPath(const std::string& catalogue) {
     return (dir.ends_with('/') ? dir : dir + "/") + "." + baseName(file) + ".lock";
 }
 
+namespace {
+
+// The lock file is made here with a mode of its own, whatever the catalogue's: every
+// user may read who holds it, nobody else may write it, and nothing in it runs.
+int createLockFile(const std::string& path) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// What a lock file that is there already is. It is only ever opened for reading and
+// looked at through that descriptor: a name that another user of the folder may have
+// put there (a link to someone's file, a FIFO, a folder) is never written.
+enum class Found { held, stale, unusable, gone };
+
+Found inspect(const std::string& path, LockHolder* holder) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Found::gone : Found::unusable;
+    struct stat st {};
+    Found found = Found::unusable;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        found = someoneHolds(fd) ? Found::held : Found::stale;
+        if (found == Found::held && holder != nullptr) *holder = readHolder(fd);
+    }
+    ::close(fd);
+    return found;
+}
+
+}  // namespace
+
 CatalogueLock::Result CatalogueLock::tryLock(const std::string& catalogue, LockHolder* holder,
                                              const LockHolder& me) {
     release();
-    const std::string path = lockPath(catalogue);
-    // A few rounds, for a holder that removes its file just as this one opens it.
+    std::string file;
+    if (trustedTarget(catalogue, file) != ok) return Result::unusable;
+    // Only a catalogue that is a file gets a lock beside it: a name for a device or a
+    // FIFO would put one into /dev or wherever that points.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Result::unavailable;
+    const std::string path = lockPath(file);
+    // A few rounds, for a holder that removes its file just as this one looks at it.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno == EACCES) {
-            // Someone else's lock file that this user may not write: it can tell who
-            // holds it, or, when nobody does, be removed and made anew.
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0) return Result::unavailable;
-            if (someoneHolds(fd)) {
-                if (holder) *holder = readHolder(fd);
-                ::close(fd);
+        const int fd = createLockFile(path);
+        if (fd >= 0) {
+            const Result r = takeCreated(fd, path, me, holder);
+            if (r != Result::unavailable || held()) return r;
+            if (errno != ESTALE) return r;
+            continue;
+        }
+        if (errno != EEXIST) return Result::unavailable;
+        switch (inspect(path, holder)) {
+            case Found::held:
                 return Result::heldByOther;
-            }
-            ::close(fd);
-            if (::unlink(path.c_str()) != 0) return Result::unavailable;
-            continue;
+            case Found::unusable:
+                return Result::unusable;
+            case Found::gone:
+                break;
+            case Found::stale:
+                // Left by a holder that is gone: it goes, and a new one is made. One
+                // that may not be removed (another user's, in a sticky folder) stays.
+                if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Result::unusable;
+                break;
         }
-        if (fd < 0) return Result::unavailable;
-        if (lockByte(fd) != 0) {
-            const int err = errno;
-            Result r = Result::unavailable;
-            if (err == EAGAIN || err == EACCES) {
-                if (holder) *holder = readHolder(fd);
-                r = Result::heldByOther;
-            }
-            ::close(fd);
-            return r;
-        }
-        if (!stillThere(fd, path)) {
-            ::close(fd);
-            continue;
-        }
-        // Whatever the file held was left by a holder that is gone.
-        const std::string t = text(me);
-        if (::ftruncate(fd, 0) != 0 ||
-            ::pwrite(fd, t.data(), t.size(), 0) != static_cast<ssize_t>(t.size())) {
-            ::unlink(path.c_str());
-            ::close(fd);
-            return Result::unavailable;
-        }
-        // Whoever may write the catalogue may take its lock over after a crash.
-        struct stat cat {};
-        if (::stat(resolved(catalogue).c_str(), &cat) == 0) (void)::fchmod(fd, cat.st_mode & 0666);
-        fd_ = fd;
-        path_ = path;
-        return Result::taken;
     }
     return Result::unavailable;
+}
+
+// The lock on a file this call has just made. ESTALE in errno with unavailable: the
+// file was removed meanwhile, and another round may make it anew.
+CatalogueLock::Result CatalogueLock::takeCreated(int fd, const std::string& path,
+                                                 const LockHolder& me, LockHolder* holder) {
+    if (lockByte(fd) != 0) {
+        const int err = errno;
+        Result r = Result::unavailable;
+        if (err == EAGAIN || err == EACCES) {
+            if (holder != nullptr) *holder = readHolder(fd);
+            r = Result::heldByOther;
+        } else {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+        return r;
+    }
+    if (!stillThere(fd, path)) {
+        ::close(fd);
+        errno = ESTALE;
+        return Result::unavailable;
+    }
+    const std::string t = text(me);
+    if (::pwrite(fd, t.data(), t.size(), 0) != static_cast<ssize_t>(t.size())) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        errno = EIO;
+        return Result::unavailable;
+    }
+    fd_ = fd;
+    path_ = path;
+    return Result::taken;
 }
 
 void CatalogueLock::release() {

@@ -35,7 +35,13 @@ class CatalogueLock {
     enum class Result {
         taken,        // this one holds it now
         heldByOther,  // another holder has it; see holder
-        unavailable,  // no lock can be had here (folder not writable, no locks on it)
+        unavailable,  // no lock can be had here (folder not writable, no locks on it,
+                      // or the catalogue is no file)
+        // A file of the lock's name is there that this program will not write: a
+        // symbolic link, a FIFO, a folder, a file with more than one name, or
+        // another user's that nobody holds and that may not be removed; or the
+        // catalogue's name is a link that is not followed (see trustedTarget).
+        unusable,
     };
 
     CatalogueLock() = default;
@@ -54,6 +60,8 @@ class CatalogueLock {
     const std::string& path() const { return path_; }
 
   private:
+    Result takeCreated(int fd, const std::string& path, const LockHolder& me, LockHolder* holder);
+
     int fd_ = -1;
     std::string path_;
 };

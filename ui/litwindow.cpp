@@ -36,6 +36,15 @@ std::string lockedQuestion(const storage::LockHolder& holder) {
     return t + cp(". Trotzdem öffnen ?");
 }
 
+// A lock file that another user of the folder may have put there is never written.
+std::string unusableLockQuestion(const std::string& Datei) {
+    return cp("Die Datei kann nicht gesperrt werden: an der Stelle der Sperrdatei ") +
+           displayable(storage::lockPath(Datei)) +
+           cp(" liegt ein Verweis, ein Ordner oder eine fremde Datei, die Quillora nicht "
+              "beschreibt. Wer den Katalog zugleich öffnet, wird nicht gewarnt. Trotzdem "
+              "öffnen ?");
+}
+
 }  // namespace
 
 tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> menu)
@@ -119,9 +128,14 @@ void tlitwindow::openFile(const std::string& Datei) {
     // Taken before anything is read, and given up again on every way out but a window.
     auto catalogueLock = std::make_unique<storage::CatalogueLock>();
     storage::LockHolder holder;
-    if (catalogueLock->tryLock(rec.Datei, &holder) == storage::CatalogueLock::Result::heldByOther) {
-        if (MessageBox(this, lockedQuestion(holder), "Achtung",
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    const storage::CatalogueLock::Result locked = catalogueLock->tryLock(rec.Datei, &holder);
+    if (locked == storage::CatalogueLock::Result::heldByOther ||
+        locked == storage::CatalogueLock::Result::unusable) {
+        const std::string question = locked == storage::CatalogueLock::Result::heldByOther
+                                         ? lockedQuestion(holder)
+                                         : unusableLockQuestion(rec.Datei);
+        if (MessageBox(this, question, "Achtung", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+            IDYES)
             return stop();
         catalogueLock.reset();  // opened all the same, without the lock
     }

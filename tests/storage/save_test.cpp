@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "storage/catalogue_file.h"
+#include "storage/sharing.h"
 #include "tests/storage/catalogue_test.h"
 
 namespace {
@@ -189,6 +190,53 @@ TEST_F(CatalogueTest, SaveThroughASymbolicLinkKeepsTheLink) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.lit"));
     EXPECT_EQ(fixture::readFile(dir.file("real.lit")),
               passwordRecord({.datensatzzahl = "1"}) + record("a"));
+}
+
+// A symbolic link in a folder others may write is followed only when it is the saving
+// user's own or the folder owner's: anybody else's could point the save (or the lock)
+// at a file of the saving user's.
+TEST_F(CatalogueTest, ASymbolicLinkIsFollowedOnlyWhenItsOwnerIsTrusted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs three users";
+    addRecord("neu");
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(shared.c_str(), 01777);  // root's, as /tmp is
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        Code code;
+    } const cases[] = {
+        {"the saving user's own", 65534, 0},
+        {"the folder owner's", 0, 0},
+        {"a third user's", 12345, 5},
+    };
+    // The saving user's own folder, where the file the links point at lies.
+    const fs::path home = dir.path() / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    const std::string saved = passwordRecord({.datensatzzahl = "1"}) + record("neu");
+    for (const Case& c : cases) {
+        const std::string victim = (home / "victim.lit").string(),
+                          link = (shared / "k.lit").string();
+        fs::remove(link);
+        fixture::writeFile(victim, "mine");
+        ASSERT_EQ(::chown(victim.c_str(), 65534, 65534), 0);
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        EXPECT_EQ(fixture::asOrdinaryUser([&] {
+                      storage::CatalogueLock lock;
+                      const bool locked =
+                          lock.tryLock(link) != storage::CatalogueLock::Result::unusable;
+                      return storage::Datei_Speichern(catalogue, link, emptyPassword()) == c.code &&
+                             locked == (c.code == 0);
+                  }),
+                  0)
+            << c.what;
+        EXPECT_EQ(fixture::readFile(victim), c.code == 0 ? saved : "mine") << c.what;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+        fs::remove(victim + "~");
+    }
 }
 
 TEST_F(CatalogueTest, LongPathsAreKeptWhole) {

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/storage/fixture.h"
 
@@ -95,6 +97,96 @@ TEST_F(LockFile, AFolderThatCannotTakeALockFileGivesNone) {
     CatalogueLock sperre;
     EXPECT_EQ(sperre.tryLock(dir.file("fehlt/buecher.lit")), Result::unavailable);
     EXPECT_FALSE(sperre.held());
+}
+
+// A file of the lock's name that this program did not make is never written, nor its
+// mode changed: the catalogue then opens only after a question (unusable).
+struct Planted {
+    const char* what;
+    // Puts something at lock beside victim, a private file of another user.
+    void (*plant)(const std::string& lock, const std::string& victim);
+    bool otherUser = false;  // the save runs as a second user, which needs root
+};
+
+class PlantedLockFile : public LockFile, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(PlantedLockFile, IsNeverWrittenAndMakesTheLockUnusable) {
+    if (GetParam().otherUser && ::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    // A folder everyone may write, sticky as such folders are.
+    const std::string shared = dir.file("shared");
+    std::filesystem::create_directory(shared);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(shared.c_str(), 01777);
+    const std::string catalogue = shared + "/buecher.lit", victim = shared + "/geheim";
+    fixture::writeFile(catalogue, "x");
+    ::chmod(catalogue.c_str(), 0666);
+    fixture::writeFile(victim, "geheim");
+    ::chmod(victim.c_str(), 0600);
+    const std::string lock = shared + "/.buecher.lit.lock";
+    GetParam().plant(lock, victim);
+
+    const auto tryIt = [&] {
+        CatalogueLock sperre;
+        return sperre.tryLock(catalogue, nullptr, anna) == Result::unusable && !sperre.held();
+    };
+    EXPECT_EQ(GetParam().otherUser ? fixture::asOrdinaryUser(tryIt) : (tryIt() ? 0 : 1), 0);
+    EXPECT_EQ(fixture::readFile(victim), "geheim");
+    struct stat st {};
+    ::stat(victim.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedLockFile,
+    ::testing::Values(
+        Planted{"SymbolicLink",
+                [](const std::string& l, const std::string& v) {
+                    std::filesystem::create_symlink(v, l);
+                }},
+        Planted{"HardLink", [](const std::string& l,
+                               const std::string& v) { std::filesystem::create_hard_link(v, l); }},
+        Planted{"Fifo",
+                [](const std::string& l, const std::string&) { ::mkfifo(l.c_str(), 0666); }},
+        Planted{"Folder", [](const std::string& l,
+                             const std::string&) { std::filesystem::create_directory(l); }},
+        // Nobody holds it, but another user's file in a sticky folder may not be
+        // removed to make a fresh one.
+        Planted{"AnotherUsersFile",
+                [](const std::string& l, const std::string&) { fixture::writeFile(l, "x"); },
+                true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The lock file made is readable by all and writable by its maker only, whatever the
+// catalogue's mode: no execute or group-write bits come over from it.
+TEST_F(LockFile, ALockFileHasAModeOfItsOwn) {
+    ::chmod(cataloguePath.c_str(), 0775);
+    const mode_t mask = ::umask(0);
+    CatalogueLock sperre;
+    const Result r = sperre.tryLock(cataloguePath, nullptr, anna);
+    ::umask(mask);
+    ASSERT_EQ(r, Result::taken);
+    struct stat st {};
+    ::stat(sperre.path().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A catalogue name for a FIFO or a folder gets no lock file beside what it names.
+TEST_F(LockFile, OnlyARegularFileGetsALockBesideIt) {
+    const std::string elsewhere = dir.file("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    ::mkfifo((elsewhere + "/fifo").c_str(), 0666);
+    std::filesystem::create_directory(elsewhere + "/folder");
+    for (const char* target : {"fifo", "folder"}) {
+        const std::string name = dir.file(std::string(target) + ".lit");
+        std::filesystem::create_symlink(elsewhere + "/" + target, name);
+        CatalogueLock sperre;
+        EXPECT_EQ(sperre.tryLock(name), Result::unavailable) << target;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(elsewhere))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fifo", "folder"}));
 }
 
 // ---- the stamp of a file on disk --------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "storage/sharing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,6 +59,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedCatalogue, ::testing::Values(IDNO, IDYES),
                          [](const auto& info) {
                              return std::string(info.param == IDYES ? "Yes" : "No");
                          });
+
+// A lock file that is no file of this program's (here a FIFO) is never written: the
+// user is asked, Nein is the default and opens nothing, Ja opens without the lock.
+TEST_P(SharedCatalogue, AnUnusableLockFileAsksFirst) {
+    const std::string pfad = catalogue("b.lit", "pw", {book("A", "B")});
+    const std::string lockFile = storage::lockPath(pfad);
+    ASSERT_EQ(::mkfifo(lockFile.c_str(), 0666), 0);
+    const int antwort = GetParam();
+    person.expectFileDialog(FileDialogKind::Open)
+        .choose(pfad)
+        .expectMessage("Die Datei kann nicht gesperrt werden: an der Stelle der Sperrdatei " +
+                           lockFile +
+                           " liegt ein Verweis, ein Ordner oder eine fremde Datei, die Quillora "
+                           "nicht beschreibt. Wer den Katalog zugleich öffnet, wird nicht "
+                           "gewarnt. Trotzdem öffnen ?",
+                       "Achtung", kRiskyQuestion)
+        .answer(antwort);
+    if (antwort == IDYES)
+        person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
+    command(cm_MDIFileOpen);
+    EXPECT_EQ(window() != nullptr, antwort == IDYES);
+    if (window()) {
+        EXPECT_EQ(window()->catalogueLock, nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(lockFile));
+}
 
 // A lock file left by a Quillora that died is taken over without a word, held while
 // the catalogue is open, and gone when it closes.
