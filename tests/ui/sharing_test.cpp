@@ -31,25 +31,32 @@ const char* const kChangedQuestion =
 // Return keeps the file as it is.
 constexpr unsigned kRiskyQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
-class SharedCatalogue : public Program, public ::testing::WithParamInterface<int> {};
+class SharedCatalogue : public Program, public ::testing::WithParamInterface<int> {
+  protected:
+    // Opens pfad (password "pw") through the menu, answering the question with the
+    // case's answer; Ja opens it without a lock of its own, Nein opens nothing.
+    void openAnswering(const std::string& pfad, const std::string& question) {
+        const int antwort = GetParam();
+        person.expectFileDialog(FileDialogKind::Open)
+            .choose(pfad)
+            .expectMessage(question, "Achtung", kRiskyQuestion)
+            .answer(antwort);
+        if (antwort == IDYES)
+            person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
+        command(cm_MDIFileOpen);
+        EXPECT_EQ(window() != nullptr, antwort == IDYES);
+        if (window()) {
+            EXPECT_EQ(window()->catalogueLock, nullptr);
+        }
+    }
+};
 
 // Another Quillora has it open: the user is told who, and chooses.
 TEST_P(SharedCatalogue, OpeningACatalogueAnotherQuilloraHoldsAsksFirst) {
     const std::string pfad = catalogue("b.lit", "pw", {book("A", "B")});
     storage::CatalogueLock others;
     ASSERT_EQ(others.tryLock(pfad, nullptr, anna), storage::CatalogueLock::Result::taken);
-    const int antwort = GetParam();
-    person.expectFileDialog(FileDialogKind::Open)
-        .choose(pfad)
-        .expectMessage(kHeldQuestion, "Achtung", kRiskyQuestion)
-        .answer(antwort);
-    if (antwort == IDYES)
-        person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
-    command(cm_MDIFileOpen);
-    EXPECT_EQ(window() != nullptr, antwort == IDYES);
-    if (window()) {
-        EXPECT_EQ(window()->catalogueLock, nullptr);
-    }
+    openAnswering(pfad, kHeldQuestion);
     // The other one's lock is untouched either way.
     EXPECT_TRUE(others.held());
     EXPECT_TRUE(std::filesystem::exists(others.path()));
@@ -66,23 +73,11 @@ TEST_P(SharedCatalogue, AnUnusableLockFileAsksFirst) {
     const std::string pfad = catalogue("b.lit", "pw", {book("A", "B")});
     const std::string lockFile = storage::lockPath(pfad);
     ASSERT_EQ(::mkfifo(lockFile.c_str(), 0666), 0);
-    const int antwort = GetParam();
-    person.expectFileDialog(FileDialogKind::Open)
-        .choose(pfad)
-        .expectMessage("Die Datei kann nicht gesperrt werden: an der Stelle der Sperrdatei " +
-                           lockFile +
-                           " liegt ein Verweis, ein Ordner oder eine fremde Datei, die Quillora "
-                           "nicht beschreibt. Wer den Katalog zugleich öffnet, wird nicht "
-                           "gewarnt. Trotzdem öffnen ?",
-                       "Achtung", kRiskyQuestion)
-        .answer(antwort);
-    if (antwort == IDYES)
-        person.expectDialog("Zugangsprüfung").type(id_Passwort, "pw").press(id_Ok);
-    command(cm_MDIFileOpen);
-    EXPECT_EQ(window() != nullptr, antwort == IDYES);
-    if (window()) {
-        EXPECT_EQ(window()->catalogueLock, nullptr);
-    }
+    openAnswering(pfad,
+                  "Die Datei kann nicht gesperrt werden: an der Stelle der Sperrdatei " + lockFile +
+                      " liegt ein Verweis, ein Ordner oder eine fremde Datei, die Quillora nicht "
+                      "beschreibt. Wer den Katalog zugleich öffnet, wird nicht gewarnt. Trotzdem "
+                      "öffnen ?");
     EXPECT_TRUE(std::filesystem::is_fifo(lockFile));
 }
 
