@@ -72,6 +72,15 @@ namespace {
 // stay beside a small catalogue in memory.
 constexpr std::size_t blockSize = 1 << 20;
 
+// A block of n bytes, or none when memory is short: the caller answers 8 then.
+std::unique_ptr<char[]> block(std::size_t n) {
+    try {
+        return std::make_unique_for_overwrite<char[]>(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // Reading at the offset kept here, so that no seek is needed.
 ssize_t readAt(int fd, char* data, std::size_t n, std::uint64_t at) {
     return retry([&] { return fileSystem().pread(fd, data, n, static_cast<off_t>(at)); });
@@ -193,7 +202,7 @@ Code RecordFile::read(char* data, std::size_t size) {
             const std::uint64_t left = size_ > pos_ ? size_ - pos_ : 0;
             bufCap_ =
                 static_cast<std::size_t>(std::clamp<std::uint64_t>(left + 1, 4096, blockSize));
-            buf_.reset(new (std::nothrow) char[bufCap_]);
+            buf_ = block(bufCap_);
             if (!buf_) {
                 bufCap_ = 0;
                 return notEnoughMemory;
@@ -217,7 +226,7 @@ Code RecordFile::write(const char* data, std::size_t size) {
         bufAt_ = pos_;
     }
     if (bufCap_ < blockSize) {
-        buf_.reset(new (std::nothrow) char[blockSize]);
+        buf_ = block(blockSize);
         bufCap_ = buf_ ? blockSize : 0;
         bufLen_ = 0;
         if (!buf_) return notEnoughMemory;
