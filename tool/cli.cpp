@@ -16,6 +16,7 @@
 #include "tool/memo_text.h"
 #include "tool/output.h"
 #include "tool/password_input.h"
+#include "tool/spreadsheet.h"
 
 namespace cli {
 
@@ -201,10 +202,56 @@ int refuseOutputOverCatalogue(const Args& a) {
     return success;
 }
 
+namespace {
+
+// The records as a spreadsheet of text cells: the export's header, then a row each.
+int writeSheet(const std::string& target, tool::SheetKind kind, memo::MemoFiles& memos,
+               const tool::CsvFormat& format, const EachRecord& each) {
+    tool::SheetRows rows;
+    std::vector<QString> header;
+    for (std::string_view c : tool::fieldColumns) header.push_back(QString::fromUtf8(c));
+    header.push_back(QString::fromUtf8(tool::memoNrColumn));
+    if (format.withMemos) header.push_back(QString::fromUtf8(tool::memoColumn));
+    rows.push_back(std::move(header));
+    each([&](const model::tlitrec& r) {
+        std::vector<QString> row;
+        for (std::string_view t : tool::fieldTexts(r))
+            row.push_back(QString::fromStdString(utf8(t)));
+        row.push_back(QString::number(r.nummer));
+        if (format.withMemos)
+            row.push_back(
+                QString::fromStdString(memoText(memos, r, "die Spalte Memo bleibt leer")));
+        rows.push_back(std::move(row));
+        return true;
+    });
+    const QByteArray bytes = tool::sheetFile(kind, rows);
+    if (bytes.isEmpty())
+        return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(storage::writeError));
+    tool::Output out;
+    storage::Code code = out.open(absolute(target));
+    if (code == storage::ok) {
+        out.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        code = out.finish();
+    }
+    if (code != storage::ok)
+        return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
+    return success;
+}
+
+}  // namespace
+
 int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& format,
              const EachRecord& each) {
-    tool::Output out;
     const std::string target = a.value("output").value_or("");
+    if (const std::optional<tool::SheetKind> kind = tool::sheetKindOf(target)) {
+        for (const char* o : {"separator", "bom", "crlf", "quote-all"})
+            if (a.isSet(o))
+                return usageError(a, "--" + std::string(o) +
+                                         " gilt nur für CSV, nicht für eine Tabelle (" + target +
+                                         ").");
+        return writeSheet(target, *kind, memos, format, each);
+    }
+    tool::Output out;
     if (const storage::Code code = out.open(target.empty() ? target : absolute(target));
         code != storage::ok)
         return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
