@@ -53,6 +53,20 @@ void writeText(QXmlStreamWriter& xml, const QString& text, bool odf) {
     flush();
 }
 
+using Attributes = std::initializer_list<std::pair<const char*, const char*>>;
+
+void start(QXmlStreamWriter& x, const char* name, Attributes attributes = {}) {
+    x.writeStartElement(name);
+    for (const auto& [key, value] : attributes) x.writeAttribute(key, value);
+}
+
+void end(QXmlStreamWriter& x, int elements = 1) {
+    for (int i = 0; i < elements; ++i) x.writeEndElement();
+}
+
+constexpr const char* spreadsheetNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* officeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+
 QByteArray xmlOf(const std::function<void(QXmlStreamWriter&)>& body) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -98,30 +112,23 @@ QByteArray odsContent(const SheetRows& rows) {
             }
             x.writeEndElement();
         }
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeEndElement();
+        end(x, 4);
     });
 }
 
 // The view settings that freeze the first row.
 QByteArray odsSettings() {
     return xmlOf([](QXmlStreamWriter& x) {
-        x.writeStartElement("office:document-settings");
-        x.writeAttribute("xmlns:office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-        x.writeAttribute("xmlns:config", "urn:oasis:names:tc:opendocument:xmlns:config:1.0");
-        x.writeAttribute("office:version", "1.2");
-        x.writeStartElement("office:settings");
-        x.writeStartElement("config:config-item-set");
-        x.writeAttribute("config:name", "ooo:view-settings");
-        x.writeStartElement("config:config-item-map-indexed");
-        x.writeAttribute("config:name", "Views");
-        x.writeStartElement("config:config-item-map-entry");
-        x.writeStartElement("config:config-item-map-named");
-        x.writeAttribute("config:name", "Tables");
-        x.writeStartElement("config:config-item-map-entry");
-        x.writeAttribute("config:name", "Katalog");
+        start(x, "office:document-settings",
+              {{"xmlns:office", officeNs},
+               {"xmlns:config", "urn:oasis:names:tc:opendocument:xmlns:config:1.0"},
+               {"office:version", "1.2"}});
+        start(x, "office:settings");
+        start(x, "config:config-item-set", {{"config:name", "ooo:view-settings"}});
+        start(x, "config:config-item-map-indexed", {{"config:name", "Views"}});
+        start(x, "config:config-item-map-entry");
+        start(x, "config:config-item-map-named", {{"config:name", "Tables"}});
+        start(x, "config:config-item-map-entry", {{"config:name", "Katalog"}});
         const struct {
             const char* name;
             const char* type;
@@ -132,22 +139,20 @@ QByteArray odsSettings() {
                      {"PositionTop", "int", "0"},
                      {"PositionBottom", "int", "1"}};
         for (const auto& item : items) {
-            x.writeStartElement("config:config-item");
-            x.writeAttribute("config:name", item.name);
-            x.writeAttribute("config:type", item.type);
+            start(x, "config:config-item",
+                  {{"config:name", item.name}, {"config:type", item.type}});
             x.writeCharacters(item.value);
-            x.writeEndElement();
+            end(x);
         }
-        for (int i = 0; i < 6; ++i) x.writeEndElement();
-        x.writeEndElement();
+        end(x, 7);
     });
 }
 
 QByteArray odsManifest() {
     return xmlOf([](QXmlStreamWriter& x) {
-        x.writeStartElement("manifest:manifest");
-        x.writeAttribute("xmlns:manifest", "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
-        x.writeAttribute("manifest:version", "1.2");
+        start(x, "manifest:manifest",
+              {{"xmlns:manifest", "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"},
+               {"manifest:version", "1.2"}});
         const struct {
             const char* path;
             const char* type;
@@ -173,8 +178,7 @@ QString columnName(std::size_t i) {
 void xlsxSheetAndStrings(const SheetRows& rows, QByteArray& sheet, QByteArray& strings) {
     std::size_t count = 0;
     strings = xmlOf([&](QXmlStreamWriter& x) {
-        x.writeStartElement("sst");
-        x.writeAttribute("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+        start(x, "sst", {{"xmlns", spreadsheetNs}});
         for (const auto& row : rows)
             for (const QString& cell : row) {
                 x.writeStartElement("si");
@@ -189,11 +193,9 @@ void xlsxSheetAndStrings(const SheetRows& rows, QByteArray& sheet, QByteArray& s
     });
     std::size_t next = 0;
     sheet = xmlOf([&](QXmlStreamWriter& x) {
-        x.writeStartElement("worksheet");
-        x.writeAttribute("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-        x.writeStartElement("sheetViews");
-        x.writeStartElement("sheetView");
-        x.writeAttribute("workbookViewId", "0");
+        start(x, "worksheet", {{"xmlns", spreadsheetNs}});
+        start(x, "sheetViews");
+        start(x, "sheetView", {{"workbookViewId", "0"}});
         x.writeEmptyElement("pane");
         x.writeAttribute("ySplit", "1");
         x.writeAttribute("topLeftCell", "A2");
