@@ -26,7 +26,7 @@
     "                     hinterlässt keine halbe Datei, eine vorhandene DATEI bleibt\n" \
     "                     dann, wie sie war, und behält sonst ihre Rechte. DATEI ist\n"  \
     "                     nie der Katalog selbst (unter welchem Namen auch immer),\n"     \
-    "                     seine Sicherung DATEI~ oder seine Sperrdatei. Endet DATEI\n"    \
+    "                     seine Sicherung (NAME~) oder Sperrdatei. Endet DATEI\n"         \
     "                     auf .ods oder .xlsx, wird sie eine Tabelle (OpenDocument\n"     \
     "                     oder Excel) mit denselben Spalten, jede Zelle eine\n"           \
     "                     Textzelle, so dass 0306406152, 001 und 01.02.03 bleiben,\n"     \
