@@ -28,11 +28,21 @@ std::string quoted(std::string_view utf8) {
 
 // ---- read -------------------------------------------------------------------------------
 
-bool isValidUtf8(std::string_view s) {
+// How much is read of a mapped file before its pages are given back.
+constexpr std::size_t releaseStep = std::size_t{8} << 20;
+
+// Whether the data is valid UTF-8; a mapped file's pages are given back behind the test.
+bool isValidUtf8(std::string_view s, MappedInput* input) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
-    std::size_t i = 0;
+    const std::size_t offset =
+        input != nullptr ? static_cast<std::size_t>(s.data() - input->data().data()) : 0;
+    std::size_t i = 0, nextRelease = releaseStep;
     while (i < n) {
+        if (i >= nextRelease && input != nullptr) {
+            input->release(offset + i);
+            nextRelease = i + releaseStep;
+        }
         // Eight bytes of ASCII at a time.
         if (i + 8 <= n) {
             std::uint64_t word;
@@ -67,6 +77,7 @@ bool isValidUtf8(std::string_view s) {
         if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
         i += extra + 1;
     }
+    if (input != nullptr) input->release(offset + n);
     return true;
 }
 
@@ -90,7 +101,7 @@ Decoded decode(std::string_view data, const ImportOptions& o, ImportPlan& plan) 
     } else if (bom) {
         d.encoding = *bom;
         data.remove_prefix(bomSize);
-    } else if (!isValidUtf8(data)) {
+    } else if (!isValidUtf8(data, o.input)) {
         d.encoding = Encoding::windows1252;
         plan.notes.push_back(
             "Die Datei ist kein gültiges UTF-8; sie wird als Windows-1252 gelesen (so "
@@ -115,11 +126,31 @@ Decoded decode(std::string_view data, const ImportOptions& o, ImportPlan& plan) 
 
 class CsvSource : public RowSource {
   public:
-    CsvSource(std::string_view text, char separator) : reader_(text, separator) {}
-    bool next(CsvRow& row) override { return reader_.next(row); }
+    // input: the mapped file the text lies in, if it does.
+    CsvSource(std::string_view text, char separator, MappedInput* input)
+        : reader_(text, separator), input_(input) {
+        if (input_ != nullptr) {
+            const std::string_view whole = input_->data();
+            if (text.data() >= whole.data() && text.data() <= whole.data() + whole.size())
+                offset_ = static_cast<std::size_t>(text.data() - whole.data());
+            else
+                input_ = nullptr;
+        }
+    }
+    bool next(CsvRow& row) override {
+        // The rows before the last one are not looked at again.
+        if (input_ != nullptr && reader_.position() >= nextRelease_) {
+            input_->release(offset_ + lastRow_);
+            nextRelease_ = reader_.position() + releaseStep;
+        }
+        lastRow_ = reader_.position();
+        return reader_.next(row);
+    }
 
   private:
     CsvReader reader_;
+    MappedInput* input_;
+    std::size_t offset_ = 0, lastRow_ = 0, nextRelease_ = releaseStep;
 };
 
 // The header row: its columns, the format that reads them and what each one holds.
@@ -597,7 +628,7 @@ ImportPlan planImport(std::string_view data, const ImportOptions& o) {
     ImportPlan plan;
     const Decoded d = decode(data, o, plan);
     plan.separator = separatorOf(d.text);
-    CsvSource rows(d.text, plan.separator);
+    CsvSource rows(d.text, plan.separator, o.input);
     planRows(rows, o, d.encoding, plan);
     return plan;
 }

@@ -17,6 +17,7 @@
 #include "model/litrec.h"
 #include "tool/csv_reader.h"
 #include "tool/importer.h"
+#include "tool/mapped_input.h"
 
 namespace tool {
 
@@ -34,6 +35,9 @@ struct ImportOptions {
     std::optional<Encoding> encoding;     // --encoding; otherwise found out
     int currentYear = 2000;               // for the century of two-digit years
     std::size_t sampleRows = 0;           // rows kept as they would be stored (dry run)
+    // The data is this file's: what has been read of it is given back as the reading
+    // goes on.
+    MappedInput* input = nullptr;
 };
 
 // The rows of a table, one after the other: CSV read from text, or a sheet.

@@ -28,21 +28,6 @@ namespace {
 
 using storage::Fehlerauswertung;
 
-std::optional<std::string> readWholeFile(const std::string& path, storage::Code& code) {
-    storage::RecordFile f;
-    code = f.openForReading(path);
-    if (code != storage::ok) return std::nullopt;
-    struct stat st {};
-    if (::fstat(f.fd(), &st) != 0) {
-        code = storage::readError;
-        return std::nullopt;
-    }
-    std::string data(static_cast<std::size_t>(st.st_size), '\0');
-    code = f.read(data.data(), data.size());
-    if (code != storage::ok) return std::nullopt;
-    return data;
-}
-
 bool isMemoFileName(std::string_view n) {
     if (n.size() < 5) return false;
     std::string_view stem = n.substr(0, n.size() - 4), ext = n.substr(n.size() - 4);
@@ -86,12 +71,10 @@ std::string storedMemoFolder(const std::string& dir, const std::string& catalogu
     return rel.empty() ? plain(fs::absolute(given)).string() : rel.string();
 }
 
-// The CSV file's bytes into csv; 0 or the status to end with.
-int readInput(const std::string& file, std::string& csv) {
-    storage::Code code = storage::ok;
-    std::optional<std::string> bytes = readWholeFile(file, code);
-    if (!bytes) return fail(fileError, file + ": " + Fehlerauswertung(code));
-    csv = std::move(*bytes);
+// The table's bytes; 0 or the status to end with.
+int readInput(const std::string& file, tool::MappedInput& input) {
+    const storage::Code code = input.open(file);
+    if (code != storage::ok) return fail(fileError, file + ": " + Fehlerauswertung(code));
     return success;
 }
 
@@ -260,9 +243,12 @@ int runImport(const Args& a) {
     if (!dryRun && storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, a.files[1] + ": " + Fehlerauswertung(storage::fileExists));
 
-    std::string csv;
-    if (const int s = readInput(a.files[0], csv); s != success) return s;
-    tool::ImportPlan plan = tool::planImport(csv, options);
+    tool::MappedInput input;
+    if (const int s = readInput(a.files[0], input); s != success) return s;
+    options.input = &input;
+    tool::ImportPlan plan = tool::planImport(input.data(), options);
+    // Everything the plan needs is its own now.
+    input.close();
     if (dryRun) return showDryRun(plan);
     const std::string& newFile = a.files[1];
     if (const int s = checkPlan(a, plan, memoDir.has_value()); s != success) return s;

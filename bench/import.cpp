@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quillora-tool import, run as a program as a user runs it: a CSV of n books into a new
+// catalogue, against reading that CSV into memory and writing and syncing a file of the
+// catalogue's size; and its peak memory against 394 bytes per record.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/harness.h"
+
+extern char** environ;
+
+namespace bench {
+namespace {
+
+// The export of the catalogue of n records, made once: what is imported.
+const std::string& exportedCsv(std::size_t n) {
+    static std::map<std::size_t, std::string> made;
+    auto it = made.find(n);
+    if (it != made.end()) return it->second;
+    const std::string csv = (dataDir() / ("katalog-" + std::to_string(n) + ".csv")).string();
+    const std::string in = (dataDir() / "passwort.txt").string();
+    { std::ofstream(in) << "\n"; }
+    if (runTimed({QUILLORA_TOOL_PATH, "export", "--password-stdin", catalogue(n)}, in, csv) < 0)
+        std::fprintf(stderr, "cannot export %zu records\n", n);
+    return made[n] = csv;
+}
+
+// Runs the program like runTimed and gives its seconds and its peak resident bytes.
+double runMeasured(const std::vector<std::string>& args, const std::string& in, long& peak) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+    peak = usage.ru_maxrss * 1024L;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
+}
+
+// The baseline: the CSV read into fresh memory, touched once, then a file of the
+// catalogue's size written and synced.
+void readAndWrite(const std::string& csv, std::size_t bytes, const std::string& target) {
+    std::vector<char> data;
+    {
+        const int fd = ::open(csv.c_str(), O_RDONLY);
+        data.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
+        ::lseek(fd, 0, SEEK_SET);
+        std::size_t got = 0;
+        while (got < data.size()) {
+            const ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+            if (r <= 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(data.data());
+    }
+    std::vector<char> file(bytes, 'x');
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::size_t put = 0;
+    while (put < file.size()) {
+        const ssize_t w = ::write(fd, file.data() + put, file.size() - put);
+        if (w <= 0) break;
+        put += static_cast<std::size_t>(w);
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void BM_Import(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const std::string& csv = exportedCsv(n);
+    const std::string in = (dataDir() / "passwort.txt").string();
+    const std::string target = (dataDir() / "importiert.lit").string();
+    const std::string plain = (dataDir() / "roh-import.lit").string();
+    const std::vector<std::string> import = {QUILLORA_TOOL_PATH, "import", "--password-stdin", csv,
+                                             target};
+    // What the tool holds for a catalogue of a few records: the part of its peak that
+    // is not the catalogue's.
+    long base = 0;
+    fs::remove(target);
+    runMeasured({QUILLORA_TOOL_PATH, "import", "--password-stdin", exportedCsv(smallN), target}, in,
+                base);
+    Stopwatch s, b;
+    long peak = 0;
+    for (auto _ : state) {
+        b.begin();
+        readAndWrite(csv, 394 * (n + 1), plain);
+        b.end();
+        fs::remove(target);
+        s.begin();
+        if (runMeasured(import, in, peak) < 0) state.SkipWithError("quillora-tool import failed");
+        state.SetIterationTime(s.end());
+    }
+    fs::remove(target);
+    fs::remove(plain);
+    finish(state, "quillora-tool import", n, s, b, 3,
+           "reading the CSV and writing and syncing the catalogue's size");
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    if (n >= 100000)
+        note("peak memory during import", n, static_cast<double>(peak - base), 394.0 * n, 1.3,
+             "394 bytes per record");
+}
+
+void addImport(std::size_t n) {
+    manual(benchmark::RegisterBenchmark("import", BM_Import)->Args({static_cast<std::int64_t>(n)}),
+           n);
+}
+const Group importGroup(61, addImport);
+
+}  // namespace
+}  // namespace bench
