@@ -29,106 +29,103 @@ char separatorOf(std::string_view data) {
     return candidates[best];
 }
 
-bool CsvReader::next(CsvRow& row) {
-    const std::size_t size = data_.size();
-    const char* d = data_.data();
-    // Lines with nothing on them.
+void CsvReader::skipEmptyLines() {
     for (;;) {
-        if (pos_ + 1 < size && d[pos_] == '\r' && d[pos_ + 1] == '\n') {
+        if (pos_ + 1 < data_.size() && data_[pos_] == '\r' && data_[pos_ + 1] == '\n')
             pos_ += 2;
-        } else if (pos_ < size && d[pos_] == '\n') {
+        else if (pos_ < data_.size() && data_[pos_] == '\n')
             pos_ += 1;
-        } else {
-            break;
-        }
+        else
+            return;
         ++line_;
     }
-    if (pos_ >= size) return false;
+}
 
+bool CsvReader::atLineEnd(std::size_t p) const {
+    return data_[p] == '\n' || (data_[p] == '\r' && p + 1 < data_.size() && data_[p + 1] == '\n');
+}
+
+std::size_t CsvReader::fieldEnd(std::size_t p) const {
+    while (p < data_.size() && data_[p] != separator_ && !atLineEnd(p)) ++p;
+    return p;
+}
+
+CsvReader::Piece CsvReader::plainField() {
+    // A quote inside a field that does not begin with one is taken as it stands.
+    const std::size_t p = fieldEnd(pos_);
+    const Piece piece{pos_, p - pos_, false};
+    pos_ = p;
+    return piece;
+}
+
+CsvReader::Piece CsvReader::quotedField(const char*& fault) {
+    // Up to the closing quote; a doubled quote is one quote, and from the first of
+    // them on the field goes on in the buffer.
+    const char* d = data_.data();
+    const std::size_t size = data_.size();
+    Piece piece{++pos_, 0, false};
+    std::size_t p = pos_;
+    for (;;) {
+        while (p < size && d[p] != '"') {
+            if (d[p] == '\n') ++line_;
+            ++p;
+        }
+        const bool doubled = p + 1 < size && d[p + 1] == '"';
+        if (piece.own || doubled) {
+            if (!piece.own) piece = Piece{buffer_.size(), 0, true};
+            buffer_.append(d + pos_, p - pos_ + (doubled ? 1 : 0));
+        }
+        if (p >= size) {
+            pos_ = p;
+            fault = "Das Anführungszeichen wird bis zum Ende der Datei nicht geschlossen.";
+            break;
+        }
+        if (!doubled) {
+            pos_ = p + 1;
+            break;
+        }
+        pos_ = p += 2;
+    }
+    piece.size = piece.own ? buffer_.size() - piece.start : p - piece.start;
+    // After the closing quote only the separator or the line's end may follow.
+    const std::size_t after = fieldEnd(pos_);
+    if (after != pos_ && fault == nullptr)
+        fault = "Nach dem schließenden Anführungszeichen folgt weiterer Text.";
+    pos_ = after;
+    return piece;
+}
+
+bool CsvReader::next(CsvRow& row) {
+    skipEmptyLines();
+    if (pos_ >= data_.size()) return false;
     row.line = line_;
     row.error.clear();
     row.errorField = 0;
     buffer_.clear();
     pieces_.clear();
-    auto fail = [&](const char* message) {
-        if (row.error.empty()) {
-            row.error = message;
-            row.errorField = pieces_.size();
+    for (bool lineEnded = false; !lineEnded;) {
+        const char* fault = nullptr;
+        pieces_.push_back(pos_ < data_.size() && data_[pos_] == '"' ? quotedField(fault)
+                                                                    : plainField());
+        if (fault != nullptr && row.error.empty()) {
+            row.error = fault;
+            row.errorField = pieces_.size() - 1;
         }
-    };
-
-    // One field per turn; the loop ends at the end of the line or of the data.
-    bool lineEnded = false;
-    while (!lineEnded) {
-        Piece piece{pos_, 0, false};
-        if (pos_ < size && d[pos_] == '"') {
-            // Quoted: up to the closing quote; a doubled quote is one quote.
-            std::size_t p = ++pos_;
-            piece.start = p;
-            for (;;) {
-                while (p < size && d[p] != '"') {
-                    if (d[p] == '\n') ++line_;
-                    ++p;
-                }
-                if (p >= size) {
-                    // Never closed: the rest of the data is the field.
-                    if (piece.own) buffer_.append(d + pos_, p - pos_);
-                    pos_ = p;
-                    fail("Das Anführungszeichen wird bis zum Ende der Datei nicht geschlossen.");
-                    break;
-                }
-                if (p + 1 < size && d[p + 1] == '"') {
-                    // A doubled quote: the field goes on in the buffer.
-                    if (!piece.own) {
-                        piece.own = true;
-                        piece.start = buffer_.size();
-                    }
-                    buffer_.append(d + pos_, p + 1 - pos_);
-                    p += 2;
-                    pos_ = p;
-                    continue;
-                }
-                if (piece.own)
-                    buffer_.append(d + pos_, p - pos_);
-                else
-                    piece.size = p - piece.start;
-                pos_ = p + 1;
-                break;
-            }
-            if (piece.own) piece.size = buffer_.size() - piece.start;
-            // After the closing quote only the separator or the line's end may follow.
-            std::size_t after = pos_;
-            while (after < size && d[after] != separator_ && d[after] != '\n' &&
-                   !(d[after] == '\r' && after + 1 < size && d[after + 1] == '\n'))
-                ++after;
-            if (after != pos_) fail("Nach dem schließenden Anführungszeichen folgt weiterer Text.");
-            pos_ = after;
-        } else {
-            // Unquoted: a quote inside it is taken as it stands.
-            std::size_t p = pos_;
-            while (p < size && d[p] != separator_ && d[p] != '\n' &&
-                   !(d[p] == '\r' && p + 1 < size && d[p + 1] == '\n'))
-                ++p;
-            piece.size = p - pos_;
-            pos_ = p;
-        }
-        pieces_.push_back(piece);
-        if (pos_ >= size) {
+        if (pos_ >= data_.size()) {
             lineEnded = true;
-        } else if (d[pos_] == separator_) {
+        } else if (data_[pos_] == separator_) {
             ++pos_;
         } else {
-            pos_ += d[pos_] == '\n' ? 1 : 2;
+            pos_ += data_[pos_] == '\n' ? 1 : 2;
             ++line_;
             lineEnded = true;
         }
     }
-
     row.fields.resize(pieces_.size());
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         const Piece& p = pieces_[i];
         row.fields[i] = p.own ? std::string_view(buffer_).substr(p.start, p.size)
-                              : std::string_view(d + p.start, p.size);
+                              : std::string_view(data_.data() + p.start, p.size);
     }
     return true;
 }

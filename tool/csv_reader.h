@@ -37,6 +37,13 @@ class CsvReader {
         std::size_t start, size;
         bool own;  // in buffer_ rather than in the data
     };
+    void skipEmptyLines();
+    bool atLineEnd(std::size_t p) const;
+    // Where the field that goes on at p ends: at the separator, the line's end or the end.
+    std::size_t fieldEnd(std::size_t p) const;
+    // One field from pos_ on, up to its separator or line end; the message of a fault.
+    Piece quotedField(const char*& fault);
+    Piece plainField();
 
     std::string_view data_;
     std::size_t pos_ = 0;

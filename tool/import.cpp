@@ -31,53 +31,49 @@ std::string quoted(std::string_view utf8) {
 // How much is read of a mapped file before its pages are given back.
 constexpr std::size_t releaseStep = std::size_t{8} << 20;
 
+// The length of the UTF-8 sequence at i of a byte of 0x80 or more, with its code
+// point in c; 0 when it is not a valid one (overlong, a surrogate, cut off).
+std::size_t utf8Sequence(std::string_view s, std::size_t i, char32_t& c) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t extra = (b & 0xE0) == 0xC0   ? 1
+                              : (b & 0xF0) == 0xE0 ? 2
+                              : (b & 0xF8) == 0xF0 ? 3
+                                                   : 0;
+    if (extra == 0 || i + extra >= s.size()) return 0;
+    c = b & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto x = static_cast<unsigned char>(s[i + k]);
+        if ((x & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (x & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return extra + 1;
+}
+
 // Whether the data is valid UTF-8; a mapped file's pages are given back behind the test.
 bool isValidUtf8(std::string_view s, MappedInput* input) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size();
     const std::size_t offset =
         input != nullptr ? static_cast<std::size_t>(s.data() - input->data().data()) : 0;
     std::size_t i = 0, nextRelease = releaseStep;
-    while (i < n) {
+    while (i < s.size()) {
         if (i >= nextRelease && input != nullptr) {
             input->release(offset + i);
             nextRelease = i + releaseStep;
         }
         // Eight bytes of ASCII at a time.
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
+        std::uint64_t word = 0x8080808080808080ULL;
+        if (i + 8 <= s.size()) std::memcpy(&word, s.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) == 0) {
+            i += 8;
             continue;
         }
-        std::size_t extra;
-        char32_t c;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += extra + 1;
+        char32_t c = 0;
+        const std::size_t n = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : utf8Sequence(s, i, c);
+        if (n == 0) return false;
+        i += n;
     }
-    if (input != nullptr) input->release(offset + n);
+    if (input != nullptr) input->release(offset + s.size());
     return true;
 }
 
@@ -314,18 +310,9 @@ bool RowChecker::bytes(std::string_view s, std::size_t col) {
             error(col, "Ein NUL-Zeichen kann kein Feld halten.");
             return ok_ = false;
         }
-        std::size_t extra = (b & 0xE0) == 0xC0   ? 1
-                            : (b & 0xF0) == 0xE0 ? 2
-                            : (b & 0xF8) == 0xF0 ? 3
-                                                 : 0;
-        char32_t c = extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-        bool valid = extra != 0 && i + extra < s.size();
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            const auto x = static_cast<unsigned char>(s[i + k]);
-            valid = (x & 0xC0) == 0x80;
-            c = (c << 6) | (x & 0x3F);
-        }
-        if (!valid) {
+        char32_t c = 0;
+        const std::size_t length = utf8Sequence(s, i, c);
+        if (length == 0) {
             error(col,
                   "Der Text ist kein gültiges UTF-8; die Datei muss in UTF-8 gespeichert sein.");
             return ok_ = false;
@@ -334,12 +321,12 @@ bool RowChecker::bytes(std::string_view s, std::size_t col) {
         if (!w) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-            error(col, "Das Zeichen " + quoted(s.substr(i, extra + 1)) + " (" + code +
+            error(col, "Das Zeichen " + quoted(s.substr(i, length)) + " (" + code +
                            ") gibt es in Windows-1252 nicht.");
             return ok_ = false;
         }
         bytes_[n++] = static_cast<char>(*w);
-        i += extra + 1;
+        i += length;
     }
     bytes_.resize(n);
     return true;

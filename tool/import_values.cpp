@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "search/date_form.h"
 #include "search/suchen.h"
@@ -130,51 +131,47 @@ Isbn cleanIsbn(std::string_view given, std::size_t room, bool keepLayout) {
     return r;
 }
 
+namespace {
+
+struct Day {
+    int day, month, year;
+    bool fourDigits;  // the year was given with four digits
+};
+
+// The day of one of the forms that are read: TT.MM.JJ, T.M.JJJJ (and TT.MM.JJJJ),
+// JJJJ-MM-TT and JJJJ/MM/TT; the values as given, whether or not such a day exists.
+std::optional<Day> readDay(std::string_view s) {
+    if (s.size() == 8 && search::hasDateForm(s))
+        return Day{(s[0] - '0') * 10 + (s[1] - '0'), (s[3] - '0') * 10 + (s[4] - '0'),
+                   (s[6] - '0') * 10 + (s[7] - '0'), false};
+    std::size_t pos = 0;
+    const int first = digitsAt(s, pos, 1, 4);
+    const std::size_t firstLength = pos;
+    if (first < 0 || pos >= s.size()) return std::nullopt;
+    const char sep = s[pos++];
+    const bool dayFirst = sep == '.' && firstLength <= 2;
+    const bool yearFirst = (sep == '-' || sep == '/') && firstLength == 4;
+    if (!dayFirst && !yearFirst) return std::nullopt;
+    const int month = digitsAt(s, pos, 1, 2);
+    if (month < 0 || pos >= s.size() || s[pos++] != sep) return std::nullopt;
+    const int last = dayFirst ? digitsAt(s, pos, 4, 4) : digitsAt(s, pos, 1, 2);
+    if (last < 0 || pos != s.size()) return std::nullopt;
+    return dayFirst ? Day{first, month, last, true} : Day{last, month, first, true};
+}
+
+}  // namespace
+
 Date catalogueDate(std::string_view given, int currentYear) {
     Date r;
     if (given.empty()) return r;
     r.value = std::string(given);
     r.verdict = Date::Verdict::otherForm;
-    const std::string_view s = trimmed(given);
-
-    int day = -1, month = -1, year = -1;
-    bool fourDigits = false;
-    if (s.size() == 8 && search::hasDateForm(s)) {
-        day = (s[0] - '0') * 10 + (s[1] - '0');
-        month = (s[3] - '0') * 10 + (s[4] - '0');
-        year = (s[6] - '0') * 10 + (s[7] - '0');
-    } else {
-        std::size_t pos = 0;
-        const int first = digitsAt(s, pos, 1, 4);
-        const std::size_t firstLength = pos;
-        const char sep = pos < s.size() ? s[pos] : '\0';
-        if (first >= 0 && (sep == '.' || sep == '-' || sep == '/')) {
-            ++pos;
-            if (sep == '.' && firstLength <= 2) {
-                // T.M.JJJJ and TT.MM.JJJJ
-                month = digitsAt(s, pos, 1, 2);
-                if (month >= 0 && pos < s.size() && s[pos] == '.') {
-                    ++pos;
-                    year = digitsAt(s, pos, 4, 4);
-                    day = first;
-                }
-            } else if (sep != '.' && firstLength == 4) {
-                // JJJJ-MM-TT and JJJJ/MM/TT
-                month = digitsAt(s, pos, 1, 2);
-                if (month >= 0 && pos < s.size() && s[pos] == sep) {
-                    ++pos;
-                    day = digitsAt(s, pos, 1, 2);
-                    year = first;
-                }
-            }
-            if (pos != s.size()) year = -1;
-            fourDigits = true;
-        }
-    }
-    if (year < 0 || day < 0 || month < 0) {
+    const std::optional<Day> parsed = readDay(trimmed(given));
+    if (!parsed) {
         r.reading = overdueReading(given, currentYear);
         return r;
     }
+    const auto [day, month, year, fourDigits] = *parsed;
 
     // The year the overdue search reads from the two digits the catalogue keeps.
     const int read = search::centuryYear(year % 100, currentYear);
@@ -201,29 +198,30 @@ std::string overdueReading(std::string_view text, int) {
     return "meldet das Buch vom " + firstDayFrom(number) + " an als überfällig";
 }
 
-Author firstAuthor(std::string_view text, bool sorted) {
-    Author a;
-    text = trimmed(text);
-    // Where the first author ends.
+namespace {
+
+// Where the first of several authors ends: at ';', '&' or " und ".
+std::size_t authorEnd(std::string_view text) {
     std::size_t end = text.size();
     for (std::string_view sep : {";", "&", " und "}) {
         const std::size_t at = text.find(sep);
         if (at != std::string_view::npos && at < end) end = at;
     }
-    if (end < text.size()) {
-        std::string_view rest = text.substr(end);
-        // One more for each separator that is followed by a name.
-        while (!rest.empty()) {
-            std::size_t len = rest.starts_with(" und ") ? 5 : 1;
-            rest.remove_prefix(len);
-            std::size_t next = rest.size();
-            for (std::string_view sep : {";", "&", " und "}) {
-                const std::size_t at = rest.find(sep);
-                if (at != std::string_view::npos && at < next) next = at;
-            }
-            if (!trimmed(rest.substr(0, next)).empty()) ++a.dropped;
-            rest = rest.substr(next);
-        }
+    return end;
+}
+
+}  // namespace
+
+Author firstAuthor(std::string_view text, bool sorted) {
+    Author a;
+    text = trimmed(text);
+    const std::size_t end = authorEnd(text);
+    // One more for each separator that is followed by a name.
+    for (std::string_view rest = text.substr(end); !rest.empty();) {
+        rest.remove_prefix(rest.starts_with(" und ") ? 5 : 1);
+        const std::size_t next = authorEnd(rest);
+        if (!trimmed(rest.substr(0, next)).empty()) ++a.dropped;
+        rest = rest.substr(next);
     }
     const std::string_view first = trimmed(text.substr(0, end));
     const std::size_t comma = first.find(',');
@@ -233,12 +231,8 @@ Author firstAuthor(std::string_view text, bool sorted) {
         return a;
     }
     const std::size_t blank = first.find_last_of(' ');
-    if (blank == std::string_view::npos) {
-        a.name = first;
-    } else {
-        a.name = trimmed(first.substr(blank + 1));
-        a.vorname = trimmed(first.substr(0, blank));
-    }
+    a.name = blank == std::string_view::npos ? first : trimmed(first.substr(blank + 1));
+    if (blank != std::string_view::npos) a.vorname = trimmed(first.substr(0, blank));
     return a;
 }
 

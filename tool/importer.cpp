@@ -367,6 +367,22 @@ std::string_view& NamedRow::field(Target t) {
     }
 }
 
+namespace {
+
+// Empty, also as a spreadsheet export writes an empty text (="").
+bool blank(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s.empty() || s == "=\"\"";
+}
+
+// The publisher of a text such as "Fischer (1987), Taschenbuch".
+std::string_view publisherOf(std::string_view text) {
+    const std::size_t end = std::min(text.find(" ("), text.find(','));
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+}  // namespace
+
 void Importer::named(const std::vector<ColumnUse>& uses,
                      const std::vector<std::string_view>& fields, NamedRow& row) const {
     row.titel = row.name = row.vorname = row.verlag = row.isbn = row.abgabedatum = row.signatur =
@@ -380,27 +396,18 @@ void Importer::named(const std::vector<ColumnUse>& uses,
     for (std::size_t i = 0; i < n; ++i) {
         const ColumnUse& u = uses[i];
         const std::string_view text = fields[i];
-        if (u.target == Target::none) continue;
         if (u.target == Target::keywords || u.target == Target::Memo) {
             if (!text.empty())
                 (u.target == Target::Memo ? row.memo : row.keywords).push_back({text, i, &u});
             continue;
         }
         const auto t = static_cast<std::size_t>(u.target);
-        // Of several columns for one field the lowest rank that is not empty (="" is
-        // how a spreadsheet export writes an empty text).
-        auto blank = [](std::string_view s) {
-            while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-            return s.empty() || s == "=\"\"";
-        };
-        if (rank[t] >= 0 && (blank(text) || (u.rank >= rank[t] && !blank(row.field(u.target)))))
+        // Of several columns for one field the lowest rank that is not empty.
+        const bool taken = rank[t] >= 0 && !blank(row.field(u.target));
+        if (u.target == Target::none || (rank[t] >= 0 && blank(text)) ||
+            (taken && u.rank >= rank[t]))
             continue;
-        std::string_view value = text;
-        if (u.publisherFirst) {
-            const std::size_t end = std::min(value.find(" ("), value.find(','));
-            if (end != std::string_view::npos) value = value.substr(0, end);
-        }
-        row.field(u.target) = value;
+        row.field(u.target) = u.publisherFirst ? publisherOf(text) : text;
         row.column[t] = i;
         rank[t] = u.rank;
     }
