@@ -412,8 +412,9 @@ void RowChecker::isbn(const NamedRow& r, Checked& out) {
                          " hat seine führende Null verloren (wie es eine "
                          "Tabellenkalkulation tut) und wird " +
                          quoted(i.value) + ".");
-    // One too long for its field is refused, or cut, below.
-    if (i.verdict == Isbn::Verdict::invalid && i.value.size() <= model::maxISBN)
+    // One too long for its field is refused, or cut, below. The catalogue's own ISBNs
+    // come back as they were typed into it, whatever they hold: that is no news.
+    if (i.verdict == Isbn::Verdict::invalid && i.value.size() <= model::maxISBN && !own_)
         warning(col, quoted(utf8(r.isbn)) +
                          " ist keine ISBN-10 oder ISBN-13 mit stimmender Prüfziffer und wird so "
                          "übernommen.");

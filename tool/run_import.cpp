@@ -126,8 +126,11 @@ int showDryRun(const tool::ImportPlan& plan) {
 
 // Tells the plan's notes, warnings and errors; 0 when the rows can be written.
 int checkPlan(const Args& a, const tool::ImportPlan& plan, bool numberMemos) {
-    for (const std::string& n : plan.notes) std::fprintf(stderr, "Hinweis: %s\n", n.c_str());
-    for (const std::string& w : plan.warnings) warn(w);
+    // In one write: standard error is not buffered, and a large table may warn often.
+    std::string told;
+    for (const std::string& n : plan.notes) told.append("Hinweis: ").append(n).append("\n");
+    for (const std::string& w : plan.warnings) told.append("Warnung: ").append(w).append("\n");
+    std::fwrite(told.data(), 1, told.size(), stderr);
     if (!plan.errors.empty()) {
         for (const std::string& e : plan.errors) std::fprintf(stderr, "%s\n", e.c_str());
         return fail(badRows,

@@ -493,6 +493,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "Warnung: Zeile 2, Spalte ISBN: „306406152“ hat seine führende Null verloren (wie "
                 "es eine Tabellenkalkulation tut) und wird „0306406152“.\n",
                 exportHeader + "T,N,,,,,,,,0306406152,,,0\n"},
+        Reading{"WrongCheckDigitFromAList",
+                "Titel;Autor;ISBN\nT;N;3-596-29433-8\n",
+                {},
+                0,
+                "Warnung: Zeile 2, Spalte ISBN: „3-596-29433-8“ ist keine ISBN-10 oder ISBN-13 mit "
+                "stimmender Prüfziffer und wird so übernommen.\n",
+                exportHeader + "T,N,,,,,,,,3-596-29433-8,,,0\n"},
+        // The catalogue's own ISBNs come back as they were typed, without a word.
+        Reading{"WrongCheckDigitInTheExport",
+                exportHeader + "T,N,,,,,,,,3-596-29433-8,,,0\n",
+                {},
+                0,
+                "",
+                exportHeader + "T,N,,,,,,,,3-596-29433-8,,,0\n"},
         Reading{"ImpossibleDate",
                 exportHeader + "T,N,,,,,,,,,31.02.26,,0\n",
                 {},
