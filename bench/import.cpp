@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -34,8 +35,9 @@ const std::string& exportedCsv(std::size_t n) {
     return made[n] = csv;
 }
 
-// Runs the program like runTimed and gives its seconds and its peak resident bytes.
-double runMeasured(const std::vector<std::string>& args, const std::string& in, long& peak) {
+// Runs the program with its standard input from in and gives its seconds and its
+// peak resident bytes.
+double spawnMeasured(const std::vector<std::string>& args, const std::string& in, long& peak) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
@@ -54,6 +56,33 @@ double runMeasured(const std::vector<std::string>& args, const std::string& in, 
     const double t = std::chrono::duration<double>(Clock::now() - t0).count();
     peak = usage.ru_maxrss * 1024L;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
+}
+
+// In a process of its own (`quillora_bench --measured IN PROGRAM ARGS...`): runs the
+// program and prints its seconds and its peak resident bytes. The peak a process is told of its
+// child counts the memory the child shared with it before its exec, so the child is started from
+// this small process rather than from the benchmark holding its catalogues.
+int measuredChild(int argc, char** argv) {
+    if (argc < 4) return 2;
+    long peak = 0;
+    const double t = spawnMeasured(std::vector<std::string>(argv + 3, argv + argc), argv[2], peak);
+    if (t < 0) return 1;
+    std::printf("%.9f %ld\n", t, peak);
+    return 0;
+}
+const ChildMode measuredMode("--measured", measuredChild);
+
+// Runs the program as runTimed does and gives its seconds (its own, without those of
+// the process that starts it) and its peak resident bytes.
+double runMeasured(const std::vector<std::string>& args, const std::string& in, long& peak) {
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string out = (dataDir() / "measured.out").string();
+    std::vector<std::string> call = {self, "--measured", in};
+    call.insert(call.end(), args.begin(), args.end());
+    double t = -1;
+    if (runTimed(call, "/dev/null", out) >= 0) std::ifstream(out) >> t >> peak;
+    fs::remove(out);
+    return t;
 }
 
 // The baseline: the CSV read into fresh memory, touched once, then a file of the
@@ -106,9 +135,10 @@ void BM_Import(benchmark::State& state) {
         readAndWrite(csv, 394 * (n + 1), plain);
         b.end();
         fs::remove(target);
-        s.begin();
-        if (runMeasured(import, in, peak) < 0) state.SkipWithError("quillora-tool import failed");
-        state.SetIterationTime(s.end());
+        const double t = runMeasured(import, in, peak);
+        if (t < 0) state.SkipWithError("quillora-tool import failed");
+        s.add(t > 0 ? t : 0);
+        state.SetIterationTime(t > 0 ? t : 0);
     }
     fs::remove(target);
     fs::remove(plain);
