@@ -72,8 +72,10 @@ std::string readAll(const std::string& path);
 
 // Runs a program with its standard input and output on files; its seconds, or -1 when
 // it could not be started or failed.
-double runTimed(const std::vector<std::string>& args, const std::string& in,
-                const std::string& out);
+// With peak, its peak resident bytes as well (which count what it shared with this
+// process before its exec).
+double runTimed(const std::vector<std::string>& args, const std::string& in, const std::string& out,
+                long* peak = nullptr);
 
 // ---- the open catalogue ---------------------------------------------------------------
 

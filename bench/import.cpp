@@ -4,9 +4,6 @@
 // catalogue's size; and its peak memory against 394 bytes per record.
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,8 +13,6 @@
 #include <vector>
 
 #include "bench/harness.h"
-
-extern char** environ;
 
 namespace bench {
 namespace {
@@ -35,29 +30,6 @@ const std::string& exportedCsv(std::size_t n) {
     return made[n] = csv;
 }
 
-// Runs the program with its standard input from in and gives its seconds and its
-// peak resident bytes.
-double spawnMeasured(const std::vector<std::string>& args, const std::string& in, long& peak) {
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto t0 = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (spawned != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-    peak = usage.ru_maxrss * 1024L;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
-}
-
 // In a process of its own (`quillora_bench --measured IN PROGRAM ARGS...`): runs the
 // program and prints its seconds and its peak resident bytes. The peak a process is told of its
 // child counts the memory the child shared with it before its exec, so the child is started from
@@ -65,7 +37,8 @@ double spawnMeasured(const std::vector<std::string>& args, const std::string& in
 int measuredChild(int argc, char** argv) {
     if (argc < 4) return 2;
     long peak = 0;
-    const double t = spawnMeasured(std::vector<std::string>(argv + 3, argv + argc), argv[2], peak);
+    const double t =
+        runTimed(std::vector<std::string>(argv + 3, argv + argc), argv[2], "/dev/null", &peak);
     if (t < 0) return 1;
     std::printf("%.9f %ld\n", t, peak);
     return 0;

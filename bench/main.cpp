@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,8 +119,8 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-double runTimed(const std::vector<std::string>& args, const std::string& in,
-                const std::string& out) {
+double runTimed(const std::vector<std::string>& args, const std::string& in, const std::string& out,
+                long* peak) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
@@ -133,7 +134,9 @@ double runTimed(const std::vector<std::string>& args, const std::string& in,
     posix_spawn_file_actions_destroy(&fa);
     if (spawned != 0) return -1;
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (peak != nullptr) *peak = usage.ru_maxrss * 1024L;
     const double t = std::chrono::duration<double>(Clock::now() - t0).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
 }
