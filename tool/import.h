@@ -6,6 +6,7 @@
 // fit its field, or named as a fault by its line and column) and build (the records
 // and memos, made only while no row is at fault). Nothing here writes a file.
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,6 +80,17 @@ struct ImportPlan {
 ImportPlan planImport(std::string_view data, const ImportOptions& options);
 // The same for rows that come from a sheet (text in UTF-8).
 ImportPlan planImport(RowSource& rows, const ImportOptions& options);
+
+// The rows of a sheet (readSheet), the first one its header.
+class SheetSource : public RowSource {
+  public:
+    explicit SheetSource(const std::vector<std::vector<QString>>& rows);
+    bool next(CsvRow& row) override;
+
+  private:
+    std::vector<std::vector<std::string>> rows_;
+    std::size_t next_ = 0;
+};
 
 // What the dry run shows (UTF-8): the format, the encoding and separator, what each
 // column becomes, every note, warning and error, and the first rows as they would be

@@ -21,6 +21,7 @@
 #include "tool/import.h"
 #include "tool/importer.h"
 #include "tool/memo_text.h"
+#include "tool/spreadsheet.h"
 
 namespace cli {
 
@@ -246,12 +247,19 @@ int runImport(const Args& a) {
     if (!dryRun && storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, a.files[1] + ": " + Fehlerauswertung(storage::fileExists));
 
-    tool::MappedInput input;
-    if (const int s = readInput(a.files[0], input); s != success) return s;
-    options.input = &input;
-    tool::ImportPlan plan = tool::planImport(input.data(), options);
-    // Everything the plan needs is its own now.
-    input.close();
+    tool::ImportPlan plan;
+    if (tool::sheetKindOf(a.files[0])) {
+        // A spreadsheet: its first sheet, cell by cell.
+        const tool::Sheet sheet = tool::readSheet(a.paths[0]);
+        if (!sheet.error.empty()) return fail(fileError, a.files[0] + ": " + sheet.error);
+        tool::SheetSource rows(sheet.rows);
+        plan = tool::planImport(rows, options);
+    } else {
+        tool::MappedInput input;
+        if (const int s = readInput(a.files[0], input); s != success) return s;
+        options.input = &input;
+        plan = tool::planImport(input.data(), options);
+    }
     if (dryRun) return showDryRun(plan);
     const std::string& newFile = a.files[1];
     if (const int s = checkPlan(a, plan, memoDir.has_value()); s != success) return s;

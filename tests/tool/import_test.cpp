@@ -566,3 +566,32 @@ TEST_F(Import, UnknownFormatAndBadMapAreWrongUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- spreadsheets --------------------------------------------------------------------------
+
+class SheetRoundTrip : public Import, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SheetRoundTrip, GivesTheCatalogueBackAsItWas) {
+    fixture::Fields book;
+    book.Titel = "Ein Buch";
+    book.Name = "Autor";
+    book.ISBN = "0306406152";
+    book.signatur = "001";
+    book.diskriptor[0] = "0012";
+    book.Abgdatum = "01.02.03";
+    catalogue("k.lit", {.passwort = tooltest::scrambled("geheim")}, {book});
+    const std::string sheet = std::string("k.") + GetParam();
+    const Result out = tool({"export", "--password-stdin", "--output", sheet, "k.lit"}, "geheim\n");
+    ASSERT_EQ(out.exit, 0) << out.err;
+    const Result in = tool({"import", "--password-stdin", sheet, "neu.lit"}, "geheim\n");
+    ASSERT_EQ(in.exit, 0) << in.err;
+    EXPECT_EQ(in.err, "");
+    EXPECT_EQ(exported("neu.lit").out, exported("k.lit").out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SheetRoundTrip, ::testing::Values("ods", "xlsx"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
