@@ -5,6 +5,7 @@
 // and hands it by reference to loading, saving, search, sort, print and memos.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/litrec.h"
 
@@ -29,6 +30,8 @@ struct Catalogue {
     // released through the operations below, so that whoever keeps an index into a
     // list can tell that it must build it anew.
     std::uint64_t listVersion = 0;
+    // The same for the record list alone: the hit list may change while it stays.
+    std::uint64_t recordsVersion = 0;
 
     // Something that must reach the disk has changed: closing asks to save it.
     void markChanged() { flag.filesaved = false; }
@@ -49,6 +52,22 @@ struct Catalogue {
     void appendRecord(plitrec r);
     // Empties both lists and gives the state and memodir the values of a fresh start.
     void reset();
+
+    // The record list as a vector, anfang first. After a sort the records lie scattered
+    // in memory in list order, and following the links costs a cache miss per record; a
+    // walk over the vector knows the next records in advance and reads them side by
+    // side. The links stay the catalogue's order (the file is written from them). Built
+    // anew from the links when the record list has changed since, unless the change was
+    // relinkInOrder.
+    const std::vector<plitrec>& recordsInOrder();
+    // Makes the records, in this order, the whole record list, and the vector that
+    // recordsInOrder gives from now on. Big lists are relinked on several threads.
+    void relinkInOrder(std::vector<plitrec> order);
+
+  private:
+    std::vector<plitrec> inOrder_;
+    std::uint64_t inOrderVersion_ = 0;
+    bool inOrderBuilt_ = false;
 };
 
 }  // namespace model

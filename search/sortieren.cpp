@@ -7,7 +7,9 @@
 #include <new>
 #include <vector>
 
+#include "model/parallel.h"
 #include "search/fold.h"
+#include "search/sorted_order.h"
 
 namespace search {
 
@@ -37,24 +39,6 @@ const Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium) 
 
 namespace {
 
-// One record with its folded key, the bytes after the key's NUL cleared: compared
-// byte by byte as unsigned characters, such keys order exactly as the texts do.
-struct Entry {
-    Titelarray key;
-    plitrec record;
-};
-
-Titelarray foldedKey(const Titelarray& key) {
-    Titelarray k = key;
-    // Every byte folded, then everything from the first NUL cleared.
-    fold(k);
-    if (void* nul = std::memchr(k.data(), '\0', k.size())) {
-        char* from = static_cast<char*>(nul);
-        std::memset(from, 0, static_cast<std::size_t>(k.data() + k.size() - from));
-    }
-    return k;
-}
-
 // Folded comparison straight on the records, for the sort that must do without memory.
 bool foldedGreater(const Titelarray& a, const Titelarray& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -66,47 +50,17 @@ bool foldedGreater(const Titelarray& a, const Titelarray& b) {
     return false;
 }
 
-// Makes the records, in this order, the whole record list.
-template <typename It, typename RecordOf>
-void relink(model::Catalogue& catalogue, It first, It last, RecordOf recordOf) {
-    plitrec before = nullptr;
-    catalogue.anfang = nullptr;
-    for (It it = first; it != last; ++it) {
-        plitrec p = recordOf(*it);
-        p->prev = before;
-        if (before == nullptr)
-            catalogue.anfang = p;
-        else
-            before->next = p;
-        before = p;
-    }
-    if (before != nullptr) before->next = nullptr;
-    catalogue.ende = before;
-}
-
 }  // namespace
 
-// Each record of the insertion sort goes in front of the first sorted record whose key
-// is not smaller, so the result is ascending, and records with equal keys stand in the
-// reverse of their old order. A stable sort of the list taken from its tail gives the
-// same: ascending, and among equal keys the order in which they were taken.
 void lstsortieren(model::Catalogue& catalogue) {
     if (catalogue.anfang == nullptr) return;
-    const std::uint16_t criterion = catalogue.flag.sortkriterium;
-    std::vector<Entry> entries;
     try {
-        entries.reserve(catalogue.flag.datensatzzahl);
-        for (plitrec p = catalogue.ende; p != nullptr; p = p->prev)
-            entries.push_back(Entry{foldedKey(sortKey(*p, criterion)), p});
+        const std::vector<plitrec>& list = catalogue.recordsInOrder();
+        catalogue.relinkInOrder(
+            sortedOrder(list, catalogue.flag.sortkriterium, model::workersFor(list.size())));
     } catch (const std::bad_alloc&) {
         sortListInPlace(catalogue);
-        return;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return std::memcmp(a.key.data(), b.key.data(), a.key.size()) < 0;
-    });
-    relink(catalogue, entries.begin(), entries.end(), [](const Entry& e) { return e.record; });
-    ++catalogue.listVersion;
 }
 
 void sortListInPlace(model::Catalogue& catalogue) {
@@ -170,6 +124,7 @@ void sortListInPlace(model::Catalogue& catalogue) {
     }
     catalogue.ende = before;
     ++catalogue.listVersion;
+    ++catalogue.recordsVersion;
 }
 
 void elementeinsortieren(model::Catalogue& catalogue, plitrec litrec) {

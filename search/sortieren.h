@@ -15,10 +15,10 @@ namespace search {
 const model::Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium);
 
 // Re-orders the whole record list by the current key, compared with A to Z folded to
-// lower case, in O(n log n) with each key folded once. The order is that of an
-// insertion sort that puts each record in front of the first already sorted record
-// whose key is not smaller: records with equal keys end up in the reverse of their
-// previous order, and sorting again restores it. Only links change.
+// lower case, in O(n log n), on several threads for a big catalogue (sortedOrder). The
+// order is that of an insertion sort that puts each record in front of the first
+// already sorted record whose key is not smaller: records with equal keys end up in the
+// reverse of their previous order, and sorting again restores it. Only links change.
 void lstsortieren(model::Catalogue& catalogue);
 
 // The same order without taking any memory, folding keys at each comparison: what

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "search/fold.h"
 
@@ -96,7 +97,21 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
     const std::string_view authorQuery = text(Name);
     const std::string_view descriptor1Query = text(Disk[1]);
     const std::string_view descriptor2Query = text(Disk[2]);
-    for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next) {
+    // The hits are listed as the window lists the records: from anfang, or from ende
+    // when the catalogue is shown the other way round. The records are read from the
+    // list's vector, some ahead of time, as they lie scattered in memory after a sort.
+    const std::vector<model::plitrec>& records = catalogue.recordsInOrder();
+    const std::size_t n = records.size();
+    const bool fromAnfang = catalogue.flag.sortabwaerts;
+    model::psuchrec last = nullptr;
+    constexpr std::size_t ahead = 8;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + ahead < n) {
+            const model::plitrec later = records[fromAnfang ? k + ahead : n - 1 - k - ahead];
+            __builtin_prefetch(later->Titel.data());
+            __builtin_prefetch(later->Name.data());
+        }
+        const model::plitrec p = records[fromAnfang ? k : n - 1 - k];
         const bool undated = text(p->Abgdatum).empty();
         // Each criterion is looked at only when given, and only as far as the
         // combination needs it: the answer is the same, the fields not asked about
@@ -116,7 +131,14 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
         } else if (Schluessel == overdue) {
             hit = !undated && fourDigitYear(dateNumber(p->Abgdatum), currentYear) <= abgdatum;
         }
-        if (hit) catalogue.sanfang = new model::tsuchrec{catalogue.sanfang, p};
+        if (hit) {
+            const model::psuchrec node = new model::tsuchrec{nullptr, p};
+            if (last == nullptr)
+                catalogue.sanfang = node;
+            else
+                last->next = node;
+            last = node;
+        }
     }
 }
 

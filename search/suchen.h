@@ -52,7 +52,8 @@ int centuryYear(int twoDigitYear, int currentYear);
 // key 3 finds the records whose return date is today or earlier, with abgdatum being
 // today as YYYYMMDD: a two-digit year counts in the century that puts it between 80
 // years before and 19 years after today's year. Any other key finds nothing. The hits
-// run in the reverse of the record-list order.
+// run in the order in which the window lists the records: from anfang when sortabwaerts
+// is set, otherwise from ende.
 void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
             suchdiskriptorarray Disk, std::int32_t abgdatum, std::uint16_t Schluessel);
 

@@ -84,18 +84,33 @@ const std::vector<plitrec>& tShowWindow::rows() {
     RowIndex& z = index_;
     const bool hits = catalogue.flag.suche_ein;
     const bool forward = catalogue.flag.sortabwaerts;
-    if (z.built && z.version == catalogue.listVersion && z.hits == hits && z.forward == forward &&
-        z.anfang == catalogue.anfang && z.ende == catalogue.ende && z.sanfang == catalogue.sanfang)
-        return z.records;
-    z.records.clear();
+    // The hit list changes with every search; the record list only with its own
+    // operations, so the full list in either direction outlives a search.
+    const std::uint64_t version = hits ? catalogue.listVersion : catalogue.recordsVersion;
+    const bool same = z.built && z.version == version && z.hits == hits && z.forward == forward &&
+                      z.anfang == catalogue.anfang && z.ende == catalogue.ende &&
+                      (!hits || z.sanfang == catalogue.sanfang);
     try {
+        // The full list from anfang is the record list's own vector, which the sort
+        // builds as it relinks: nothing to walk, nothing to copy.
+        if (!hits && forward) {
+            const std::vector<plitrec>& records = catalogue.recordsInOrder();
+            if (!same) {
+                z.records.clear();
+                z.records.shrink_to_fit();
+                remember(version, hits, forward);
+            }
+            return records;
+        }
+        if (same) return z.records;
+        z.records.clear();
         if (hits) {
+            // The nodes were made one after the other, so they lie close in memory.
             for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
                 z.records.push_back(h->pElement);
-        } else if (forward) {
-            for (plitrec p = catalogue.anfang; p != nullptr; p = p->next) z.records.push_back(p);
         } else {
-            for (plitrec p = catalogue.ende; p != nullptr; p = p->prev) z.records.push_back(p);
+            const std::vector<plitrec>& records = catalogue.recordsInOrder();
+            z.records.assign(records.rbegin(), records.rend());
         }
     } catch (const std::bad_alloc&) {
         // Without memory for the index the window shows no rows and takes no clicks
@@ -107,8 +122,14 @@ const std::vector<plitrec>& tShowWindow::rows() {
     }
     // A list that shrank a long way gives its memory back.
     if (z.records.capacity() > 2 * z.records.size() + 1024) z.records.shrink_to_fit();
+    remember(version, hits, forward);
+    return z.records;
+}
+
+void tShowWindow::remember(std::uint64_t version, bool hits, bool forward) {
+    RowIndex& z = index_;
     z.built = true;
-    z.version = catalogue.listVersion;
+    z.version = version;
     z.hits = hits;
     z.forward = forward;
     z.anfang = catalogue.anfang;
@@ -116,7 +137,6 @@ const std::vector<plitrec>& tShowWindow::rows() {
     z.sanfang = catalogue.sanfang;
     z.current = 0;
     z.missing = nullptr;
-    return z.records;
 }
 
 long tShowWindow::rowOf(plitrec record) {

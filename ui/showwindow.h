@@ -88,6 +88,8 @@ class tShowWindow : public platform::TWindow {
     const std::vector<model::plitrec>& rows();
     // The row of the record in the shown list, or -1.
     long rowOf(model::plitrec record);
+    // Notes which list the rows now show.
+    void remember(std::uint64_t version, bool hits, bool forward);
 
     struct RowIndex {
         std::vector<model::plitrec> records;

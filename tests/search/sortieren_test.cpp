@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/catalogue.h"
+#include "search/sorted_order.h"
 
 using namespace model;
 
@@ -185,7 +186,8 @@ void relink(Catalogue& catalogue, const std::vector<plitrec>& v) {
 
 // A key from few letters of every kind (upper and lower case, umlauts, a digit), so that
 // many records tie and case folding matters; some fill the whole field without a NUL,
-// some carry bytes after their NUL.
+// some carry bytes after their NUL, and some begin with a long common part, so that
+// they agree far into the key and tie or differ only at its end.
 template <std::size_t N>
 void randomKey(std::array<char, N>& a, std::mt19937& rng) {
     static constexpr char letters[] = {'A', 'a', 'B', 'b', '\xC4', '\xE4', 'z', '1'};
@@ -195,9 +197,24 @@ void randomKey(std::array<char, N>& a, std::mt19937& rng) {
         for (char& c : a) c = letters[rng() % 4];
         return;
     }
-    const std::size_t len = rng() % 4;
-    for (std::size_t i = 0; i < len; ++i) a[i] = letters[rng() % sizeof letters];
-    if (form == 1) a[len + 1] = letters[rng() % sizeof letters];
+    std::size_t len = 0;
+    if (form <= 4) {
+        // 15, 16, 17, 31, 32 or 47 common bytes, then the varying end.
+        static constexpr std::size_t common[] = {15, 16, 17, 31, 32, 47};
+        len = common[rng() % std::size(common)];
+        for (std::size_t i = 0; i < len; ++i) a[i] = i % 3 == 0 ? 'D' : 'e';
+    }
+    const std::size_t end = len + rng() % 4;
+    for (; len < end && len + 1 < N; ++len) a[len] = letters[rng() % sizeof letters];
+    if (form == 5 && len + 2 < N) a[len + 1] = letters[rng() % sizeof letters];
+}
+
+// The order worked out on several threads, the records then linked in it.
+template <unsigned threads>
+void sortOnThreads(Catalogue& catalogue) {
+    std::vector<plitrec> list;
+    for (plitrec p = catalogue.anfang; p != nullptr; p = p->next) list.push_back(p);
+    catalogue.relinkInOrder(search::sortedOrder(list, catalogue.flag.sortkriterium, threads));
 }
 
 struct RandomCase {
@@ -223,19 +240,22 @@ TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
             catalogue.appendRecord(r);
         }
         catalogue.flag.datensatzzahl = static_cast<std::uint32_t>(size);
-        for (auto sort : {&search::lstsortieren, &search::sortListInPlace}) {
-            const std::vector<plitrec> before = order(catalogue);
-            // Twice: the second sort starts from a sorted list, whose ties it turns round.
+        // Twice: the second sort starts from a sorted list, whose ties it turns round.
+        const std::vector<plitrec> before = order(catalogue);
+        std::vector<plitrec> expected[2];
+        for (auto& e : expected) {
+            insertionSortReference(catalogue);
+            e = order(catalogue);
+        }
+        for (auto sort : {&search::lstsortieren, &search::sortListInPlace, &sortOnThreads<2>,
+                          &sortOnThreads<7>}) {
+            relink(catalogue, before);
             for (int round = 0; round < 2; ++round) {
-                const std::vector<plitrec> start = order(catalogue);
-                insertionSortReference(catalogue);
-                const std::vector<plitrec> expected = order(catalogue);
-                relink(catalogue, start);
                 sort(catalogue);
-                ASSERT_EQ(order(catalogue), expected) << "size " << size << ", round " << round;
+                ASSERT_EQ(order(catalogue), expected[round])
+                    << "size " << size << ", round " << round;
                 marks();  // checks the links both ways
             }
-            relink(catalogue, before);
         }
     }
 }

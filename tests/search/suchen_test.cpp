@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"substring, A-Z folded",
              {{"Hoffmann", "x"}, {"Mannheim", "x"}, {"Mond", "x"}},
              {.titel = "mann"},
-             "Mannheim|Hoffmann"},
+             "Hoffmann|Mannheim"},
         Case{"umlauts keep their case",
              {{"\xDC"
                "ber die Zeit",
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
              {.disk1 = "lyr"},
              "A"},
         Case{"AND with a date", kKafka, {.titel = "s", .datum = "05.03.96"}, "Der Prozess"},
-        Case{"AND without a date", kKafka, {.titel = "s"}, "Das Schloss|Der Prozess"},
+        Case{"AND without a date", kKafka, {.titel = "s"}, "Der Prozess|Das Schloss"},
         Case{"AND needs every given criterion", kKafka, {.titel = "prozess", .name = "mann"}, ""},
         Case{"OR needs one",
              kKafka,
@@ -141,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"nothing given finds nothing (OR)", kKafka, {.schluessel = 2}, ""},
         Case{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = 0}, ""},
         Case{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = 4}, ""},
-        Case{"hits run in reverse", {{"A", "x"}, {"B", "x"}, {"C", "x"}}, {.name = "x"}, "C|B|A"}),
+        Case{"hits run in list order",
+             {{"A", "x"}, {"B", "x"}, {"C", "x"}},
+             {.name = "x"},
+             "A|B|C"}),
     testnames::by(&Case::what));
 
 TEST(DateNumber, PositionsAndConversion) {
@@ -167,6 +170,18 @@ struct OverdueCase {
     int year, month, day;
     bool hits;
 };
+
+// The hits are listed as the window lists the records: from ende when the catalogue is
+// shown the other way round.
+TEST_F(Search, HitsRunInTheDirectionTheCatalogueIsShown) {
+    for (const bool fromAnfang : {true, false}) {
+        catalogue.releaseRecords();
+        fillList({{"A", "x"}, {"B", "y"}, {"C", "x"}});
+        catalogue.flag.sortabwaerts = fromAnfang;
+        runSearch({.name = "x"});
+        EXPECT_EQ(hits(), fromAnfang ? "A|C" : "C|A");
+    }
+}
 
 class OverdueSearch : public Search, public ::testing::WithParamInterface<OverdueCase> {};
 

@@ -50,16 +50,16 @@ const std::string second = "Zweiter | Autor | Anna | 02.01.00 | \n";
 TEST_F(Overdue, FindsWhatTheProgramFindsOnThatDayAcrossTheCentury) {
     // A two-digit year lies between 80 years before and 19 years after the day's
     // year: in 1999 and 2000 the 26 of "15.06.26" is 1926, in 2026 it is 2026. The
-    // hits come last record first, as the program shows them.
+    // hits come in the catalogue's order, as the program lists them.
     struct Case {
         const char* date;
         std::string out;
     } const cases[] = {
         {"30.12.1999", summer},
-        {"31.12.1999", summer + newYearsEve},
-        {"01.01.2000", summer + newYear + newYearsEve},
-        {"14.06.2026", second + newYear + newYearsEve},
-        {"15.06.2026", second + summer + newYear + newYearsEve},
+        {"31.12.1999", newYearsEve + summer},
+        {"01.01.2000", newYearsEve + newYear + summer},
+        {"14.06.2026", newYearsEve + newYear + second},
+        {"15.06.2026", newYearsEve + newYear + summer + second},
     };
     for (const auto& c : cases) {
         const Result r = overdue({"--date", c.date, "k.lit"});
@@ -89,9 +89,9 @@ TEST_F(Overdue, CsvGivesTheExportsFormat) {
     EXPECT_EQ(r.out,
               "Titel;Name;Vorname;Verlag;Diskriptor 1;Diskriptor 2;Diskriptor 3;Diskriptor 4;"
               "Diskriptor 5;ISBN;Abgabedatum;Signatur;Memo-Nr\n"
-              "Sommer;Autor;Anna;;;;;;;;15.06.26;;0\n"
+              "Silvester;Autor;Anna;;;;;;;;31.12.99;S 1;0\n"
               "Neujahr;Autor;Anna;;;;;;;;01.01.00;;0\n"
-              "Silvester;Autor;Anna;;;;;;;;31.12.99;S 1;0\n");
+              "Sommer;Autor;Anna;;;;;;;;15.06.26;;0\n");
 }
 
 TEST_F(Overdue, TodayByDefault) {
@@ -131,10 +131,10 @@ TEST_F(Overdue, MemosFollowTheirBookIndented) {
     write("memos/1.lit", memo);
     const Result r = overdue({"--with-memos", "--date", "01.01.2000", "memo.lit"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.out, heading("01.01.2000") + "Neujahr | Autor | Anna | 01.01.00 | \n" +
-                         "Silvester | Autor | Anna | 31.12.99 | \n"
+    EXPECT_EQ(r.out, heading("01.01.2000") + "Silvester | Autor | Anna | 31.12.99 | \n" +
                          "    Zweimal verlängert\n"
-                         "    Mahnung geschickt\n");
+                         "    Mahnung geschickt\n"
+                         "Neujahr | Autor | Anna | 01.01.00 | \n");
     EXPECT_EQ(r.err,
               "Warnung: Eintrag „Neujahr“ (Autor), Memo 2 (./memos/2.lit): File not found; "
               "die Liste zeigt es nicht.\n");

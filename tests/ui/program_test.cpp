@@ -137,7 +137,7 @@ TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
     command(cm_suchen);
     EXPECT_TRUE(shown().flag.suche_ein);
     EXPECT_EQ(window()->Scroller->YPos, 0);  // the hits are in view
-    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "Mannheim");
     EXPECT_EQ(window()->Scroller->YRange, 2);
     EXPECT_TRUE(enabled(cm_alle_anzeigen));
     EXPECT_FALSE(enabled(cm_suchen));
@@ -146,7 +146,7 @@ TEST_F(Program, SearchWithAndWithoutHitsThenShowAll) {
     EXPECT_FALSE(shown().flag.suche_ein);
     EXPECT_EQ(shown().sanfang, nullptr);
     EXPECT_EQ(window()->Scroller->YRange, 3);
-    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "Hoffmanns Erz\xE4hlungen");
+    EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "Mannheim");
     EXPECT_FALSE(enabled(cm_alle_anzeigen));
 }
 
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchInput{"der", "", "5.3.96", "", "", false, {"Der Prozess"}},  // no date
         SearchInput{"prozess", "hoffmann", "", "", "", false, {}},
         SearchInput{
-            "prozess", "hoffmann", "", "", "", true, {"Hoffmanns Erz\xE4hlungen", "Der Prozess"}},
+            "prozess", "hoffmann", "", "", "", true, {"Der Prozess", "Hoffmanns Erz\xE4hlungen"}},
         SearchInput{"", "", "", "rom", "man", false, {"Mannheim"}},
         SearchInput{"", "", "", "", "", true, {}}),
     [](const auto& info) {

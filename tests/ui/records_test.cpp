@@ -423,7 +423,7 @@ TEST_P(DeletingAHit, AlsoRemovesTheHit) {
         catalogue("b.lit", "",
                   {book("A", "x"), book("B", "y", "", "01.01.90"), book("C", "z", "", "02.01.90")}),
         "", GetParam().antwort);
-    ASSERT_EQ(hits(), (std::vector<std::string>{"C", "B"}));
+    ASSERT_EQ(hits(), (std::vector<std::string>{"B", "C"}));
     shown().flag.pAktiver_Datensatz = recordTitled("B");
     person
         .expectMessage("Wollen Sie den aktuellen Datensatz: 'B' wirklich löschen ?", "Löschen",
