@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/harness.h"
 #include "model/litrec.h"
@@ -145,11 +147,11 @@ int memoryChild(int argc, char** argv) {
     const auto open = [&](const char* path) {
         if (storage::datei_oeffnen(catalogue, path) != 0) std::exit(1);
         ui::tDateiUebergaberec rec;
-        rec.Passwortzgr = new model::Titelarray{};
+        rec.Passwortzgr = ui::newPasswordBuffer();
         rec.Datei = path;
         rec.MenueHandle = app->MainWindow->menu();
         auto* w = static_cast<ui::tShowWindow*>(platform::Application->MakeWindow(
-            new ui::tShowWindow(&frame, catalogue, frame.memos, rec)));
+            std::make_unique<ui::tShowWindow>(&frame, catalogue, frame.memos, std::move(rec))));
         catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
         w->accessibleRowCount();  // the rows as the window shows them
         return w;

@@ -176,13 +176,14 @@ ui::tShowWindow& ensureWindow(std::size_t n) {
     ensureLoaded(n);
     if (window != nullptr) return *window;
     ui::tDateiUebergaberec rec;
-    rec.Passwortzgr = new model::Titelarray{};
-    storage::passwort_verschluesseln(rec.Passwortzgr);
+    rec.Passwortzgr = ui::newPasswordBuffer();
+    storage::passwort_verschluesseln(rec.Passwortzgr.get());
     rec.Datei = catalogue(n);
     rec.MenueHandle = app->MainWindow->menu();
-    window = static_cast<ui::tShowWindow*>(platform::Application->MakeWindow(
-        new ui::tShowWindow(app->MainWindow.get(), books(),
-                            static_cast<ui::tlitwindow&>(*app->MainWindow).memos, rec)));
+    window = static_cast<ui::tShowWindow*>(
+        platform::Application->MakeWindow(std::make_unique<ui::tShowWindow>(
+            app->MainWindow.get(), books(), static_cast<ui::tlitwindow&>(*app->MainWindow).memos,
+            std::move(rec))));
     books().flag.pAktiver_Datensatz = books().anfang;
     return *window;
 }

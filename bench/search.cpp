@@ -66,8 +66,7 @@ void BM_Search(benchmark::State& state) {
         b.end();
         s.begin();
         if (q.overdue)
-            search::Suchen(books(), name, titel, disk, search::dayNumber(2026, 12, 22),
-                           search::overdue);
+            search::findOverdue(books(), search::dayNumber(2026, 12, 22));
         else
             search::Suchen(books(), name, titel, disk, 0, search::anyCriterion);
         state.SetIterationTime(s.end());

@@ -124,7 +124,7 @@ const std::string& TApplication::name() const {
 
 void TApplication::InitInstance() {
     InitMainWindow();
-    if (MainWindow == nullptr || MakeWindow(MainWindow.get()) == nullptr) return;
+    if (MainWindow == nullptr || makeWindow(MainWindow.get()) == nullptr) return;
     QWidget* w = MainWindow->widget();
     if (MainWindow->Attr.Style & WS_MAXIMIZE) {
         // Without a window manager (a bare X server) nobody maximizes the window for
@@ -161,7 +161,14 @@ void frameClosed() {
     if (runLoop != nullptr) runLoop->quit();
 }
 
-TWindow* TApplication::MakeWindow(TWindow* w) {
+TWindow* TApplication::MakeWindow(std::unique_ptr<TWindow> w) {
+    TWindow* made = makeWindow(w.get());
+    // Made, it belongs to its frame or, a window of its own, to its closing.
+    if (made != nullptr) static_cast<void>(w.release());
+    return made;
+}
+
+TWindow* TApplication::makeWindow(TWindow* w) {
     if (w == nullptr) return nullptr;
     if (auto* frame = dynamic_cast<TMDIWindow*>(w)) {
         makeFrame(frame);
@@ -183,7 +190,6 @@ TWindow* TApplication::MakeWindow(TWindow* w) {
         return w;
     }
     report(w->Parent, "Das Fenster kann nicht erstellt werden.");
-    delete w;
     return nullptr;
 }
 

@@ -257,11 +257,11 @@ class TApplication {
     virtual void InitMainWindow() = 0;
     virtual void Done() {}
     int Run();  // the message loop until the main window has closed
-    // Makes the screen element: for a window whose parent is the MDI frame an MDI child,
-    // which the frame then owns; after it has closed, it is destroyed once control is
-    // back in the event loop. nullptr after reporting when it cannot be made (the
-    // window object is released then).
-    TWindow* MakeWindow(TWindow* w);
+    // Makes the screen element of a window and takes it: for a window whose parent is
+    // the MDI frame an MDI child, which the frame then owns; after it has closed, it is
+    // destroyed once control is back in the event loop. The window made, or nullptr
+    // after reporting when it cannot be made (the window is released then).
+    TWindow* MakeWindow(std::unique_ptr<TWindow> w);
     int ExecDialog(std::unique_ptr<TDialog> d);  // runs modally, yields the end code, releases it
     void LoadAccelerators(std::string_view name);
     // Sends a command as a menu item or accelerator would: to the active child, then
@@ -271,6 +271,9 @@ class TApplication {
     const std::string& name() const;
 
   private:
+    // MakeWindow without taking the window: also the main window, which stays here.
+    TWindow* makeWindow(TWindow* w);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -142,4 +142,8 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
     }
 }
 
+void findOverdue(model::Catalogue& catalogue, std::int32_t today) {
+    Suchen(catalogue, {}, {}, {}, today, overdue);
+}
+
 }  // namespace search

@@ -57,4 +57,7 @@ int centuryYear(int twoDigitYear, int currentYear);
 void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
             suchdiskriptorarray Disk, std::int32_t abgdatum, std::uint16_t Schluessel);
 
+// The overdue search (key 3) on today, a dayNumber.
+void findOverdue(model::Catalogue& catalogue, std::int32_t today);
+
 }  // namespace search

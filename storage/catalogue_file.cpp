@@ -91,8 +91,7 @@ Code openAs(RecordFile& f1, const std::string& Datei, Access access) {
 
 }  // namespace
 
-Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
-                   model::Titelarray& Passwort, Access access) {
+Code readPasswordRecord(const std::string& Datei, PasswordRecord& pw, Access access) {
     RecordFile f1;
     Code code = openAs(f1, Datei, access);
     if (code != ok) return code;
@@ -100,16 +99,28 @@ Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
     code = f1.read(rec);
     f1.close();
     if (code != ok) return code;
-    PasswordRecord pw = passwordRecord(rec);
+    pw = passwordRecord(rec);
     wipe(rec.data(), rec.size());
-    Passwort = pw.Passwort;
-    wipe(pw.Passwort);
+    return ok;
+}
+
+void takeSettings(model::Catalogue& catalogue, const PasswordRecord& pw) {
     catalogue.memodir = pw.memodir;
     model::flagrec& s = catalogue.flag;
     s.datensatzzahl = pw.datensatzzahl;
     s.MaxMemoZahl = pw.MaxMemoZahl;
     s.sortkriterium = pw.sortkriterium;
     s.sortabwaerts = pw.sortabwaerts;
+}
+
+Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
+                   model::Titelarray& Passwort, Access access) {
+    PasswordRecord pw;
+    const Code code = readPasswordRecord(Datei, pw, access);
+    if (code != ok) return code;
+    Passwort = pw.Passwort;
+    wipe(pw.Passwort);
+    takeSettings(catalogue, pw);
     return ok;
 }
 

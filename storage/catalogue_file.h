@@ -9,6 +9,7 @@
 
 #include "model/catalogue.h"
 #include "storage/record_file.h"
+#include "storage/speicherrec.h"
 
 namespace storage {
 
@@ -26,9 +27,15 @@ Code Datei_oeffnen_Bearbeiten(RecordFile& f1, const std::string& datei);
 // user may read but not write, opens then).
 enum class Access { readWrite, readOnly };
 
-// Reads record 0: Passwort gets the stored (scrambled) password buffer, memodir the
-// memo directory, the catalogue state the stored count, memo counter and sort
-// settings. On failure nothing of that changes.
+// Reads record 0 into pw, its password scrambled as stored; the caller wipes it.
+Code readPasswordRecord(const std::string& Datei, PasswordRecord& pw,
+                        Access access = Access::readWrite);
+// What record 0 sets in the catalogue: its memo directory, and in the catalogue state
+// the stored count, memo counter and sort settings. Taken once the password matched.
+void takeSettings(model::Catalogue& catalogue, const PasswordRecord& pw);
+
+// Reads record 0: Passwort gets the stored (scrambled) password buffer, and the
+// catalogue takes its settings. On failure nothing of that changes.
 Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
                    model::Titelarray& Passwort, Access access = Access::readWrite);
 

@@ -68,4 +68,8 @@ void wipe(void* p, std::size_t n) {
     explicit_bzero(p, n);
 }
 
+bool samePassword(std::string_view typed, const model::Titelarray& plain) {
+    return typed.find('\0') == std::string_view::npos && typed == model::text(plain);
+}
+
 }  // namespace storage

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/litrec.h"
 
@@ -35,6 +36,15 @@ unsigned char passwordMask();
 // whole, and never beyond its 52 bytes.
 void passwort_verschluesseln(model::pTitelArray Passwort);
 void passwort_entschluesseln(model::pTitelArray Passwort);
+
+// The most characters a new password may have, wherever it is set. A stored one may
+// have one more: the whole room of the file's field.
+constexpr int maxPassword = 50;
+
+// True when typed (Windows-1252) is the plain password, compared as the password
+// dialog compares: byte for byte, case-sensitively, the stored text up to its NUL. No
+// one can type a NUL, so a text holding one is no password.
+bool samePassword(std::string_view typed, const model::Titelarray& plain);
 
 // Overwrites memory that held a plain password, in a way the compiler keeps.
 void wipe(void* p, std::size_t n);

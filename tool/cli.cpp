@@ -51,8 +51,7 @@ bool passwordMatches(std::string& typed, const model::Titelarray& stored) {
     storage::wipe(typed);
     bool equal = false;
     if (bytes) {
-        // No one can type a NUL into the dialog, so a text holding one is no password.
-        equal = bytes->find('\0') == std::string::npos && *bytes == model::text(plain);
+        equal = storage::samePassword(*bytes, plain);
         storage::wipe(*bytes);
     }
     storage::wipe(plain);
@@ -97,20 +96,21 @@ int openFailed(const std::string& file, storage::Code code, bool records = false
 int openCatalogue(const Args& a, Workspace& w) {
     const std::string& file = a.files[0];
     const std::string& path = a.paths[0];
-    model::Titelarray stored{};
-    storage::Code code =
-        storage::Passwortlesen(w.catalogue, path, stored, storage::Access::readOnly);
+    storage::PasswordRecord stored;
+    storage::Code code = storage::readPasswordRecord(path, stored, storage::Access::readOnly);
     if (code != storage::ok) return openFailed(file, code);
 
     std::optional<std::string> typed =
         a.isSet("password-stdin") ? tool::passwordFromStdin() : tool::passwordFromTerminal();
     if (!typed) {
-        storage::wipe(stored);
+        storage::wipe(stored.Passwort);
         return usageError(a, "Kein Terminal für die Passwortfrage; --password-stdin benutzen.");
     }
-    const bool matches = passwordMatches(*typed, stored);
-    storage::wipe(stored);
+    const bool matches = passwordMatches(*typed, stored.Passwort);
+    storage::wipe(stored.Passwort);
     if (!matches) return fail(wrongPassword, "Passwort stimmt nicht!");
+    // The settings of the password record count only for whoever knows the password.
+    storage::takeSettings(w.catalogue, stored);
 
     code = storage::datei_oeffnen(w.catalogue, path, storage::Access::readOnly);
     if (code != storage::ok) return openFailed(file, code, true);
@@ -134,13 +134,6 @@ std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status) {
     return f;
 }
 
-namespace {
-
-// The longest password there is: what the password dialog takes.
-constexpr std::size_t maxPassword = 50;
-
-}  // namespace
-
 // The new password: once from standard input, or twice on the terminal; 0 or the
 // status to end with when there is none that can be used.
 int newPassword(const Args& a, model::Titelarray& buffer) {
@@ -163,14 +156,16 @@ int newPassword(const Args& a, model::Titelarray& buffer) {
         return usageError(a, "Kein Terminal für die Passwortfrage; --password-stdin benutzen.");
     std::optional<std::string> bytes = model::utf8ToCp1252(*typed);
     storage::wipe(*typed);
-    bool typeable = bytes.has_value() && bytes->size() <= maxPassword;
+    bool typeable =
+        bytes.has_value() && bytes->size() <= static_cast<std::size_t>(storage::maxPassword);
     if (bytes)
         for (char c : *bytes)
             if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') typeable = false;
     if (!typeable) {
         if (bytes) storage::wipe(*bytes);
         return fail(wrongPassword,
-                    "Das Passwort ist nicht erlaubt: höchstens " + std::to_string(maxPassword) +
+                    "Das Passwort ist nicht erlaubt: höchstens " +
+                        std::to_string(storage::maxPassword) +
                         " Zeichen, die Windows-1252 kennt, und keine Steuerzeichen.");
     }
     model::setText(buffer, *bytes);

@@ -50,11 +50,7 @@ int checkOptions(const Args& a) {
 // with --sort date by return date, the earliest first (equal dates in that order).
 std::vector<const model::tlitrec*> overdueOn(model::Catalogue& catalogue, const QDate& day,
                                              bool byDate) {
-    model::Namearray name{};
-    model::Titelarray titel{};
-    search::suchdiskriptorarray disk;
-    search::Suchen(catalogue, name, titel, disk,
-                   search::dayNumber(day.year(), day.month(), day.day()), search::overdue);
+    search::findOverdue(catalogue, search::dayNumber(day.year(), day.month(), day.day()));
     std::vector<const model::tlitrec*> hits;
     for (model::psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
         hits.push_back(h->pElement);

@@ -63,9 +63,9 @@ tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> m
     showRecent(TMDIWindow::menu());
 }
 
-void tlitwindow::showCatalogue(const tDateiUebergaberec& rec) {
-    auto* window = new tShowWindow(this, catalogue, memos, rec);
-    ShowWindow = static_cast<tShowWindow*>(Application->MakeWindow(window));
+void tlitwindow::showCatalogue(tDateiUebergaberec rec) {
+    ShowWindow = static_cast<tShowWindow*>(Application->MakeWindow(
+        std::make_unique<tShowWindow>(this, catalogue, memos, std::move(rec))));
     if (ShowWindow == nullptr) {
         // The platform has reported it and released the window with its password.
         menue(menu(), keinfile_offen);
@@ -77,8 +77,8 @@ void tlitwindow::showCatalogue(const tDateiUebergaberec& rec) {
 
 void tlitwindow::mdifilenew() {
     tDateiUebergaberec rec;
-    rec.Passwortzgr = new model::Titelarray{};
-    storage::passwort_verschluesseln(rec.Passwortzgr);
+    rec.Passwortzgr = newPasswordBuffer();
+    storage::passwort_verschluesseln(rec.Passwortzgr.get());
     rec.Datei = "Noname.lit";
     rec.MenueHandle = menu();
     catalogue.memodir.fill('\0');
@@ -92,7 +92,7 @@ void tlitwindow::mdifilenew() {
     catalogue.flag.MaxMemoZahl = 0;
     catalogue.flag.suche_ein = false;
     menue(menu(), keinDatensatz_angelegt);
-    showCatalogue(rec);
+    showCatalogue(std::move(rec));
 }
 
 void tlitwindow::mdifileopen() {
@@ -120,54 +120,73 @@ void tlitwindow::zuletzt(int command) {
 }
 
 void tlitwindow::openFile(const std::string& Datei) {
-    tDateiUebergaberec rec;
-    rec.Passwortzgr = new model::Titelarray{};
-    rec.Datei = Datei;
-    auto stop = [&rec] { releasePassword(rec.Passwortzgr); };
-
-    // Taken before anything is read, and given up again on every way out but a window.
-    auto catalogueLock = std::make_unique<storage::CatalogueLock>();
-    storage::LockHolder holder;
-    const storage::CatalogueLock::Result locked = catalogueLock->tryLock(rec.Datei, &holder);
-    if (locked == storage::CatalogueLock::Result::heldByOther ||
-        locked == storage::CatalogueLock::Result::unusable) {
-        const std::string question = locked == storage::CatalogueLock::Result::heldByOther
-                                         ? lockedQuestion(holder)
-                                         : unusableLockQuestion(rec.Datei);
-        if (MessageBox(this, question, "Achtung", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
-            IDYES)
-            return stop();
-        catalogueLock.reset();  // opened all the same, without the lock
-    }
+    std::unique_ptr<storage::CatalogueLock> catalogueLock;
+    if (!lockCatalogue(Datei, catalogueLock)) return;
     // Before reading: a change made while loading counts as a change on disk.
-    const storage::FileStamp fileStamp = storage::stampOf(rec.Datei);
+    const storage::FileStamp fileStamp = storage::stampOf(Datei);
+    PasswordBuffer passwort = checkPassword(Datei);
+    if (passwort == nullptr || !loadCatalogue(Datei)) return;
+    offerOverdue();
 
-    model::Titelarray loaded{};
-    std::int16_t code = storage::Passwortlesen(catalogue, rec.Datei, loaded);
-    if (code != 0) {
+    tDateiUebergaberec rec;
+    rec.Passwortzgr = std::move(passwort);
+    rec.Datei = Datei;
+    rec.MenueHandle = menu();
+    showCatalogue(std::move(rec));
+    if (ShowWindow == nullptr) return;
+    ShowWindow->catalogueLock = std::move(catalogueLock);
+    ShowWindow->fileStamp = fileStamp;
+    catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
+    catalogue.flag.filesavedas = true;
+    catalogue.flag.filesaved = true;
+    rememberRecent(menu(), Datei);
+}
+
+bool tlitwindow::lockCatalogue(const std::string& Datei,
+                               std::unique_ptr<storage::CatalogueLock>& lock) {
+    lock = std::make_unique<storage::CatalogueLock>();
+    storage::LockHolder holder;
+    const storage::CatalogueLock::Result locked = lock->tryLock(Datei, &holder);
+    if (locked != storage::CatalogueLock::Result::heldByOther &&
+        locked != storage::CatalogueLock::Result::unusable)
+        return true;
+    lock.reset();  // opened all the same, if at all, without the lock
+    const std::string question = locked == storage::CatalogueLock::Result::heldByOther
+                                     ? lockedQuestion(holder)
+                                     : unusableLockQuestion(Datei);
+    return MessageBox(this, question, "Achtung", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
+}
+
+PasswordBuffer tlitwindow::checkPassword(const std::string& Datei) {
+    storage::PasswordRecord stored;
+    if (const std::int16_t code = storage::readPasswordRecord(Datei, stored); code != 0) {
         Fehlerausgabe(this, code);
-        return stop();
+        return nullptr;
     }
-    *rec.Passwortzgr = loaded;
-    auto dlg = std::make_unique<tzugangsdlg>(this, rec.Passwortzgr, Vergleich);
-    if (Application->ExecDialog(std::move(dlg)) != ids::id_Ok) return stop();
+    PasswordBuffer passwort = newPasswordBuffer(stored.Passwort);
+    storage::wipe(stored.Passwort);
+    auto dlg = std::make_unique<tzugangsdlg>(this, passwort.get(), Vergleich);
+    if (Application->ExecDialog(std::move(dlg)) != ids::id_Ok) return nullptr;
+    // The settings of the password record count only for whoever knows the password.
+    storage::takeSettings(catalogue, stored);
+    return passwort;
+}
 
-    code = storage::datei_oeffnen(catalogue, rec.Datei);
-    if (code != 0) {
+bool tlitwindow::loadCatalogue(const std::string& Datei) {
+    if (const std::int16_t code = storage::datei_oeffnen(catalogue, Datei); code != 0) {
         Fehlerausgabe(this, code);
         catalogue.releaseRecords();
-        return stop();
+        return false;
     }
     // Its memo folder is looked for beside it.
-    memos.setCatalogueFile(rec.Datei);
+    memos.setCatalogueFile(Datei);
+    return true;
+}
 
+void tlitwindow::offerOverdue() {
     const SystemDate today = GetSystemDate();
-    model::Namearray name{};
-    model::Titelarray titel{};
-    search::suchdiskriptorarray disk;
-    search::Suchen(catalogue, name, titel, disk,
-                   search::dayNumber(today.year, today.month, today.day), search::overdue);
-
+    search::findOverdue(catalogue, search::dayNumber(today.year, today.month, today.day));
     catalogue.flag.suche_ein = false;
     menue(menu(), keinDatensatz_angelegt);
     menue(menu(), datensatz_angelegt);
@@ -179,16 +198,6 @@ void tlitwindow::openFile(const std::string& Datei) {
         catalogue.flag.suche_ein = true;
         menue(menu(), sucheein);
     }
-
-    rec.MenueHandle = menu();
-    showCatalogue(rec);
-    if (ShowWindow == nullptr) return;
-    ShowWindow->catalogueLock = std::move(catalogueLock);
-    ShowWindow->fileStamp = fileStamp;
-    catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
-    catalogue.flag.filesavedas = true;
-    catalogue.flag.filesaved = true;
-    rememberRecent(menu(), rec.Datei);
 }
 
 void tlitwindow::info() {

@@ -28,7 +28,7 @@ class tlitwindow : public platform::TMDIWindow {
     void mdifilenew();
     void mdifileopen();
     // Open after the file has been chosen (in the file dialog or on the command line):
-    // password, loading, the overdue question and the window.
+    // lock, password, loading, the overdue question and the window.
     void openFile(const std::string& Datei);
     // A catalogue of the list of those opened last (command cm_zuletzt_1 to _4): opened
     // as Open does once the file is chosen; one that is gone leaves the list.
@@ -47,7 +47,21 @@ class tlitwindow : public platform::TMDIWindow {
   private:
     // Makes the catalogue window; when it cannot be made, nothing of the catalogue is
     // kept and New and Open are offered again.
-    void showCatalogue(const tDateiUebergaberec& rec);
+    void showCatalogue(tDateiUebergaberec rec);
+
+    // The steps of openFile. The lock beside the file, taken before anything is read:
+    // false when another holds it, or it cannot be used, and the user does not open
+    // the file all the same (lock is then nil, as it is when the file is opened
+    // without it).
+    bool lockCatalogue(const std::string& Datei, std::unique_ptr<storage::CatalogueLock>& lock);
+    // The password record and the password dialog: the buffer with the stored
+    // password once the user has typed it, and the catalogue takes the record's
+    // settings; nil (after a message, if any) otherwise.
+    PasswordBuffer checkPassword(const std::string& Datei);
+    // The records into the catalogue; false after a message when they cannot be read.
+    bool loadCatalogue(const std::string& Datei);
+    // The overdue search on today, and the question whether to show its hits.
+    void offerOverdue();
 };
 
 }  // namespace ui

@@ -23,7 +23,7 @@ void setItems(platform::HMENU m, std::initializer_list<std::pair<int, unsigned>>
 
 }  // namespace
 
-void menue(platform::HMENU menuh, int art) {
+void menue(platform::HMENU menuh, MenueSet art) {
     switch (art) {
         case keinfile_offen:
             setItems(menuh, {{cm_save, G},

@@ -19,6 +19,6 @@ enum MenueSet : std::uint8_t {
 // Enables or grays exactly the items of the situation, in its order, and leaves the
 // others as they are; then redraws the menu bar. A value outside 0 to 4 changes no
 // item but still redraws.
-void menue(platform::HMENU menuh, int art);
+void menue(platform::HMENU menuh, MenueSet art);
 
 }  // namespace ui

@@ -37,7 +37,7 @@ long hitCount(const model::Catalogue& catalogue) {
 }  // namespace
 
 tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::MemoFiles& memos,
-                         const tDateiUebergaberec& Dateirec)
+                         tDateiUebergaberec Dateirec)
     : TWindow(parent, Dateirec.Datei), catalogue(catalogue), memos(memos) {
     // Shown maximised, so that it takes the frame's client area whenever the frame
     // changes size, and its scroll bars and columns stay within reach.
@@ -46,9 +46,8 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
     catalogue.flag.Fileopen = true;
     menuh = Dateirec.MenueHandle;
-    pPasswort = Dateirec.Passwortzgr;
+    pPasswort = std::move(Dateirec.Passwortzgr);
     filename = Dateirec.Datei;
-    Memodir = Dateirec.Memodir;
     Bildschirmdrittel_3 = GetSystemMetrics(SM_CXSCREEN);
     Bildschirmdrittel_1 = Bildschirmdrittel_3 / 3;
     Bildschirmdrittel_2 = 2 * Bildschirmdrittel_1;
@@ -74,7 +73,6 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
 }
 
 tShowWindow::~tShowWindow() {
-    releasePassword(pPasswort);
     // The frame must not keep pointing at a window that is gone.
     if (auto* frame = dynamic_cast<tlitwindow*>(Parent); frame && frame->ShowWindow == this)
         frame->ShowWindow = nullptr;
@@ -283,20 +281,16 @@ void tShowWindow::speichern_unter() {
     // The password is typed into a copy: only a save that completes gives the catalogue
     // its new password. A failed one (the name exists, the disk is full) must not leave
     // the next Save writing a password the user never saw confirmed.
-    model::pTitelArray fresh = new model::Titelarray(*pPasswort);
-    if (Application->ExecDialog(std::make_unique<tzugangsdlg>(this, fresh, Eingabe)) !=
-        ids::id_Ok) {
-        releasePassword(fresh);
+    const PasswordBuffer fresh = newPasswordBuffer(*pPasswort);
+    if (Application->ExecDialog(std::make_unique<tzugangsdlg>(this, fresh.get(), Eingabe)) !=
+        ids::id_Ok)
         return;
-    }
     const std::int16_t code = storage::Datei_Speichern_unter(catalogue, name, *fresh);
     if (code != 0) {
-        releasePassword(fresh);
         Fehlerausgabe(this, code);
         return;
     }
     *pPasswort = *fresh;
-    releasePassword(fresh);
     // The catalogue is the new file from now on: its lock goes with it.
     auto newLock = std::make_unique<storage::CatalogueLock>();
     if (newLock->tryLock(name) == storage::CatalogueLock::Result::taken)
@@ -362,7 +356,7 @@ bool tShowWindow::CanClose() {
         // at one of them.
         catalogue.flag.pAktiver_Datensatz = nullptr;
         litrec = nullptr;
-        releasePassword(pPasswort);
+        pPasswort.reset();
         catalogueLock.reset();  // the catalogue is closed: others may have it
         catalogue.flag.Fileopen = false;
     }

@@ -13,14 +13,14 @@
 #include "model/catalogue.h"
 #include "platform/platform.h"
 #include "storage/sharing.h"
+#include "ui/zugang.h"
 
 namespace ui {
 
 // What the frame hands to a new catalogue window.
 struct tDateiUebergaberec {
-    model::pTitelArray Passwortzgr = nullptr;  // scrambled; the window takes ownership
-    std::string Datei;                         // file name, also the caption
-    model::Verlagarray Memodir{};
+    PasswordBuffer Passwortzgr;  // scrambled; the window takes it
+    std::string Datei;           // file name, also the caption
     platform::HMENU MenueHandle = nullptr;
 };
 
@@ -28,7 +28,7 @@ class tShowWindow : public platform::TWindow {
   public:
     // Shows catalogue, whose memo files are memos; both stay the caller's.
     tShowWindow(platform::TWindow* parent, model::Catalogue& catalogue, memo::MemoFiles& memos,
-                const tDateiUebergaberec& Dateirec);
+                tDateiUebergaberec Dateirec);
     ~tShowWindow() override;
 
     void Paint(platform::DC& dc, platform::PaintInfo& ps) override;
@@ -63,8 +63,7 @@ class tShowWindow : public platform::TWindow {
     memo::MemoFiles& memos;
     model::plitrec litrec = nullptr;
     std::string filename;
-    model::pTitelArray pPasswort = nullptr;
-    model::Verlagarray Memodir{};
+    PasswordBuffer pPasswort;  // scrambled
     platform::HMENU menuh = nullptr;
     int Bildschirmdrittel_1 = 0;
     int Bildschirmdrittel_2 = 0;

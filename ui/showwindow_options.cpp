@@ -10,7 +10,8 @@ namespace ui {
 // The dialog changes the memo directory and the password buffer in place; the window
 // has nothing more to do, whichever way it ended.
 void tShowWindow::options() {
-    platform::Application->ExecDialog(std::make_unique<tOptionsDlg>(this, catalogue, pPasswort));
+    platform::Application->ExecDialog(
+        std::make_unique<tOptionsDlg>(this, catalogue, pPasswort.get()));
 }
 
 }  // namespace ui

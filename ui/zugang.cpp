@@ -9,17 +9,19 @@
 
 namespace ui {
 
-void releasePassword(model::pTitelArray& p) {
-    if (p == nullptr) return;
+void WipePassword::operator()(model::Titelarray* p) const {
     storage::wipe(*p);
-    delete p;
-    p = nullptr;
+    std::default_delete<model::Titelarray>()(p);
+}
+
+PasswordBuffer newPasswordBuffer(const model::Titelarray& from) {
+    return PasswordBuffer(std::make_unique<model::Titelarray>(from).release());
 }
 
 tzugangsdlg::tzugangsdlg(platform::TWindow* eltern, model::pTitelArray filepasswort,
                          PasswortSet Ziel)
     : TDialog(eltern, "Zugang"),
-      EingabePasswort(new model::Titelarray{}),
+      EingabePasswort(newPasswordBuffer()),
       DateiPasswort(filepasswort),
       Ausfuehrung(Ziel),
       plain_(filepasswort) {}
@@ -30,7 +32,7 @@ tzugangsdlg::~tzugangsdlg() {
 
 void tzugangsdlg::finish() {
     plain_.close();
-    releasePassword(EingabePasswort);
+    EingabePasswort.reset();
 }
 
 void tzugangsdlg::SetupWindow() {
@@ -46,7 +48,7 @@ int tzugangsdlg::limit() const {
 void tzugangsdlg::Ok() {
     GetDlgItemText(ids::id_Passwort, EingabePasswort->data(), limit() + 1);
     if (Ausfuehrung == Vergleich) {
-        if (model::text(*EingabePasswort) != model::text(*DateiPasswort)) {
+        if (!storage::samePassword(model::text(*EingabePasswort), *DateiPasswort)) {
             platform::MessageBox(this, "Passwort stimmt nicht!", "Fehler",
                                  platform::MB_ICONSTOP | platform::MB_OK);
             return;

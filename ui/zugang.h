@@ -5,20 +5,30 @@
 // the dialog and plain only while the dialog runs.
 
 #include <cstdint>
+#include <memory>
 
 #include "model/litrec.h"
 #include "platform/platform.h"
+#include "storage/password.h"
 #include "ui/plainpassword.h"
 
 namespace ui {
 
 enum PasswortSet : std::uint8_t { Eingabe = 0, Vergleich = 1 };
 
-// The most characters a new password may have, wherever it is set.
-constexpr int maxPassword = 50;
+using storage::maxPassword;
 // The most a stored password can have: the whole room of the file's field. Files made
 // elsewhere may hold one that long, and it must still be possible to type it.
-constexpr int maxStoredPassword = 51;
+constexpr int maxStoredPassword = maxPassword + 1;
+
+// Overwrites a password buffer before it is released.
+struct WipePassword {
+    void operator()(model::Titelarray* p) const;
+};
+// A password buffer with its one owner: wiped and released when that lets it go.
+using PasswordBuffer = std::unique_ptr<model::Titelarray, WipePassword>;
+// A new buffer holding from (by default all NULs).
+PasswordBuffer newPasswordBuffer(const model::Titelarray& from = {});
 
 class tzugangsdlg : public platform::TDialog {
   public:
@@ -36,13 +46,10 @@ class tzugangsdlg : public platform::TDialog {
     // Characters the field takes: a stored password may be one longer than a new one.
     int limit() const;
 
-    model::pTitelArray EingabePasswort;
-    model::pTitelArray DateiPasswort;
+    PasswordBuffer EingabePasswort;
+    model::pTitelArray DateiPasswort;  // the caller's
     PasswortSet Ausfuehrung;
     PlainPassword plain_;  // the caller's buffer, plain while the dialog runs
 };
-
-// Overwrites a password buffer, then releases it.
-void releasePassword(model::pTitelArray& p);
 
 }  // namespace ui

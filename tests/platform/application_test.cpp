@@ -14,11 +14,11 @@
 #include <QTest>
 
 #include "platform/platform.h"
-#include "tests/platform/app.h"
 #include "platform/recording_dc.h"
 #include "platform/scripted_user.h"
 #include "platform/test_hooks.h"
 #include "resources/ids.h"
+#include "tests/platform/app.h"
 
 namespace platform {
 namespace {
@@ -45,7 +45,7 @@ class Frame : public ::testing::Test {
     Child* makeChild() {
         auto* c = new Child(frame, "Noname.lit");
         c->Attr.Style |= WS_VSCROLL;
-        return static_cast<Child*>(app.MakeWindow(c));
+        return static_cast<Child*>(app.MakeWindow(std::unique_ptr<TWindow>(c)));
     }
     App app;
     TMDIWindow* frame = nullptr;
@@ -96,7 +96,7 @@ TEST_F(Frame, MakeWindowMakesAnMdiChildWithItsScrollBarAndLabels) {
     auto* c = new Child(frame, "Noname.lit");
     c->Attr.Style |= WS_VSCROLL;
     new TStatic(c, ids::id_Spaltenkopf, "  Titel", 0, 1, 100, 16, 0);
-    ASSERT_EQ(app.MakeWindow(c), c);
+    ASSERT_EQ(app.MakeWindow(std::unique_ptr<TWindow>(c)), c);
     ASSERT_EQ(frame->children(), std::vector<TWindow*>{c});
     auto* area =
         qobject_cast<QMdiArea*>(qobject_cast<QMainWindow*>(frame->widget())->centralWidget());
@@ -161,7 +161,7 @@ TEST_F(Frame, AWindowThatCannotBeMadeIsReportedAndReleased) {
     person.expectMessage("Das Fenster kann nicht erstellt werden.", "Fehler", MB_OK | MB_ICONHAND);
     TWindow orphan(nullptr, "x");  // a parent that has no screen element
     const int before = Child::destroyed;
-    EXPECT_EQ(app.MakeWindow(new Child(&orphan, "y")), nullptr);
+    EXPECT_EQ(app.MakeWindow(std::make_unique<Child>(&orphan, "y")), nullptr);
     EXPECT_EQ(Child::destroyed, before + 1);
 }
 
@@ -217,7 +217,7 @@ class Rows : public Child {
 };
 
 TEST_F(Frame, PaintMovesTheOriginByTheScrollPosition) {
-    auto* r = static_cast<Rows*>(app.MakeWindow(new Rows(frame, "r")));
+    auto* r = static_cast<Rows*>(app.MakeWindow(std::make_unique<Rows>(frame, "r")));
     r->Scroller = std::make_unique<TScroller>(r, 1, 20, 0, 10);
     r->Scroller->ScrollTo(0, 1);  // row 40..60 now shows at 20..40
     const QImage before = testing::render(*r);

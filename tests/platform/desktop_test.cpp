@@ -17,9 +17,9 @@
 #include <fstream>
 
 #include "platform/platform.h"
-#include "tests/platform/app.h"
 #include "platform/recording_dc.h"
 #include "platform/test_hooks.h"
+#include "tests/platform/app.h"
 #include "tests/storage/fixture.h"
 
 namespace platform {
@@ -42,7 +42,8 @@ TEST(CloseBox, EveryClickAsksAgainAfterARefusal) {
     testing::ensureQtApp();
     App app;
     app.InitInstance();
-    auto* w = static_cast<Refusing*>(app.MakeWindow(new Refusing(app.MainWindow.get(), "a.lit")));
+    auto* w = static_cast<Refusing*>(
+        app.MakeWindow(std::make_unique<Refusing>(app.MainWindow.get(), "a.lit")));
     ASSERT_NE(w, nullptr);
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->widget()->parentWidget());
     ASSERT_NE(sub, nullptr);

@@ -45,7 +45,7 @@ TEST(X11, TheKeyboardWorksBeforeAnyClick) {
     auto* child = new TWindow(app.MainWindow.get(), "a.lit");
     std::vector<unsigned> keys;
     child->onMessage(WM_KEYDOWN, [&](const Message& m) { keys.push_back(m.wParam); });
-    ASSERT_EQ(app.MakeWindow(child), child);
+    ASSERT_EQ(app.MakeWindow(std::unique_ptr<TWindow>(child)), child);
     QTest::qWait(300);
     EXPECT_EQ(QApplication::focusWidget(), child->widget());
     press("Down");
@@ -62,7 +62,7 @@ TEST(X11WithWindowManager, TheCatalogueWindowFollowsTheFrame) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main, 5000));
     auto* child = new TWindow(app.MainWindow.get(), "/home/leser/k.lit");
     child->Attr.Style |= WS_MAXIMIZE | WS_VSCROLL | WS_HSCROLL;
-    ASSERT_EQ(app.MakeWindow(child), child);
+    ASSERT_EQ(app.MakeWindow(std::unique_ptr<TWindow>(child)), child);
     auto* area = qobject_cast<QMdiArea*>(main->centralWidget());
     auto* sub = qobject_cast<QMdiSubWindow*>(child->widget()->parentWidget());
     ASSERT_NE(sub, nullptr);

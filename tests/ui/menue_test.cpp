@@ -42,7 +42,7 @@ std::string menuState(platform::HMENU m) {
 
 struct Sequence {
     const char* what;
-    std::vector<int> calls;
+    std::vector<MenueSet> calls;
     // New Open Save SaveAs Print Exit | Create Change Delete Search Sort ShowAll | Options Info
     // | Close
     const char* expected;
@@ -53,7 +53,7 @@ class MenuStateSequences : public ::testing::TestWithParam<Sequence> {};
 TEST_P(MenuStateSequences, SetExactlyTheirItems) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
-    for (int art : GetParam().calls) menue(m.get(), art);
+    for (MenueSet art : GetParam().calls) menue(m.get(), art);
     EXPECT_EQ(menuState(m.get()), GetParam().expected) << GetParam().what;
 }
 
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
             {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, keinfile_offen},
             "EEGGGEGGGGGGGEG"},
         Sequence{"a value outside 0 to 4 changes nothing",
-                 {keinfile_offen, keinDatensatz_angelegt, 5, 255},
+                 {keinfile_offen, keinDatensatz_angelegt, MenueSet{5}, MenueSet{255}},
                  "GGGGGEEGGGGGEEE"}),
     testnames::by(&Sequence::what));
 
@@ -100,7 +100,7 @@ TEST(MenuStates, RedrawsTheMenuBarInEveryCase) {
     std::unique_ptr<platform::Menu> m(platform::LoadMenu("menu_1"));
     ASSERT_TRUE(m);
     const int before = platform::testing::redrawCount(*m);
-    for (int art : {0, 1, 2, 3, 4, 5, 200}) menue(m.get(), art);
+    for (int art : {0, 1, 2, 3, 4, 5, 200}) menue(m.get(), static_cast<MenueSet>(art));
     EXPECT_EQ(platform::testing::redrawCount(*m), before + 7);
 }
 
