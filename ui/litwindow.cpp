@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "model/cp1252.h"
+#include "platform/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "search/suchen.h"
 #include "storage/catalogue_file.h"
 #include "storage/password.h"
 #include "storage/sharing.h"
-#include "ui/fehlerausgabe.h"
 #include "ui/menue.h"
 #include "ui/recent.h"
 #include "ui/text.h"

@@ -6,11 +6,11 @@
 #include <new>
 #include <utility>
 
+#include "platform/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "search/suchendlg.h"
 #include "storage/atomic_file.h"
 #include "storage/catalogue_file.h"
-#include "ui/fehlerausgabe.h"
 #include "ui/litwindow.h"
 #include "ui/menue.h"
 #include "ui/recent.h"

@@ -19,6 +19,10 @@ using namespace platform;
 
 namespace {
 
+// Deleting a record has always set the horizontal scroll range to 20 columns (where
+// creating one leaves it at 0); kept, so that the window scrolls as it always has.
+constexpr int columnsAfterDelete = 20;
+
 // Releases every hit node that points at the record, so that none is left pointing at
 // it once it is gone.
 void removeHit(model::Catalogue& catalogue, plitrec r) {
@@ -102,7 +106,7 @@ void tShowWindow::datensatz_loeschen() {
     if (litrec == current) litrec = nullptr;
     catalogue.removeelement(current, true);
     if (catalogue.flag.datensatzzahl > 0) --catalogue.flag.datensatzzahl;
-    Scroller->SetRange(20, catalogue.flag.datensatzzahl);
+    Scroller->SetRange(columnsAfterDelete, catalogue.flag.datensatzzahl);
     if (catalogue.flag.datensatzzahl == 0) menue(menuh, keinDatensatz_angelegt);
     catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
     InvalidateRect(true);
