@@ -78,7 +78,7 @@ std::int64_t dueDay(const model::Abgdatumarray& datum, int currentYear) {
 }
 
 void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
-            suchdiskriptorarray Disk, std::int32_t abgdatum, std::uint16_t Schluessel) {
+            suchdiskriptorarray Disk, std::int32_t abgdatum, SearchKey Schluessel) {
     catalogue.releaseHits();
     fold(Name);
     fold(Titel);

@@ -19,10 +19,10 @@ struct suchdiskriptorarray {
     }
 };
 
-// Combination keys.
-constexpr std::uint16_t allCriteria = 1;
-constexpr std::uint16_t anyCriterion = 2;
-constexpr std::uint16_t overdue = 3;
+// How the criteria combine: the keys 1, 2 and 3 of the search. Any other value finds
+// nothing.
+enum class SearchKey : std::uint16_t { allCriteria = 1, anyCriterion = 2, overdue = 3 };
+using enum SearchKey;
 
 // The date number of a return date DD.MM.YY: the characters at positions 6, 7, 3, 4,
 // 0, 1 read as a signed integer (YYMMDD); 0 when they do not convert.
@@ -55,7 +55,7 @@ int centuryYear(int twoDigitYear, int currentYear);
 // run in the order in which the window lists the records: from anfang when sortabwaerts
 // is set, otherwise from ende.
 void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
-            suchdiskriptorarray Disk, std::int32_t abgdatum, std::uint16_t Schluessel);
+            suchdiskriptorarray Disk, std::int32_t abgdatum, SearchKey Schluessel);
 
 // The overdue search (key 3) on today, a dayNumber.
 void findOverdue(model::Catalogue& catalogue, std::int32_t today);

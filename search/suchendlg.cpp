@@ -35,7 +35,7 @@ void tSuchenDlg::Ok() {
     GetDlgItemText(id_suchdiskriptor2, disk[2].data(), model::maxDiskriptor);
     GetDlgItemText(id_suchAbgdatum, datum.data(), model::maxAbgabeDatum);
     const std::int32_t number = dateNumber(datum);
-    const std::uint16_t schluessel = IsDlgButtonChecked(id_und) == 1 ? allCriteria : anyCriterion;
+    const SearchKey schluessel = IsDlgButtonChecked(id_und) == 1 ? allCriteria : anyCriterion;
     Suchen(catalogue, name, titel, disk, number, schluessel);
     EndDlg(id_Ok);
 }

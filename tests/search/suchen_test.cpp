@@ -28,7 +28,7 @@ struct Query {
     const char* datum = "";  // as typed into the search dialog
     const char* disk1 = "";
     const char* disk2 = "";
-    std::uint16_t schluessel = 1;
+    search::SearchKey schluessel = search::allCriteria;
 };
 
 struct Case {
@@ -126,21 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AND needs every given criterion", kKafka, {.titel = "prozess", .name = "mann"}, ""},
         Case{"OR needs one",
              kKafka,
-             {.titel = "prozess", .name = "mann", .schluessel = 2},
+             {.titel = "prozess", .name = "mann", .schluessel = search::anyCriterion},
              "Der Prozess"},
         Case{"a date of another form is no date",
              kKafka,
              {.titel = "der", .datum = "5.3.96"},
              "Der Prozess"},
-        Case{"OR with a date alone", kKafka, {.datum = "06.03.96", .schluessel = 2}, "Das Schloss"},
+        Case{"OR with a date alone",
+             kKafka,
+             {.datum = "06.03.96", .schluessel = search::anyCriterion},
+             "Das Schloss"},
         Case{"a record without a return date never matches a date",
              {{"Ohne", "x"}, {"Mit", "x", "05.03.96"}},
              {.datum = "05.03.96"},
              "Mit"},
         Case{"nothing given finds nothing (AND)", kKafka, {}, ""},
-        Case{"nothing given finds nothing (OR)", kKafka, {.schluessel = 2}, ""},
-        Case{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = 0}, ""},
-        Case{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = 4}, ""},
+        Case{"nothing given finds nothing (OR)", kKafka, {.schluessel = search::anyCriterion}, ""},
+        Case{"key 0 finds nothing", kKafka, {.titel = "d", .schluessel = search::SearchKey{0}}, ""},
+        Case{"key 4 finds nothing", kKafka, {.titel = "d", .schluessel = search::SearchKey{4}}, ""},
         Case{"hits run in list order",
              {{"A", "x"}, {"B", "x"}, {"C", "x"}},
              {.name = "x"},
@@ -230,7 +233,7 @@ TEST_F(Search, TheQueryStaysUnchanged) {
     setText(titel, "ABC");
     Namearray name{};
     search::suchdiskriptorarray disk;
-    Suchen(catalogue, name, titel, disk, 0, 1);
+    Suchen(catalogue, name, titel, disk, 0, search::allCriteria);
     EXPECT_EQ(text(titel), "ABC");
     EXPECT_EQ(text(catalogue.anfang->Titel), "Abc");
     EXPECT_EQ(hits(), "Abc");
