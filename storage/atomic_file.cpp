@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,131 @@ std::string backupName(const std::string& path) {
     return path + "~";
 }
 
+// ---- saving in place ---------------------------------------------------------------
+
+std::string journalFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/quillora";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.local/state/quillora";
+}
+
+namespace {
+
+// Copies the whole of in to out at the same offsets; false on any failure.
+bool copyAll(FileSystem& fs, int in, int out) {
+    constexpr std::size_t chunk = 1 << 16;
+    const auto buf = std::make_unique<char[]>(chunk);
+    for (off_t at = 0;;) {
+        const ssize_t n = retry([&] { return fs.pread(in, buf.get(), chunk, at); });
+        if (n == 0) return true;
+        if (n < 0) return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = retry([&] {
+                return fs.pwrite(out, buf.get() + done, static_cast<std::size_t>(n - done),
+                                 at + done);
+            });
+            if (w <= 0) return false;
+            done += w;
+        }
+        at += n;
+    }
+}
+
+// Each level of a folder, made where missing, for this user only.
+void makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) return;
+    }
+}
+
+// A whole, synced copy of from as the new file to; no file when it fails.
+Code copyInto(FileSystem& fs, const std::string& from, const std::string& to) {
+    const int in = fs.open(from, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (in < 0) return openCode(errno, from);
+    const int out = fs.open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    Code code = out >= 0 ? ok : openCode(errno, to);
+    if (out >= 0) {
+        const bool whole = copyAll(fs, in, out) && fs.fsync(out) == 0;
+        code = fs.close(out) == 0 && whole ? ok : writeError;
+        if (code != ok) fs.unlink(to);
+    }
+    fs.close(in);
+    return code;
+}
+
+std::string journalPrefix(const struct stat& st) {
+    return std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + "-";
+}
+
+}  // namespace
+
+// The journal's content written over the file again, cut to its length and synced.
+bool putBack(const std::string& journal, const std::string& file) {
+    FileSystem& fs = fileSystem();
+    const int in = fs.open(journal, O_RDONLY | O_CLOEXEC, 0);
+    if (in < 0) return false;
+    const int out = fs.open(file, O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    struct stat st {};
+    bool done = out >= 0 && fs.fstat(in, st) == 0 && copyAll(fs, in, out) &&
+                retry([&] { return fs.ftruncate(out, st.st_size); }) == 0 && fs.fsync(out) == 0;
+    if (out >= 0) done = fs.close(out) == 0 && done;
+    fs.close(in);
+    return done;
+}
+
+bool recoverInterruptedSave(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const std::string folder = journalFolder(), prefix = journalPrefix(st);
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) return false;
+    bool recovered = false;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const bool whole = name.ends_with(".journal");
+        if (!name.starts_with(prefix) || !(whole || name.ends_with(".journal.part"))) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
+        // A save that still runs is still writing its file.
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const std::string journal = folder + "/" + name;
+        // A journal that was never finished was taken before the file was touched.
+        if (!whole) {
+            fileSystem().unlink(journal);
+            continue;
+        }
+        if (putBack(journal, path)) {
+            fileSystem().unlink(journal);
+            recovered = true;
+        }
+    }
+    ::closedir(d);
+    return recovered;
+}
+
+Code AtomicFile::beginInPlace(RecordFile& file, const struct stat& old) {
+    const std::string folder = journalFolder();
+    makeFolders(folder);
+    journal_ = folder + "/" + journalPrefix(old) + std::to_string(::getpid()) + ".journal";
+    // Whole under its name or not there: a journal half-written is never put back.
+    const std::string part = journal_ + ".part";
+    FileSystem& fs = fileSystem();
+    fs.unlink(part);
+    Code code = copyInto(fs, target_, part);
+    if (code == ok) code = renameOver(part, journal_);
+    if (code == ok) code = syncDirectory(folder);
+    if (code == ok) code = file.openExisting(target_);
+    if (code != ok) {
+        fs.unlink(part);
+        fs.unlink(journal_);
+        journal_.clear();
+        return code;
+    }
+    file_ = &file;
+    return ok;
+}
+
 // ---- beginning a save --------------------------------------------------------------
 
 Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, bool backup) {
@@ -87,7 +214,14 @@ Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, b
 
     removeDeadTemps(dir_);
     oldMode_ = old.st_mode & 07777;
-    if (Code code = createTemp(file); code != ok) return code;
+    // A file of several names keeps showing the same content under all of them only
+    // when it is rewritten in place.
+    if (hasOld_ && old.st_nlink > 1) return beginInPlace(file, old);
+    if (Code code = createTemp(file); code != ok) {
+        // A folder that takes no new file, beside a file that may be written.
+        if (code == accessDenied && hasOld_) return beginInPlace(file, old);
+        return code;
+    }
     file_ = &file;
     if (hasOld_) takeOverOwnerAndMode(file.fd(), old);
     return ok;
@@ -142,6 +276,10 @@ void AtomicFile::takeOverOwnerAndMode(int fd, const struct stat& old) {
 void AtomicFile::abandon() {
     if (file_ != nullptr) file_->discard();
     file_ = nullptr;
+    // What was written in place goes: the journal's content is put back. A journal that
+    // cannot be put back stays for the next open.
+    if (!journal_.empty() && putBack(journal_, target_)) fileSystem().unlink(journal_);
+    journal_.clear();
     if (!temp_.empty()) fileSystem().unlink(temp_);
     temp_.clear();
     dropKept();
@@ -173,30 +311,6 @@ Code AtomicFile::keepByLink() {
     if (code != ok) kept_.clear();
     return code;
 }
-
-namespace {
-
-// Copies the whole of in to out at the same offsets; false on any failure.
-bool copyAll(FileSystem& fs, int in, int out) {
-    constexpr std::size_t chunk = 1 << 16;
-    const auto buf = std::make_unique<char[]>(chunk);
-    for (off_t at = 0;;) {
-        const ssize_t n = retry([&] { return fs.pread(in, buf.get(), chunk, at); });
-        if (n == 0) return true;
-        if (n < 0) return false;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = retry([&] {
-                return fs.pwrite(out, buf.get() + done, static_cast<std::size_t>(n - done),
-                                 at + done);
-            });
-            if (w <= 0) return false;
-            done += w;
-        }
-        at += n;
-    }
-}
-
-}  // namespace
 
 // The copy is written under a temporary name and takes the kept name only once it is
 // whole and synced: a kept copy is always the whole of the file it was taken of.
@@ -241,7 +355,27 @@ Code AtomicFile::commit() {
         abandon();
         return code;
     }
+    if (!journal_.empty()) return commitInPlace();
     return kind_ == Kind::onlyNew ? commitNew() : commitReplacing();
+}
+
+// The new content is synced; what is left of the old beyond its end goes, and once
+// that is on the disk too, so does the journal.
+Code AtomicFile::commitInPlace() {
+    FileSystem& fs = fileSystem();
+    const auto end = static_cast<off_t>(file_->position());
+    Code code = retry([&] { return fs.ftruncate(file_->fd(), end); }) == 0 ? ok : writeError;
+    if (code == ok) code = file_->sync();
+    if (code == ok) code = file_->close();
+    if (code != ok) {
+        abandon();
+        return code;
+    }
+    file_ = nullptr;
+    fs.unlink(journal_);
+    journal_.clear();
+    (void)syncDirectory(journalFolder());
+    return ok;
 }
 
 Code AtomicFile::finishWriting() {

@@ -11,6 +11,13 @@
 // tempName's form, and the next save or open in that folder removes what a dead
 // run left (removeDeadTemps).
 //
+// A file that the folder cannot take a temporary file beside (a writable catalogue in
+// a folder the user may not write), or that has more than one name, is rewritten in
+// place instead: its old content is first copied into a journal (journalFolder),
+// synced, and the journal goes only once the new content is whole and synced. A save
+// that fails puts the journal back; one that died is put back by the next open
+// (recoverInterruptedSave). No backup is made then.
+//
 // The file replaced is never given up before its content is safe under a second name
 // of keptName's form (a hard link, or a copy where the file system has none), synced
 // to the disk. A save that succeeds turns that name into the backup, or removes it;
@@ -37,6 +44,15 @@ Code trustedTarget(const std::string& name, std::string& target);
 
 // The backup of a replaced file: its name with "~" appended.
 std::string backupName(const std::string& path);
+
+// Where a save in place keeps the old content until the new is whole:
+// $XDG_STATE_HOME/quillora, by default ~/.local/state/quillora.
+std::string journalFolder();
+// Puts back the content of path that a save in place, which died on the way, kept in
+// its journal; nothing when there is none. True when something was put back.
+bool recoverInterruptedSave(const std::string& path);
+// Writes the content of journal over file, cut to the journal's length and synced.
+bool putBack(const std::string& journal, const std::string& file);
 
 class AtomicFile {
   public:
@@ -78,6 +94,8 @@ class AtomicFile {
 
   private:
     Code lookAtOld(struct stat& old);
+    Code beginInPlace(RecordFile& file, const struct stat& old);
+    Code commitInPlace();
     Code createTemp(RecordFile& file);
     void takeOverOwnerAndMode(int fd, const struct stat& old);
 
@@ -97,8 +115,9 @@ class AtomicFile {
     RecordFile* file_ = nullptr;
     std::string target_;
     std::string dir_;
-    std::string temp_;  // the named temporary file, while there is one
-    std::string kept_;  // the replaced file's second name, while there is one
+    std::string temp_;     // the named temporary file, while there is one
+    std::string kept_;     // the replaced file's second name, while there is one
+    std::string journal_;  // the old content of a file saved in place, while it is kept
     Kind kind_ = Kind::replace;
     bool backup_ = false;
     bool hasOld_ = false;

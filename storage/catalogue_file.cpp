@@ -92,6 +92,9 @@ Code openAs(RecordFile& f1, const std::string& Datei, Access access) {
 }  // namespace
 
 Code readPasswordRecord(const std::string& Datei, PasswordRecord& pw, Access access) {
+    // A save in place that died left the old content in its journal: it comes back
+    // before anything is read.
+    if (access == Access::readWrite) recoverInterruptedSave(Datei);
     RecordFile f1;
     Code code = openAs(f1, Datei, access);
     if (code != ok) return code;
@@ -126,6 +129,7 @@ Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
 
 Code datei_oeffnen(model::Catalogue& catalogue, const std::string& Datei, Access access) {
     if (!datei_vorhanden(Datei)) return fileNotFound;
+    if (access == Access::readWrite) recoverInterruptedSave(Datei);
     RecordFile f1;
     Code code = openAs(f1, Datei, access);
     if (code != ok) return code;

@@ -80,6 +80,8 @@ class RecordFile {
     // True when the current byte position is not before the end of the file, as
     // its size was when it was opened and as this file has written it since.
     bool atEnd() const;
+    // Where the next read or write begins, in bytes from the start.
+    std::uint64_t position() const { return pos_; }
     // Writes out what is buffered and flushes the file's data to the disk (101 on
     // failure).
     Code sync();

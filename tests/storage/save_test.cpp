@@ -2,10 +2,12 @@
 // Saving: the bytes written, the atomic replacement and its failures.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -613,6 +615,130 @@ TEST_F(CatalogueTest, DeadTemporaryFilesGoOnTheNextSaveOrOpen) {
         for (const auto& o : others) EXPECT_TRUE(fs::exists(o)) << step.what << ": " << o;
         EXPECT_TRUE(fs::is_directory(folder)) << step.what;
     }
+}
+
+// Saves in place keep the old content in a journal of this test's own folder.
+class SaveInPlace : public CatalogueTest {
+  protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        addRecord("neu");
+        fs::create_directory(state);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(state.c_str(), 65534, 65534), 0);
+        }
+        const char* old = std::getenv("XDG_STATE_HOME");
+        if (old != nullptr) previous = old;
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    }
+    void TearDown() override {
+        if (previous.empty())
+            ::unsetenv("XDG_STATE_HOME");
+        else
+            ::setenv("XDG_STATE_HOME", previous.c_str(), 1);
+        CatalogueTest::TearDown();
+    }
+    // Whether a journal is left in the journal folder.
+    bool journalLeft() const {
+        const fs::path folder = state / "quillora";
+        if (!fs::exists(folder)) return false;
+        return fs::directory_iterator(folder) != fs::directory_iterator{};
+    }
+
+    const fs::path state = dir.path() / "state";
+    const std::string saved = passwordRecord({.datensatzzahl = "1"}) + record("neu");
+    std::string previous;
+};
+
+// A writable catalogue in a folder the user may not write: rewritten in place, with
+// no backup and nothing left in the folder or the journal folder.
+TEST_F(SaveInPlace, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace) {
+    const fs::path folder = dir.path() / "locked";
+    fs::create_directory(folder);
+    const std::string name = (folder / "k.lit").string();
+    fixture::writeFile(name, std::string(3000, 'o'));  // longer than the new content
+    ::chmod(name.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0555);
+    EXPECT_EQ(fixture::asOrdinaryUser(
+                  [&] { return storage::Datei_Speichern(catalogue, name, emptyPassword()) == 0; }),
+              0);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(fixture::readFile(name), saved);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"k.lit"});
+    EXPECT_FALSE(journalLeft());
+}
+
+// Every name of a file of several names shows the saved catalogue.
+TEST_F(SaveInPlace, ACatalogueOfSeveralNamesKeepsThemAll) {
+    const std::string name = dir.file("k.lit"), other = dir.file("auch.lit");
+    fixture::writeFile(name, "old");
+    fs::create_hard_link(name, other);
+    ASSERT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), 0);
+    EXPECT_EQ(fixture::readFile(other), saved);
+    EXPECT_TRUE(fs::equivalent(name, other));
+    EXPECT_FALSE(fs::exists(name + "~"));
+    EXPECT_FALSE(journalLeft());
+}
+
+// A save in place that fails puts the old content back.
+TEST_F(SaveInPlace, AFailedSavePutsTheOldContentBack) {
+    const std::string name = dir.file("k.lit"), other = dir.file("auch.lit");
+    const std::string old = passwordRecord({.datensatzzahl = "2"}) + record("a") + record("b");
+    struct Case {
+        const char* what;
+        storage::Faults faults;
+        Code code;
+    } const cases[] = {
+        {"write", {.failWriteAt = 2}, 101},
+        {"short write", {.failWriteAt = 1, .writeErrno = 0}, 101},
+        {"file sync", {.fileSyncErrno = EIO}, 101},
+    };
+    for (const Case& c : cases) {
+        fs::remove(other);
+        fixture::writeFile(name, old);
+        fs::create_hard_link(name, other);
+        storage::faults() = c.faults;
+        EXPECT_EQ(storage::Datei_Speichern(catalogue, name, emptyPassword()), c.code) << c.what;
+        storage::faults() = {};
+        EXPECT_EQ(fixture::readFile(other), old) << c.what;
+        EXPECT_FALSE(journalLeft()) << c.what;
+    }
+}
+
+// The machine stops after each step of a save in place in turn: the next open finds
+// the old content or the new one, never a mixture, and no journal stays.
+TEST_F(SaveInPlace, AMachineStoppedAfterAnyStepLeavesTheOldOrTheNewContent) {
+    const std::string name = dir.file("k.lit"), other = dir.file("auch.lit");
+    const std::string old =
+        passwordRecord({.datensatzzahl = "3"}) + record("a") + record("b") + record("c");
+    bool finished = false;
+    for (int stop = 1; !finished && stop < 100; ++stop) {
+        SCOPED_TRACE("stopped after step " + std::to_string(stop));
+        fs::remove(other);
+        fixture::writeFile(name, old);
+        fs::create_hard_link(name, other);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            storage::faults() = {.stopAfter = stop};
+            const bool ok = storage::Datei_Speichern(catalogue, name, emptyPassword()) == 0;
+            ::_exit(ok && storage::faults().steps < stop ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 0;
+        model::Catalogue opened;
+        ASSERT_EQ(storage::datei_oeffnen(opened, other), 0);
+        const std::string now = fixture::readFile(other);
+        EXPECT_TRUE(now == old || now == saved) << now.size();
+        if (finished) {
+            EXPECT_EQ(now, saved);
+        }
+        EXPECT_FALSE(journalLeft());
+    }
+    EXPECT_TRUE(finished);
 }
 
 }  // namespace
