@@ -3,11 +3,14 @@
 // A fresh catalogue and no injected faults around every storage test.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "model/catalogue.h"
+#include "storage/catalogue_file.h"
 #include "storage/record_file.h"
 #include "storage/testing/faults.h"
 #include "tests/storage/fixture.h"
@@ -37,6 +40,22 @@ class CatalogueTest : public ::testing::Test {
         model::Titelarray pw{};
         pw[0] = '\x7f';
         return pw;
+    }
+
+    // Saves the catalogue to name in a child process whose machine stops after the
+    // given number of steps (see Faults::stopAfter) with the faults given besides; true
+    // when the save was done before the stop came.
+    bool saveStoppedAfter(int stop, const std::string& name, storage::Faults faults = {}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            faults.stopAfter = stop;
+            storage::faults() = faults;
+            const bool ok = storage::Datei_Speichern(catalogue, name, emptyPassword()) == 0;
+            ::_exit(ok && storage::faults().steps < stop ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     model::Catalogue catalogue;

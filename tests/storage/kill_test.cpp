@@ -162,21 +162,10 @@ TEST_F(CatalogueTest, AMachineStoppedAfterAnyStepOfASaveKeepsTheVersionBeforeAsB
             for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
             fixture::writeFile(name, old);
             fixture::writeFile(name + "~", older);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                // The open below replaced the list with what it found.
-                catalogue.releaseRecords();
-                addRecord("neu");
-                storage::faults() = way.faults;
-                storage::faults().stopAfter = stop;
-                const bool ok = storage::Datei_Speichern(catalogue, name, emptyPassword()) == 0;
-                ::_exit(ok && storage::faults().steps < stop ? 0 : 1);
-            }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            finished = WEXITSTATUS(status) == 0;
+            // The open below replaced the list with what it found.
+            catalogue.releaseRecords();
+            addRecord("neu");
+            finished = saveStoppedAfter(stop, name, way.faults);
 
             const FolderState stopped = stateOf(dir.path(), "k.lit");
             if (stopped.catalogue == old) {

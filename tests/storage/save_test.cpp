@@ -718,17 +718,7 @@ TEST_F(SaveInPlace, AMachineStoppedAfterAnyStepLeavesTheOldOrTheNewContent) {
         fs::remove(other);
         fixture::writeFile(name, old);
         fs::create_hard_link(name, other);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            storage::faults() = {.stopAfter = stop};
-            const bool ok = storage::Datei_Speichern(catalogue, name, emptyPassword()) == 0;
-            ::_exit(ok && storage::faults().steps < stop ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        finished = WEXITSTATUS(status) == 0;
+        finished = saveStoppedAfter(stop, name);
         model::Catalogue opened;
         ASSERT_EQ(storage::datei_oeffnen(opened, other), 0);
         const std::string now = fixture::readFile(other);
