@@ -294,10 +294,19 @@ class User {
     // The dialog's controls exist and its SetupWindow has run; returns when it ended.
     virtual int runDialog(TDialog& dlg) = 0;
     virtual bool fileDialog(TWindow* owner, FileDialogKind kind, std::string& path) = 0;
+    // The printer dialog: printer and paper, starting from choice; true on OK.
+    virtual bool printerDialog(TWindow* owner, PrinterChoice& choice) = 0;
+    // Shows the pages of a report: report prints them on defaultPrinter(), which is the
+    // view's pages while it runs, as often as the view needs them.
+    virtual void printPreview(TWindow* owner, const std::function<void()>& report) = 0;
 };
 User& user();
 // Puts a person in place (nullptr: the Qt one) and returns the one there before.
 User* setUser(User* u);
+// Lets the person choose printer and paper for the rest of the run; false on cancel.
+bool PrinterSetupDialog(TWindow* owner);
+// Shows what report prints, on the chosen printer's pages, until the person closes it.
+void PrintPreview(TWindow* owner, const std::function<void()>& report);
 // An empty caption shows the system's default caption, "Fehler".
 int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, unsigned style);
 

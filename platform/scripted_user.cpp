@@ -36,6 +36,10 @@ std::string describe(const ScriptedUser::Step& s) {
             return "the message \"" + s.text + "\" (\"" + s.caption + "\")";
         case K::File:
             return "a file dialog";
+        case K::Printer:
+            return "the printer dialog";
+        case K::Preview:
+            return "a print preview";
         case K::Type:
             return "typing into " + std::to_string(s.id);
         case K::Clear:
@@ -124,9 +128,27 @@ ScriptedUser& ScriptedUser::choose(std::string_view path) {
     }
     return *this;
 }
-ScriptedUser& ScriptedUser::cancel() {
-    if (Step* s = last(Step::File, "cancel()")) s->chosen = false;
+ScriptedUser& ScriptedUser::expectPrinterDialog() {
+    return add({Step::Printer});
+}
+ScriptedUser& ScriptedUser::choosePrinter(const PrinterChoice& choice) {
+    if (Step* s = last(Step::Printer, "choosePrinter()")) {
+        s->printer = choice;
+        s->chosen = true;
+    }
     return *this;
+}
+ScriptedUser& ScriptedUser::cancel() {
+    const Step::Kind kind =
+        !steps_.empty() && steps_.back().kind == Step::Printer ? Step::Printer : Step::File;
+    if (Step* s = last(kind, "cancel()")) s->chosen = false;
+    return *this;
+}
+ScriptedUser& ScriptedUser::expectPrintPreview(
+    std::function<void(const std::vector<CapturedJob>&)> look) {
+    Step s{Step::Preview};
+    s.preview = std::move(look);
+    return add(std::move(s));
 }
 
 int ScriptedUser::messageBox(TWindow*, std::string_view text, std::string_view caption,
@@ -161,6 +183,31 @@ bool ScriptedUser::fileDialog(TWindow*, FileDialogKind kind, std::string& path) 
     return s.chosen;
 }
 
+bool ScriptedUser::printerDialog(TWindow*, PrinterChoice& choice) {
+    if (steps_.empty() || steps_.front().kind != Step::Printer) {
+        ADD_FAILURE() << "unexpected printer dialog; the script expects " << nextStep(steps_);
+        return false;
+    }
+    const Step s = steps_.front();
+    steps_.pop_front();
+    if (s.chosen) choice = s.printer;
+    return s.chosen;
+}
+
+void ScriptedUser::printPreview(TWindow*, const std::function<void()>& report) {
+    if (steps_.empty() || steps_.front().kind != Step::Preview) {
+        ADD_FAILURE() << "unexpected print preview; the script expects " << nextStep(steps_);
+        return;
+    }
+    const Step s = steps_.front();
+    steps_.pop_front();
+    CapturedPrinter pages;
+    TextPrinter* before = setPrinter(&pages);
+    report();
+    setPrinter(before);
+    if (s.preview) s.preview(pages.jobs());
+}
+
 int ScriptedUser::runDialog(TDialog& dlg) {
     const std::string caption = utf8(dlg.caption());
     if (steps_.empty() || steps_.front().kind != Step::Dialog ||
@@ -178,7 +225,8 @@ int ScriptedUser::runDialog(TDialog& dlg) {
     QApplication::processEvents();
     while (!dlg.ended()) {
         if (steps_.empty() || steps_.front().kind == Step::Dialog ||
-            steps_.front().kind == Step::Message || steps_.front().kind == Step::File) {
+            steps_.front().kind == Step::Message || steps_.front().kind == Step::File ||
+            steps_.front().kind == Step::Printer || steps_.front().kind == Step::Preview) {
             ADD_FAILURE() << "the dialog \"" << caption << "\" is still open; the script expects "
                           << nextStep(steps_);
             dlg.EndDlg(IDCANCEL);

@@ -19,7 +19,9 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/capturedprinter.h"
 #include "platform/platform.h"
 
 namespace platform::testing {
@@ -42,7 +44,13 @@ class ScriptedUser : public User {
     // A file dialog; choose() names the path it returns, cancel() cancels it.
     ScriptedUser& expectFileDialog(FileDialogKind kind);
     ScriptedUser& choose(std::string_view path);
-    ScriptedUser& cancel();
+    // The printer dialog; choosePrinter() names what OK returns, cancel() cancels it.
+    ScriptedUser& expectPrinterDialog();
+    ScriptedUser& choosePrinter(const PrinterChoice& choice);
+    ScriptedUser& cancel();  // a file or printer dialog
+    // A print preview: the report is printed on a captured printer, and look sees its
+    // jobs (one each time the view asks for its pages).
+    ScriptedUser& expectPrintPreview(std::function<void(const std::vector<CapturedJob>&)> look);
 
     bool done() const { return steps_.empty(); }
 
@@ -50,16 +58,31 @@ class ScriptedUser : public User {
                    unsigned style) override;
     int runDialog(TDialog& dlg) override;
     bool fileDialog(TWindow* owner, FileDialogKind kind, std::string& path) override;
+    bool printerDialog(TWindow* owner, PrinterChoice& choice) override;
+    void printPreview(TWindow* owner, const std::function<void()>& report) override;
 
     struct Step {
-        enum Kind { Dialog, Type, Clear, Check, Press, Inspect, Message, File } kind = Dialog;
+        enum Kind {
+            Dialog,
+            Type,
+            Clear,
+            Check,
+            Press,
+            Inspect,
+            Message,
+            File,
+            Printer,
+            Preview
+        } kind = Dialog;
         std::string text{};     // caption or name, typed text, message text, chosen path
         std::string caption{};  // of a message
         int id = 0;             // control id; a message's answer
         unsigned style = 0;
         FileDialogKind fileKind = FileDialogKind::Open;
-        bool chosen = false;  // a file dialog returns a path
+        bool chosen = false;  // a file dialog returns a path, a printer dialog a choice
         std::function<void(TDialog&)> look{};
+        PrinterChoice printer{};
+        std::function<void(const std::vector<CapturedJob>&)> preview{};
     };
 
   private:

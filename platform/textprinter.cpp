@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/textprinter.h"
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,7 @@ class NoPrinter : public TextPrinter {
 };
 
 TextPrinter* chosen = nullptr;
+std::optional<PrinterChoice> choice;
 TextPrinter* system = nullptr;
 
 }  // namespace
@@ -31,6 +34,18 @@ TextPrinter* setPrinter(TextPrinter* p) {
     TextPrinter* before = chosen;
     chosen = p;
     return before;
+}
+
+const PrinterChoice* chosenPrinter() {
+    return choice ? &*choice : nullptr;
+}
+
+void choosePrinter(const PrinterChoice& c) {
+    choice = c;
+}
+
+void forgetPrinterChoice() {
+    choice.reset();
 }
 
 void setSystemPrinter(TextPrinter* p) {

@@ -4,6 +4,7 @@
 // this interface and builds and is tested without the windowing platform, which puts
 // the system's printer behind it when the application starts.
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -18,6 +19,22 @@ class TextPrinter {
     virtual void lineEnd() = 0;
     virtual bool close() = 0;  // ends the last page and the job
 };
+
+// The printer and paper that the user chose for this run of the program.
+struct PrinterChoice {
+    std::string printer;     // the printer's name; empty: the system's default printer
+    std::string outputFile;  // a PDF file to print into instead (UTF-8 path); empty: none
+    std::string paper;       // the paper's size by its key ("A4", "Letter"); empty: the printer's
+    bool landscape = false;
+
+    bool operator==(const PrinterChoice&) const = default;
+};
+// The choice in force; nullptr while none was made: the reports go to the default printer.
+const PrinterChoice* chosenPrinter();
+// Keeps c until the program ends (or the next choice).
+void choosePrinter(const PrinterChoice& c);
+// Forgets the choice (the next job goes to the default printer again); for tests.
+void forgetPrinterChoice();
 
 // The printer chosen with setPrinter, else the system's; without either, a printer
 // that cannot be assigned.

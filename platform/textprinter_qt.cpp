@@ -3,11 +3,14 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "model/cp1252.h"
 #include "platform/textlayout.h"
@@ -16,13 +19,15 @@ namespace platform {
 
 // One print job from assign to close: the printer, the painter on it and the layout.
 struct QtTextPrinter::Job : TextSink {
-    QPrinter printer;
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer;
     QPainter painter;
     std::optional<TextLayout> layout;
     int ascent = 0;
     bool failed = false;
 
-    explicit Job(const QPrinterInfo& info) : printer(info, QPrinter::HighResolution) {}
+    explicit Job(std::unique_ptr<QPrinter> p) : own(std::move(p)), printer(*own) {}
+    explicit Job(QPrinter& target) : printer(target) {}
 
     void newPage() override {
         if (!printer.newPage()) failed = true;
@@ -55,17 +60,63 @@ struct QtTextPrinter::Job : TextSink {
 };
 
 QtTextPrinter::QtTextPrinter() = default;
+QtTextPrinter::QtTextPrinter(QPrinter* target) : target_(target) {}
 QtTextPrinter::~QtTextPrinter() = default;
+
+bool applyChoice(const PrinterChoice& choice, QPrinter& printer) {
+    if (!choice.outputFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(choice.outputFile));
+    } else {
+        const QPrinterInfo info =
+            choice.printer.empty()
+                ? QPrinterInfo::defaultPrinter()
+                : QPrinterInfo::printerInfo(QString::fromStdString(choice.printer));
+        if (info.isNull()) return false;
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(info.printerName());
+    }
+    if (!choice.paper.empty()) {
+        const QString key = QString::fromStdString(choice.paper);
+        for (int i = 0; i <= int(QPageSize::LastPageSize); ++i) {
+            const auto id = static_cast<QPageSize::PageSizeId>(i);
+            if (QPageSize::key(id) == key) {
+                printer.setPageSize(QPageSize(id));
+                break;
+            }
+        }
+    }
+    printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return printer.isValid();
+}
+
+PrinterChoice choiceOf(const QPrinter& printer) {
+    PrinterChoice c;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        c.outputFile = printer.outputFileName().toStdString();
+    else
+        c.printer = printer.printerName().toStdString();
+    c.paper = QPageSize::key(printer.pageLayout().pageSize().id()).toStdString();
+    c.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return c;
+}
 
 bool QtTextPrinter::assign() {
     job_.reset();
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return false;
-    job_ = std::make_unique<Job>(info);
-    if (!job_->printer.isValid()) {
-        job_.reset();
-        return false;
+    if (target_ != nullptr) {
+        job_ = std::make_unique<Job>(*target_);
+        return true;
     }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (const PrinterChoice* choice = chosenPrinter()) {
+        if (!applyChoice(*choice, *printer)) return false;
+    } else {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) return false;
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (!printer->isValid()) return false;
+    }
+    job_ = std::make_unique<Job>(std::move(printer));
     return true;
 }
 

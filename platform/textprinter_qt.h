@@ -11,14 +11,19 @@
 
 #include "platform/textprinter.h"
 
+class QPrinter;
+
 namespace platform {
 
 class QtTextPrinter : public TextPrinter {
   public:
     QtTextPrinter();
+    // Prints on target (a print preview's pages) instead of the chosen or default printer.
+    explicit QtTextPrinter(QPrinter* target);
     ~QtTextPrinter() override;
 
-    bool assign() override;  // false when the system has no default printer
+    // The printer chosen for this run, else the default one; false when there is none.
+    bool assign() override;
     void title(std::string_view t) override;
     bool open() override;  // false when the job cannot start
     void write(std::string_view text) override;
@@ -28,8 +33,14 @@ class QtTextPrinter : public TextPrinter {
   private:
     struct Job;
     std::string title_;  // UTF-8
+    QPrinter* target_ = nullptr;
     std::unique_ptr<Job> job_;
 };
+
+// Sets printer up as the choice says; false when its printer does not exist (any more).
+bool applyChoice(const PrinterChoice& choice, QPrinter& printer);
+// What printer is set to now, as a choice.
+PrinterChoice choiceOf(const QPrinter& printer);
 
 // The one printer of the system, which the application puts behind defaultPrinter().
 TextPrinter& systemPrinter();

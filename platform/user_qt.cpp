@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The person at the screen: Qt's message box, modal dialog loop and file dialog.
+// The person at the screen: Qt's message box, modal dialog loop, file dialog, printer
+// dialog and print preview.
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <utility>
 #include <vector>
 
 #include "platform/impl.h"
+#include "platform/textprinter_qt.h"
 
 namespace platform {
 
@@ -109,6 +114,36 @@ class QtUser : public User {
         path = fd.selectedFiles().first().toStdString();
         return true;
     }
+
+    bool printerDialog(TWindow* owner, PrinterChoice& choice) override {
+        QPrinter printer(QPrinter::HighResolution);
+        applyChoice(choice, printer);  // a printer that is gone: the dialog offers the default
+        QPrintDialog dialog(&printer, parentWidget(owner));
+        dialog.setWindowTitle(QString::fromUtf8("Drucker einrichten"));
+        // Printer and paper only: what a report prints is the print command's choice.
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        reactivate(parentWidget(owner));
+        if (!ok) return false;
+        choice = choiceOf(printer);
+        return true;
+    }
+
+    void printPreview(TWindow* owner, const std::function<void()>& report) override {
+        QPrinter printer(QPrinter::HighResolution);
+        if (const PrinterChoice* c = chosenPrinter()) applyChoice(*c, printer);
+        QPrintPreviewDialog preview(&printer, parentWidget(owner));
+        preview.setWindowTitle(QString::fromUtf8("Seitenansicht"));
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&report](QPrinter* pages) {
+                             QtTextPrinter onPages(pages);
+                             TextPrinter* before = setPrinter(&onPages);
+                             report();
+                             setPrinter(before);
+                         });
+        preview.exec();
+        reactivate(parentWidget(owner));
+    }
 };
 
 User* current = nullptr;
@@ -151,6 +186,17 @@ int MessageBox(TWindow* owner, std::string_view text, std::string_view caption, 
     // German desktop shows it; the application's internal name means nothing to a user.
     return user().messageBox(owner, text, caption.empty() ? std::string_view("Fehler") : caption,
                              style);
+}
+
+bool PrinterSetupDialog(TWindow* owner) {
+    PrinterChoice choice = chosenPrinter() ? *chosenPrinter() : PrinterChoice{};
+    if (!user().printerDialog(owner, choice)) return false;
+    choosePrinter(choice);
+    return true;
+}
+
+void PrintPreview(TWindow* owner, const std::function<void()>& report) {
+    user().printPreview(owner, report);
 }
 
 TFileDialog::TFileDialog(TWindow* parent, FileDialogKind kind, std::string& path)

@@ -30,6 +30,9 @@ constexpr int cm_zuletzt_1 = 430;
 constexpr int cm_zuletzt_2 = 431;
 constexpr int cm_zuletzt_3 = 432;
 constexpr int cm_zuletzt_4 = 433;
+// The print preview of a report, and the choice of printer and paper.
+constexpr int cm_seitenansicht = 434;
+constexpr int cm_drucker_einrichten = 435;
 
 // Record entry dialog "RECEINGABE".
 constexpr int id_Titel = 120;

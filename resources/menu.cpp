@@ -21,6 +21,8 @@ constexpr std::array datei{
     MenuItem{ids::cm_FileSaveAs, "Speichern &unter"},
     MenuItem{0, ""},
     MenuItem{ids::cm_drucken, "&Drucken"},
+    MenuItem{ids::cm_seitenansicht, "Seiten&ansicht…"},
+    MenuItem{ids::cm_drucker_einrichten, "Druc&ker einrichten…"},
     MenuItem{0, ""},
     // The catalogues opened last; the program names them, and hides what it has none for.
     MenuItem{ids::cm_zuletzt_1, "&1"},

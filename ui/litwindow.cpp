@@ -57,6 +57,8 @@ tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> m
     onCommand(ids::cm_MDIFileNew, [this] { mdifilenew(); });
     onCommand(ids::cm_MDIFileOpen, [this] { mdifileopen(); });
     onCommand(ids::cm_info, [this] { info(); });
+    // Printer and paper for the rest of the run, also before a catalogue is open.
+    onCommand(ids::cm_drucker_einrichten, [this] { platform::PrinterSetupDialog(this); });
     onCommand(ids::cm_beenden, [this] { beenden(); });
     for (int id : {ids::cm_zuletzt_1, ids::cm_zuletzt_2, ids::cm_zuletzt_3, ids::cm_zuletzt_4})
         onCommand(id, [this, id] { zuletzt(id); });

@@ -29,6 +29,7 @@ void menue(platform::HMENU menuh, MenueSet art) {
             setItems(menuh, {{cm_save, G},
                              {cm_FileSaveAs, G},
                              {cm_drucken, G},
+                             {cm_seitenansicht, G},
                              {cm_datensatz_anlegen, G},
                              {cm_datensatz_aendern, G},
                              {cm_datensatz_loeschen, G},
@@ -48,6 +49,7 @@ void menue(platform::HMENU menuh, MenueSet art) {
             setItems(menuh, {{cm_save, G},
                              {cm_FileSaveAs, G},
                              {cm_drucken, G},
+                             {cm_seitenansicht, G},
                              {cm_datensatz_anlegen, E},
                              {cm_MDIFileNew, G},
                              {cm_MDIFileOpen, G},
@@ -68,12 +70,16 @@ void menue(platform::HMENU menuh, MenueSet art) {
                              {cm_save, E},
                              {cm_FileSaveAs, E},
                              {cm_drucken, E},
+                             {cm_seitenansicht, E},
                              {cm_datensatz_aendern, E},
                              {cm_datensatz_loeschen, E}});
             break;
         case sucheein:
-            setItems(menuh,
-                     {{cm_alle_anzeigen, E}, {cm_drucken, E}, {cm_sortieren, G}, {cm_suchen, G}});
+            setItems(menuh, {{cm_alle_anzeigen, E},
+                             {cm_drucken, E},
+                             {cm_seitenansicht, E},
+                             {cm_sortieren, G},
+                             {cm_suchen, G}});
             break;
         case sucheaus:
             setItems(menuh, {{cm_alle_anzeigen, G}, {cm_sortieren, E}, {cm_suchen, E}});

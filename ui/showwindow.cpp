@@ -68,6 +68,7 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     onCommand(ids::cm_datensatz_loeschen, [this] { datensatz_loeschen(); });
     onCommand(ids::cm_sortieren, [this] { sortieren(); });
     onCommand(ids::cm_drucken, [this] { datensatz_drucken(); });
+    onCommand(ids::cm_seitenansicht, [this] { seitenansicht(); });
     onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
 }

@@ -41,6 +41,7 @@ class tShowWindow : public platform::TWindow {
     void alle_anzeigen();
     void options();
     void datensatz_drucken();
+    void seitenansicht();
     void WMkeydown(const platform::Message& msg);
     void wmlbuttondown(const platform::Message& msg);
 

@@ -135,4 +135,40 @@ TEST(CupsPrinter, JobArrivesWithTitleAndText) {
     fs::remove(pdf);
 }
 
+// The printer chosen for the run ("Drucker einrichten…") takes the jobs: here a PDF file
+// on A5 paper across, which the job must fill with its text and its paper.
+TEST(ChosenPrinter, APdfFileOnItsPaperTakesTheJob) {
+    int argc = 1;
+    char name[] = "printer_tests";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+    const fs::path pdf =
+        fs::temp_directory_path() / ("quillora-chosen-" + std::to_string(getpid()) + ".pdf");
+    platform::choosePrinter({"", pdf.string(), "A5", true});
+    platform::QtTextPrinter printer;
+    const bool assigned = printer.assign();
+    if (assigned) {
+        printer.title("Gesamt");
+        EXPECT_TRUE(printer.open());
+        printer.write("Titel, Autor & Verlag");
+        printer.lineEnd();
+        EXPECT_TRUE(printer.close());
+    }
+    // A printer that is no longer there takes nothing, rather than the default one.
+    platform::choosePrinter({"Kein Drucker dieses Namens", "", "", false});
+    EXPECT_FALSE(platform::QtTextPrinter().assign());
+    platform::forgetPrinterChoice();
+    ASSERT_TRUE(assigned);
+
+    EXPECT_NE(run("pdftotext '" + pdf.string() + "' - 2>/dev/null").find("Titel, Autor & Verlag"),
+              std::string::npos);
+    const std::string info = run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    EXPECT_NE(info.find("A5"), std::string::npos) << info;
+    const std::vector<std::string> size = wordsOfLineWith(info, "Page size:");
+    ASSERT_GE(size.size(), 5u) << info;
+    EXPECT_GT(std::stod(size[2]), std::stod(size[4])) << "not across: " << info;
+    fs::remove(pdf);
+}
+
 }  // namespace

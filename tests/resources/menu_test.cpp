@@ -26,6 +26,8 @@ TEST(MenuTemplate, PopupsAndItemsInOrder) {
           {24334, "Speichern &unter"},
           {0, ""},
           {105, "&Drucken"},
+          {434, "Seiten&ansicht…"},
+          {435, "Druc&ker einrichten…"},
           {0, ""},
           {430, "&1"},
           {431, "&2"},

@@ -38,6 +38,7 @@ class Program : public ::testing::Test {
     void SetUp() override {
         // Every test starts as on a fresh account: no catalogues opened before.
         platform::testing::clearSettings();
+        platform::forgetPrinterChoice();
         app = std::make_unique<ui::tlitapp>();
         app->InitInstance();
     }
