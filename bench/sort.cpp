@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "bench/harness.h"
@@ -15,7 +16,7 @@ namespace bench {
 namespace {
 
 struct KeyAndRecord {
-    model::Titelarray key;
+    search::FoldedKey<std::tuple_size_v<model::Titelarray>> key;
     model::plitrec record;
 };
 
@@ -29,12 +30,10 @@ void BM_Sort(benchmark::State& state) {
     std::vector<KeyAndRecord> pairs;
     pairs.reserve(fileOrder.size());
     for (model::plitrec p : fileOrder) {
-        KeyAndRecord e{search::sortKey(*p, kriterium), p};
-        search::fold(e.key);
-        pairs.push_back(e);
+        pairs.push_back(KeyAndRecord{search::foldedKey(search::sortKey(*p, kriterium)), p});
     }
     const auto less = [](const KeyAndRecord& a, const KeyAndRecord& b) {
-        return std::strncmp(a.key.data(), b.key.data(), a.key.size()) < 0;
+        return std::memcmp(a.key.data(), b.key.data(), a.key.size()) < 0;
     };
     const auto restore = [&] {
         books().anfang = books().ende = nullptr;

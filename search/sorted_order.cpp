@@ -28,8 +28,11 @@ constexpr std::size_t lastChunk = (maxFolded - 1) / chunkSize;
 // Returns how many it wrote.
 std::size_t foldKey(const Titelarray& key, unsigned char* out, std::size_t limit) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < key.size() && n < limit && key[i] != '\0'; ++i)
-        out[n++] = static_cast<unsigned char>(folded(key[i]));
+    for (std::size_t i = 0; i < key.size() && n < limit && key[i] != '\0'; ++i) {
+        const Folding f = folding(key[i]);
+        out[n++] = static_cast<unsigned char>(f.first);
+        if (f.second != '\0' && n < limit) out[n++] = static_cast<unsigned char>(f.second);
+    }
     return n;
 }
 

@@ -18,17 +18,12 @@ using model::Titelarray;
 
 namespace {
 
-// Comparison of two NUL-terminated texts by unsigned character code; a text that is a
-// prefix of another comes first. Reading stops at the array's end as well, so a field
-// without a NUL (a hostile file) compares by its whole width.
-bool greater(const Titelarray& a, const Titelarray& b) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x > y;
-        if (x == 0) return false;
-    }
-    return false;
+// Folded comparison straight on the records, for the sort that must do without memory
+// and for the insertion of one record: a text that is a prefix of another comes first.
+bool foldedGreater(const Titelarray& a, const Titelarray& b) {
+    const auto x = foldedKey(a);
+    const auto y = foldedKey(b);
+    return std::memcmp(x.data(), y.data(), x.size()) > 0;
 }
 
 }  // namespace
@@ -36,21 +31,6 @@ bool greater(const Titelarray& a, const Titelarray& b) {
 const Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium) {
     return sortkriterium == 2 ? r.Name : r.Titel;
 }
-
-namespace {
-
-// Folded comparison straight on the records, for the sort that must do without memory.
-bool foldedGreater(const Titelarray& a, const Titelarray& b) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(folded(a[i]));
-        const auto y = static_cast<unsigned char>(folded(b[i]));
-        if (x != y) return x > y;
-        if (x == 0) return false;
-    }
-    return false;
-}
-
-}  // namespace
 
 void lstsortieren(model::Catalogue& catalogue) {
     if (catalogue.anfang == nullptr) return;
@@ -138,7 +118,9 @@ void elementeinsortieren(model::Catalogue& catalogue, plitrec litrec) {
     const Titelarray& newKey = sortKey(*litrec, catalogue.flag.sortkriterium);
     plitrec vorgaenger = nullptr;
     plitrec p = catalogue.anfang;
-    while (p != nullptr && greater(newKey, sortKey(*p, catalogue.flag.sortkriterium))) {
+    // The same key as the full sort, so that a new record stands where a sort would
+    // put it.
+    while (p != nullptr && foldedGreater(newKey, sortKey(*p, catalogue.flag.sortkriterium))) {
         vorgaenger = p;
         p = p->next;
     }

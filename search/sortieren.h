@@ -14,9 +14,9 @@ namespace search {
 // (also for any other value read from a file).
 const model::Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium);
 
-// Re-orders the whole record list by the current key, compared with A to Z folded to
-// lower case, in O(n log n), on several threads for a big catalogue (sortedOrder). The
-// order is that of an insertion sort that puts each record in front of the first
+// Re-orders the whole record list by the current key, folded as search/fold.h says
+// (case, umlauts and accents do not count), in O(n log n), on several threads for a big catalogue
+// (sortedOrder). The order is that of an insertion sort that puts each record in front of the first
 // already sorted record whose key is not smaller: records with equal keys end up in the
 // reverse of their previous order, and sorting again restores it. Only links change.
 void lstsortieren(model::Catalogue& catalogue);
@@ -26,7 +26,7 @@ void lstsortieren(model::Catalogue& catalogue);
 void sortListInPlace(model::Catalogue& catalogue);
 
 // Links litrec, which must not be in the record list, in front of the first record
-// whose key is not smaller than its own; the comparison is case-sensitive.
+// whose key is not smaller than its own, compared folded as the full sort compares.
 void elementeinsortieren(model::Catalogue& catalogue, model::plitrec litrec);
 
 }  // namespace search

@@ -2,6 +2,7 @@
 #include "search/suchen.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,9 +18,8 @@ using model::text;
 template <std::size_t F>
 bool containsFolded(const std::array<char, F>& field, std::string_view query) {
     if (query.empty()) return false;
-    char buffer[F];
-    std::size_t n = 0;
-    for (; n < F && field[n] != '\0'; ++n) buffer[n] = folded(field[n]);
+    char buffer[2 * F];
+    const std::size_t n = foldInto(std::string_view(field.data(), F), buffer);
     return std::string_view(buffer, n).find(query) != std::string_view::npos;
 }
 
@@ -80,23 +80,20 @@ std::int64_t dueDay(const model::Abgdatumarray& datum, int currentYear) {
 void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
             suchdiskriptorarray Disk, std::int32_t abgdatum, SearchKey Schluessel) {
     catalogue.releaseHits();
-    fold(Name);
-    fold(Titel);
-    fold(Disk[1]);
-    fold(Disk[2]);
-    const bool titleGiven = !text(Titel).empty();
-    const bool authorGiven = !text(Name).empty();
+    // The queries folded once; a folded text may be longer than its field (ß, Æ).
+    const std::string titleQuery = foldedText(text(Titel));
+    const std::string authorQuery = foldedText(text(Name));
+    const std::string descriptor1Query = foldedText(text(Disk[1]));
+    const std::string descriptor2Query = foldedText(text(Disk[2]));
+    const bool titleGiven = !titleQuery.empty();
+    const bool authorGiven = !authorQuery.empty();
     const bool dateGiven = abgdatum != 0;
-    const bool descriptor1Given = !text(Disk[1]).empty();
-    const bool descriptor2Given = !text(Disk[2]).empty();
+    const bool descriptor1Given = !descriptor1Query.empty();
+    const bool descriptor2Given = !descriptor2Query.empty();
     const bool anyGiven =
         titleGiven || authorGiven || dateGiven || descriptor1Given || descriptor2Given;
     const int currentYear = abgdatum / 10000;
 
-    const std::string_view titleQuery = text(Titel);
-    const std::string_view authorQuery = text(Name);
-    const std::string_view descriptor1Query = text(Disk[1]);
-    const std::string_view descriptor2Query = text(Disk[2]);
     // The hits are listed as the window lists the records: from anfang, or from ende
     // when the catalogue is shown the other way round. The records are read from the
     // list's vector, some ahead of time, as they lie scattered in memory after a sort.

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "model/catalogue.h"
+#include "search/fold.h"
 #include "search/sorted_order.h"
 
 using namespace model;
@@ -76,8 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SortCase{"Empty", 1, {}, "", ""}, SortCase{"One", 1, {{"A", "x", "a"}}, "a", "a"},
         SortCase{"PrefixFirst", 1, {{"Mannheim", "", "2"}, {"Mann", "", "1"}}, "12", "12"},
-        SortCase{"UmlautAfterZ", 1, {{"\xC4rger", "", "2"}, {"zebra", "", "1"}}, "12", "12"},
-        SortCase{"UmlautsNotFolded", 1, {{"\xE4rger", "", "2"}, {"\xC4rger", "", "1"}}, "12", "12"},
+        SortCase{"UmlautWithItsBaseLetter",
+                 1,
+                 {{"Zauberberg", "", "3"}, {"Apfel", "", "1"}, {"\xC4rger", "", "2"}},
+                 "123",
+                 "123"},
+        SortCase{"UmlautsTieWithTheirBaseLetters",
+                 1,
+                 {{"\xE4rger", "", "2"}, {"\xC4rger", "", "1"}, {"Arger", "", "0"}},
+                 "012",
+                 "210"},
+        SortCase{"SharpSAsSS",
+                 2,
+                 {{"", "Strau\xDF", "3"}, {"", "Strasser", "1"}, {"", "Straub", "2"}},
+                 "123",
+                 "123"},
+        SortCase{"AccentsAsTheirBaseLetters",
+                 1,
+                 {{"\xC9mile", "", "2"}, {"Eva", "", "3"}, {"Dante", "", "1"}},
+                 "123",
+                 "123"},
         SortCase{"CaseIgnored", 1, {{"apfel", "", "1"}, {"Apfel", "", "2"}}, "21", "12"},
         SortCase{"MeierAndMeier", 2, {{"t", "Meier", "M"}, {"t", "meier", "m"}}, "mM", "Mm"},
         SortCase{"FirstNameDoesNotCount", 2, {{"", "Mann", "T"}, {"", "Mann", "H"}}, "HT", "TH"},
@@ -120,11 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SortedInsert,
     ::testing::Values(
         InsertCase{"IntoTheEmptyList", 1, {}, {"a", "", "n"}, "n"},
-        InsertCase{"UpperBeforeLower",
+        InsertCase{"CaseDoesNotCount",
                    1,
                    {{"Banana", "", "b"}, {"cherry", "", "c"}},
                    {"apple", "", "a"},
-                   "bac"},
+                   "abc"},
+        InsertCase{"UmlautWithItsBaseLetter",
+                   1,
+                   {{"Apfel", "", "a"}, {"Zauberberg", "", "z"}},
+                   {"\xC4rger", "", "n"},
+                   "anz"},
         InsertCase{"BeforeItsEquals",
                    1,
                    {{"Faust", "", "1"}, {"Faust", "", "2"}},
@@ -140,26 +165,22 @@ INSTANTIATE_TEST_SUITE_P(
 // order, ties included: each record goes in front of the first sorted record whose folded
 // key is not smaller.
 void insertionSortReference(Catalogue& catalogue) {
-    auto fold = [](Titelarray k) {
-        for (char& c : k)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return k;
+    // The folded text of a key, compared as unsigned bytes: a prefix comes first.
+    auto fold = [](const Titelarray& k) {
+        return search::foldedText(std::string_view(k.data(), k.size()));
     };
-    auto greater = [](const Titelarray& a, const Titelarray& b) {
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            const auto x = static_cast<unsigned char>(a[i]);
-            const auto y = static_cast<unsigned char>(b[i]);
-            if (x != y) return x > y;
-            if (x == 0) return false;
-        }
-        return false;
+    auto greater = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(
+            b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+            });
     };
     const std::uint16_t k = catalogue.flag.sortkriterium;
     plitrec moving = catalogue.anfang;
     catalogue.anfang = nullptr;
     catalogue.ende = nullptr;
     while (moving != nullptr) {
-        const Titelarray key = fold(search::sortKey(*moving, k));
+        const std::string key = fold(search::sortKey(*moving, k));
         plitrec before = nullptr;
         plitrec p = catalogue.anfang;
         while (p != nullptr && greater(key, fold(search::sortKey(*p, k)))) {
@@ -184,13 +205,13 @@ void relink(Catalogue& catalogue, const std::vector<plitrec>& v) {
     for (plitrec p : v) catalogue.appendRecord(p);
 }
 
-// A key from few letters of every kind (upper and lower case, umlauts, a digit), so that
-// many records tie and case folding matters; some fill the whole field without a NUL,
-// some carry bytes after their NUL, and some begin with a long common part, so that
-// they agree far into the key and tie or differ only at its end.
+// A key from few letters of every kind (upper and lower case, umlauts, ß beside s, a
+// digit), so that many records tie and folding matters; some fill the whole field
+// without a NUL, some carry bytes after their NUL, and some begin with a long common
+// part, so that they agree far into the key and tie or differ only at its end.
 template <std::size_t N>
 void randomKey(std::array<char, N>& a, std::mt19937& rng) {
-    static constexpr char letters[] = {'A', 'a', 'B', 'b', '\xC4', '\xE4', 'z', '1'};
+    static constexpr char letters[] = {'A', 'a', 'B', 'b', '\xC4', '\xE4', 'z', '1', '\xDF', 's'};
     a.fill('\0');
     const unsigned form = rng() % 20;
     if (form == 0) {
@@ -267,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LikeTheInsertionSort,
                                            RandomCase{"AuthorAscending", 2, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Sorting, ResortingAfterAnInsertBringsLowerCaseForward) {
+TEST_F(Sorting, AnInsertedRecordStandsWhereTheSortPutsIt) {
     fillList({{"Banana", "", "b"}, {"cherry", "", "c"}});
     search::elementeinsortieren(catalogue, makeRecord({"apple", "", "a"}));
     search::lstsortieren(catalogue);

@@ -92,17 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Hoffmann", "x"}, {"Mannheim", "x"}, {"Mond", "x"}},
              {.titel = "mann"},
              "Hoffmann|Mannheim"},
-        Case{"umlauts keep their case",
+        Case{"umlauts fold like the letters A to Z",
              {{"\xDC"
                "ber die Zeit",
                "x"},
               {"\xFC"
                "ber",
-               "x"}},
+               "x"},
+              {"Uber", "x"}},
              {.titel = "\xFC"
                        "ber"},
-             "\xFC"
-             "ber"},
+             "\xDC"
+             "ber die Zeit|\xFC"
+             "ber|Uber"},
+        Case{"sharp s finds ss and ss finds sharp s",
+             {{"Stra\xDF"
+               "e",
+               "x"},
+              {"Strasse", "x"},
+              {"Strase", "x"}},
+             {.titel = "STRASS"},
+             "Stra\xDF"
+             "e|Strasse"},
+        Case{"accents fold in every criterion",
+             {{"A", "Cam\xFCs", "", {"Ren\xE9"}}, {"B", "Camus", "", {"Rene"}}},
+             {.name = "CAMUS", .disk1 = "ren\xC9"},
+             "A|B"},
         Case{"ueber is not über",
              {{"\xFC"
                "ber",

@@ -111,17 +111,23 @@ TEST_F(SortCommand, AnUnknownKeySortsByTheTitle) {
     EXPECT_EQ(shown().flag.sortkriterium, 7);
 }
 
-TEST_F(SortCommand, ANewRecordIsPlacedCaseSensitivelyAResortedListIsNot) {
-    openWith("1", "1", {book("Banana", "x"), book("cherry", "x")});
-    person.expectDialog("Datensatz eingeben")
-        .type(id_Titel, "apple")
-        .type(id_Name, "x")
-        .press(id_Ok);
-    command(cm_datensatz_anlegen);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Banana", "apple", "cherry"}));
+// The record dialog puts a new book where a sort would: Ärger before Zauberberg,
+// apple before Banana.
+TEST_F(SortCommand, ANewRecordStandsWhereTheSortPutsIt) {
+    openWith("1", "1", {book("Banana", "x"), book("cherry", "x"), book("Zauberberg", "x")});
+    for (const char* titel : {"apple", "Ärger"}) {
+        person.expectDialog("Datensatz eingeben")
+            .type(id_Titel, titel)
+            .type(id_Name, "x")
+            .press(id_Ok);
+        command(cm_datensatz_anlegen);
+    }
+    const std::vector<std::string> placed = titles();
+    EXPECT_EQ(placed,
+              (std::vector<std::string>{"apple", "\xC4rger", "Banana", "cherry", "Zauberberg"}));
     person.expectDialog(kSortDialog).press(id_Ok);
     command(cm_sortieren);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"apple", "Banana", "cherry"}));
+    EXPECT_EQ(titles(), placed);
 }
 
 TEST_F(SortCommand, SortingLeavesTheHitsAlone) {
