@@ -120,6 +120,10 @@ int TDialog::GetDlgItemText(int id, char* buf, int size) const {
     return static_cast<int>(n);
 }
 
+void TDialog::FocusDlgItem(int id) {
+    if (QWidget* c = control(id)) c->setFocus(Qt::OtherFocusReason);
+}
+
 void TDialog::CheckDlgButton(int id, unsigned state) {
     auto* b = qobject_cast<QAbstractButton*>(control(id));
     if (b == nullptr) return;

@@ -42,6 +42,7 @@ constexpr unsigned WS_VSCROLL = 0x00200000;
 constexpr unsigned WS_HSCROLL = 0x00100000;
 constexpr unsigned WS_MAXIMIZE = 0x01000000;
 constexpr unsigned WM_KEYDOWN = 0x0100;
+constexpr unsigned WM_CHAR = 0x0102;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr int SM_CXSCREEN = 0;
 constexpr int SB_HORZ = 0;
@@ -72,11 +73,14 @@ struct Rect {
 };
 
 // A window message as the handlers see it: the key's virtual-key code for
-// WM_KEYDOWN; the client position for WM_LBUTTONDOWN (full int range, no 16-bit cut).
+// WM_KEYDOWN; the typed character (a Windows-1252 byte) for WM_CHAR; the client
+// position for WM_LBUTTONDOWN (full int range, no 16-bit cut). time: when it
+// happened, in milliseconds of a clock that only goes forward (0: not known).
 struct Message {
     unsigned wParam = 0;
     int x = 0;
     int y = 0;
+    unsigned long time = 0;
 };
 
 // ---- device context ----------------------------------------------------------------
@@ -123,6 +127,8 @@ class TWindow {
     // Invalidates the whole client area, with or without erasing the background.
     void InvalidateRect(bool erase);
     int GetScrollPos(int bar) const;
+    // The client area in pixels, from (0, 0); empty before the window is made.
+    Rect GetClientRect() const;
 
     // The handler table of the window: commands by id, messages by message id.
     void onCommand(int id, std::function<void()> handler);
@@ -195,6 +201,8 @@ class TDialog : public TWindow {
     void SetDlgItemText(int id, std::string_view text);
     // Copies at most size - 1 characters and a NUL into buf; returns the count copied.
     int GetDlgItemText(int id, char* buf, int size) const;
+    // Gives the control the keyboard.
+    void FocusDlgItem(int id);
     void CheckDlgButton(int id, unsigned state);
     unsigned IsDlgButtonChecked(int id) const;
     // EM_LIMITTEXT (wParam: characters), EM_SETPASSWORDCHAR (wParam: character),

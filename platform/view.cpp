@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/view.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -85,9 +86,28 @@ void View::paintEvent(QPaintEvent* e) {
 }
 
 void View::keyPressEvent(QKeyEvent* e) {
-    const unsigned vk = virtualKey(e->key());
-    if (owner && vk != 0 && owner->dispatchMessage(WM_KEYDOWN, Message{vk, 0, 0})) return;
-    QAbstractScrollArea::keyPressEvent(e);
+    if (owner == nullptr) return QAbstractScrollArea::keyPressEvent(e);
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    // Keys from the window system carry their time; made-up ones get the clock's.
+    const unsigned long time =
+        e->timestamp() != 0 ? e->timestamp() : static_cast<unsigned long>(clock.elapsed()) + 1;
+    bool taken = false;
+    if (const unsigned vk = virtualKey(e->key()); vk != 0)
+        taken = owner->dispatchMessage(WM_KEYDOWN, Message{vk, 0, 0, time});
+    // Then the character the key typed, as Windows sends it after the key: only one
+    // that a record can hold, and not one typed with Ctrl or Alt (those are commands).
+    const QString text = e->text();
+    if (text.size() == 1 && typeable(text[0]) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const Text byte = fromQt(text);
+        const Message m{static_cast<unsigned char>(byte[0]), 0, 0, time};
+        taken = owner->dispatchMessage(WM_CHAR, m) || taken;
+    }
+    if (!taken) QAbstractScrollArea::keyPressEvent(e);
 }
 
 void View::mousePressEvent(QMouseEvent* e) {

@@ -108,6 +108,13 @@ int TWindow::GetScrollPos(int bar) const {
     return static_cast<int>(bar == SB_VERT ? Scroller->YPos : Scroller->XPos);
 }
 
+Rect TWindow::GetClientRect() const {
+    QWidget* client = d->widget.data();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(client)) client = area->viewport();
+    if (client == nullptr) return {};
+    return Rect{0, 0, client->width(), client->height()};
+}
+
 void TWindow::onCommand(int id, std::function<void()> handler) {
     d->commands[id] = std::move(handler);
 }

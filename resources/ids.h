@@ -85,6 +85,10 @@ constexpr int id_Passwort = 280;
 constexpr int id_Spaltenkopf = 10;
 
 // Virtual-key codes that the program handles.
+constexpr int VK_PRIOR = 0x21;  // Page Up
+constexpr int VK_NEXT = 0x22;   // Page Down
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
 constexpr int VK_UP = 0x26;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_F4 = 0x73;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/litdlg.h"
 
+#include <tuple>
+
 #include "resources/ids.h"
 #include "search/date_form.h"
 #include "search/sortieren.h"
@@ -80,7 +82,15 @@ void tlitdlg::Ok() {
     GetDlgItemText(id_Titel, titel.data(), titleWidth + 1);
     GetDlgItemText(id_Name, name.data(), nameWidth + 1);
     GetDlgItemText(id_Abgdatum, datum.data(), returnDateWidth + 1);
-    if (titel[0] == '\0' || name[0] == '\0') return;
+    // Title and surname are needed: the user is told which one is missing and taken there.
+    for (const auto& [field, id, missing] :
+         {std::tuple{titel.data(), id_Titel, "Bitte geben Sie den Titel des Buches ein."},
+          std::tuple{name.data(), id_Name, "Bitte geben Sie den Namen des Autors ein."}}) {
+        if (field[0] != '\0') continue;
+        platform::MessageBox(this, missing, "Fehler", platform::MB_OK);
+        FocusDlgItem(id);
+        return;
+    }
     if (!check_datum(datum)) return;
 
     if (isLinked(catalogue, litrec)) catalogue.removeelement(litrec, false);

@@ -8,6 +8,8 @@
 
 #include "platform/fehlerausgabe.h"
 #include "resources/ids.h"
+#include "search/fold.h"
+#include "search/sortieren.h"
 #include "search/suchendlg.h"
 #include "storage/atomic_file.h"
 #include "storage/catalogue_file.h"
@@ -70,6 +72,7 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     onCommand(ids::cm_drucken, [this] { datensatz_drucken(); });
     onCommand(ids::cm_seitenansicht, [this] { seitenansicht(); });
     onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
+    onMessage(WM_CHAR, [this](const Message& m) { wmchar(m); });
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
 }
 
@@ -190,10 +193,35 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
     }
 }
 
+long tShowWindow::visibleRows() const {
+    const Rect client = GetClientRect();
+    return std::max<long>(1, (client.bottom - headerHeight) / zeilengroesse);
+}
+
+void tShowWindow::scrollIntoView(model::plitrec record) {
+    if (!Scroller || record == nullptr) return;
+    const long k = rowOf(record);
+    if (k < 0) return;  // not among the rows shown (a new record while hits are shown)
+    const long page = visibleRows();
+    if (k < Scroller->YPos)
+        Scroller->ScrollTo(Scroller->XPos, k);
+    else if (k >= Scroller->YPos + page)
+        Scroller->ScrollTo(Scroller->XPos, k - page + 1);
+}
+
+void tShowWindow::makeCurrent(long k) {
+    const std::vector<plitrec>& z = rows();
+    if (z.empty()) return;
+    k = std::clamp<long>(k, 0, static_cast<long>(z.size()) - 1);
+    catalogue.flag.pAktiver_Datensatz = z[static_cast<std::size_t>(k)];
+    index_.current = static_cast<std::size_t>(k);
+}
+
 void tShowWindow::WMkeydown(const Message& msg) {
     plitrec selected = catalogue.flag.pAktiver_Datensatz;
-    const bool up = msg.wParam == ids::VK_UP;
-    const bool down = msg.wParam == ids::VK_DOWN;
+    const unsigned key = msg.wParam;
+    const bool up = key == ids::VK_UP;
+    const bool down = key == ids::VK_DOWN;
     if ((up || down) && selected != nullptr) {
         if (catalogue.flag.suche_ein) {
             // The row of the current record in the hit list; a record that is not among
@@ -204,22 +232,72 @@ void tShowWindow::WMkeydown(const Message& msg) {
                 if (k < 0) {
                     if (!z.empty()) catalogue.flag.pAktiver_Datensatz = z.back();
                 } else if (k > 0) {
-                    catalogue.flag.pAktiver_Datensatz = z[static_cast<std::size_t>(k - 1)];
-                    index_.current = static_cast<std::size_t>(k - 1);
+                    makeCurrent(k - 1);
                 }
-            } else if (k >= 0 && static_cast<std::size_t>(k) + 1 < z.size()) {
-                catalogue.flag.pAktiver_Datensatz = z[static_cast<std::size_t>(k + 1)];
-                index_.current = static_cast<std::size_t>(k + 1);
+            } else if (k >= 0) {
+                makeCurrent(k + 1);
             }
         } else {
             const bool alongNext = catalogue.flag.sortabwaerts == down;
             plitrec neighbour = alongNext ? selected->next : selected->prev;
             if (neighbour != nullptr) catalogue.flag.pAktiver_Datensatz = neighbour;
         }
+    } else if (key == ids::VK_HOME || key == ids::VK_END || key == ids::VK_PRIOR ||
+               key == ids::VK_NEXT) {
+        // To the ends, or a screenful on; with Ctrl as without it. A record that is not
+        // among the rows shown moves as from the top.
+        const long last = static_cast<long>(rows().size()) - 1;
+        const long k = selected != nullptr ? std::max(0L, rowOf(selected)) : 0;
+        const long page = visibleRows();
+        if (key == ids::VK_HOME) makeCurrent(0);
+        if (key == ids::VK_END) makeCurrent(last);
+        if (key == ids::VK_PRIOR) makeCurrent(k - page);
+        if (key == ids::VK_NEXT) makeCurrent(k + page);
+        // The view moves by the same screenful, so the current row keeps its place, but
+        // not beyond the last screenful.
+        if (Scroller && (key == ids::VK_PRIOR || key == ids::VK_NEXT)) {
+            Scroller->ScrollBy(0, key == ids::VK_PRIOR ? -page : page);
+            const long lastTop = std::max(0L, last + 1 - page);
+            if (Scroller->YPos > lastTop) Scroller->ScrollTo(Scroller->XPos, lastTop);
+        }
+    } else {
+        return;  // every other key changes nothing
     }
-    if (up && Scroller) Scroller->ScrollBy(0, -1);
-    if (down && Scroller) Scroller->ScrollBy(0, 1);
+    // The view follows the current record only as far as it must to keep it in sight.
+    scrollIntoView(catalogue.flag.pAktiver_Datensatz);
     InvalidateRect(true);
+}
+
+void tShowWindow::wmchar(const Message& msg) {
+    const char c = static_cast<char>(msg.wParam);
+    if (static_cast<unsigned char>(c) < 0x20) return;
+    // A pause of a second starts a new word; until then the letters add up.
+    if (msg.time == 0 || msg.time - typedAt_ > typeAheadPause) typed_.clear();
+    typedAt_ = msg.time;
+    typed_ += c;
+    // The same letter again and again goes from book to book among those it begins.
+    if (typed_.find_first_not_of(c) == std::string::npos) typed_.resize(1);
+    const std::vector<plitrec>& z = rows();
+    if (z.empty()) return;
+    const std::string wanted = search::foldedText(typed_);
+    const long n = static_cast<long>(z.size());
+    const long current =
+        catalogue.flag.pAktiver_Datensatz ? rowOf(catalogue.flag.pAktiver_Datensatz) : -1;
+    // The first letter looks from the next row on, so that typing it again goes on to
+    // the next book; more letters look from the current row, which may still fit.
+    const long start = typed_.size() == 1 ? current + 1 : std::max(0L, current);
+    for (long i = 0; i < n; ++i) {
+        const long k = (start + i) % n;
+        const plitrec p = z[static_cast<std::size_t>(k)];
+        const std::string key =
+            search::foldedText(model::text(search::sortKey(*p, catalogue.flag.sortkriterium)));
+        if (key.compare(0, wanted.size(), wanted) == 0) {
+            makeCurrent(k);
+            scrollIntoView(p);
+            InvalidateRect(true);
+            return;
+        }
+    }
 }
 
 void tShowWindow::wmlbuttondown(const Message& msg) {
@@ -329,7 +407,8 @@ void tShowWindow::alle_anzeigen() {
     catalogue.flag.suche_ein = false;
     catalogue.releaseHits();
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
-    Scroller->ScrollTo(0, 0);
+    // The current record stays where the user sees it.
+    scrollIntoView(catalogue.flag.pAktiver_Datensatz);
     InvalidateRect(true);
 }
 

@@ -43,6 +43,11 @@ class tShowWindow : public platform::TWindow {
     void datensatz_drucken();
     void seitenansicht();
     void WMkeydown(const platform::Message& msg);
+    // A typed character: moves to the next book whose sort key begins with the letters
+    // typed so far (type-ahead); a pause of a second starts anew.
+    void wmchar(const platform::Message& msg);
+    // Scrolls only as far as needed to show the record's row, if it is shown at all.
+    void scrollIntoView(model::plitrec record);
     void wmlbuttondown(const platform::Message& msg);
 
     // The record commands (create, change, delete) and the new blank record they use.
@@ -90,6 +95,14 @@ class tShowWindow : public platform::TWindow {
     long rowOf(model::plitrec record);
     // Notes which list the rows now show.
     void remember(std::uint64_t version, bool hits, bool forward);
+    // Makes the record of row k (kept within the rows) the current one.
+    void makeCurrent(long k);
+    // How many rows the window shows below its header band, at least one.
+    long visibleRows() const;
+
+    static constexpr unsigned long typeAheadPause = 1000;  // milliseconds
+    std::string typed_;                                    // the letters typed so far
+    unsigned long typedAt_ = 0;                            // when the last one was typed
 
     struct RowIndex {
         std::vector<model::plitrec> records;

@@ -76,11 +76,13 @@ void tShowWindow::datensatz_anlegen() {
         // The hit list is still shown (emptied by deleting the last record): search and
         // sort stay offered only once the whole list is shown again.
         if (catalogue.flag.suche_ein) menue(menuh, sucheein);
-        catalogue.flag.pAktiver_Datensatz = litrec;
         catalogue.markChanged();
     }
+    // The new book is the one the user works on next, and is shown where it landed.
+    catalogue.flag.pAktiver_Datensatz = litrec;
     ++catalogue.flag.datensatzzahl;
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
+    scrollIntoView(litrec);
     InvalidateRect(true);
 }
 
@@ -91,6 +93,8 @@ void tShowWindow::datensatz_aendern() {
         ids::id_Ok)
         return;
     catalogue.markChanged();
+    // A new key may have moved it: it is shown where it went.
+    scrollIntoView(catalogue.flag.pAktiver_Datensatz);
     InvalidateRect(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -178,6 +179,22 @@ TEST_F(Frame, KeysAndClicksReachTheHandlerTable) {
     EXPECT_EQ(keys, (std::vector<unsigned>{0x28, 0x26}));
     EXPECT_EQ(click.x, 40);
     EXPECT_EQ(click.y, 70);
+
+    // A typed letter comes as its key and then as its character, in Windows-1252, with
+    // a time that goes forward; Ctrl and Alt type no character.
+    std::vector<Message> chars;
+    c->onMessage(WM_CHAR, [&](const Message& m) { chars.push_back(m); });
+    keys.clear();
+    QTest::keyClick(view, Qt::Key_A, Qt::NoModifier);
+    QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, QString::fromUtf8("ä"));
+    QApplication::sendEvent(view, &umlaut);
+    QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].wParam, unsigned('a'));
+    EXPECT_EQ(chars[1].wParam, 0xE4u);
+    EXPECT_GT(chars[0].time, 0u);
+    EXPECT_GE(chars[1].time, chars[0].time);
+    EXPECT_EQ(keys.front(), unsigned('A'));
 }
 
 TEST_F(Frame, ScrollerKeepsItsPositionWithinTheRange) {

@@ -72,9 +72,10 @@ TEST_F(RecordCommands, TheFirstBecomesCurrentAndSwitchesTheMenus) {
     EXPECT_EQ(model::text(faust->Abgdatum), "01.02.96");
     EXPECT_EQ(faust->nummer, 0);
 
+    // Every new book becomes the current one.
     addRecord("Anna Karenina", "Tolstoi");
     EXPECT_EQ(titles(), (std::vector<std::string>{"Anna Karenina", "Faust"}));
-    EXPECT_EQ(shown().flag.pAktiver_Datensatz, faust);
+    EXPECT_EQ(currentTitle(), "Anna Karenina");
     EXPECT_EQ(shown().flag.datensatzzahl, 2);
     EXPECT_EQ(window()->Scroller->YRange, 2);
 }
@@ -188,8 +189,9 @@ TEST_F(RecordCommands, CancelChangesNothing) {
     EXPECT_TRUE(shown().flag.filesaved);
 }
 
-// What OK does with the input: accept it, ignore it silently, or refuse the date.
-enum Outcome { accepted, ignored, refused };
+// What OK does with the input: accept it, or say what is missing or wrong and keep the
+// dialog open.
+enum Outcome { accepted, noTitle, noName, refused };
 struct InputCase {
     const char* what;
     const char* titel;
@@ -208,14 +210,23 @@ TEST_P(RecordInput, OkChecksTitleNameAndDate) {
         .type(id_Abgdatum, e.datum);
     person.press(id_Ok);
     if (e.outcome == refused) person.expectMessage(kDateMessage, "Fehler", MB_OK);
+    if (e.outcome == noTitle)
+        person.expectMessage("Bitte geben Sie den Titel des Buches ein.", "Fehler", MB_OK);
+    if (e.outcome == noName)
+        person.expectMessage("Bitte geben Sie den Namen des Autors ein.", "Fehler", MB_OK);
     if (e.outcome != accepted) {
-        // The dialog is still open, with the input as it was.
+        // The dialog is still open, with the input as it was, and a missing field has
+        // the keyboard.
         person
             .inspect([&e](TDialog& d) {
                 char b[16];
                 d.GetDlgItemText(id_Abgdatum, b, sizeof b);
                 EXPECT_STREQ(b, e.datum);
                 EXPECT_FALSE(d.ended());
+                const int missing = e.outcome == noTitle ? id_Titel : id_Name;
+                if (e.outcome == noTitle || e.outcome == noName) {
+                    EXPECT_EQ(d.widget()->focusWidget(), d.control(missing));
+                }
             })
             .press(id_Cancel);
     }
@@ -239,8 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"Hyphens", "A", "x", "12-03-96", refused},
                       InputCase{"TooShort", "A", "x", "12.03.9", refused},
                       InputCase{"Letters", "A", "x", "ab.cd.ef", refused},
-                      InputCase{"WithoutTitleTheDateIsNotChecked", "", "x", "1.2.96", ignored},
-                      InputCase{"WithoutName", "A", "", "1.2.96", ignored}),
+                      InputCase{"WithoutTitleTheDateIsNotChecked", "", "x", "1.2.96", noTitle},
+                      InputCase{"WithoutName", "A", "", "1.2.96", noName},
+                      InputCase{"WithNeitherTheTitleIsAskedFor", "", "", "", noTitle}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RecordCommands, AfterTheDateMessageTheInputCanBeCorrected) {
@@ -268,7 +280,7 @@ TEST_F(RecordCommands, CreatingWhileTheHitsAreShown) {
     EXPECT_TRUE(shown().flag.suche_ein);
     EXPECT_EQ(hits(), std::vector<std::string>{"A"});
     EXPECT_EQ(window()->Scroller->YRange, 3);
-    EXPECT_EQ(currentTitle(), "A");
+    EXPECT_EQ(currentTitle(), "B");
 }
 
 TEST_F(RecordCommands, AChangedPublisherAlonePutsTheRecordBeforeItsNamesakes) {

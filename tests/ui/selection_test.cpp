@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "tests/names.h"
 #include "tests/ui/program.h"
 
 using namespace ids;
@@ -10,6 +14,8 @@ using namespace platform;
 
 namespace uitest {
 namespace {
+
+constexpr long zeilengroesseForTests = 20;  // a row's height in pixels
 
 // An open catalogue of the records A, B, C (list order), or ten records A to J.
 class Selection : public Program {
@@ -87,15 +93,134 @@ INSTANTIATE_TEST_SUITE_P(
                record(t.after);
     });
 
-TEST_F(Selection, TheViewScrollsOneRowPerKeyWithinItsRange) {
-    openABC();
-    auto* s = window()->Scroller.get();
-    window()->WMkeydown(Message{kUp});
-    EXPECT_EQ(s->YPos, 0);
-    for (int i = 0; i < 5; ++i) window()->WMkeydown(Message{kDown});
-    EXPECT_EQ(s->YPos, 3);
-    EXPECT_EQ(currentTitle(), "C");
+// A row count or scroll position: rows plus so many screenfuls of the window.
+struct At {
+    int rows = 0;
+    int pages = 0;
+    long in(long page) const { return rows + pages * page; }
+};
+
+struct ScrollCase {
+    const char* what;
+    int books;
+    At current, scrolled;  // before the key
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int presses;
+    At after, scrolledAfter;
+};
+
+class KeepingInView : public Selection, public ::testing::WithParamInterface<ScrollCase> {};
+
+// The current book moves by the key and stays in sight; the view scrolls only as far
+// as that needs.
+TEST_P(KeepingInView, MovesTheCurrentBookAndScrollsOnlyAsFarAsItNeeds) {
+    const ScrollCase& c = GetParam();
+    openABC(c.books);
+    const long page = (window()->GetClientRect().bottom - 20) / zeilengroesseForTests;
+    ASSERT_GT(page, 3);
+    ASSERT_GT(c.books, 3) << "the table is written for more rows than the page has";
+    std::vector<model::plitrec> rows;
+    for (model::plitrec p = shown().anfang; p != nullptr; p = p->next) rows.push_back(p);
+    shown().flag.pAktiver_Datensatz = rows[static_cast<std::size_t>(c.current.in(page))];
+    window()->Scroller->ScrollTo(0, c.scrolled.in(page));
+    for (int i = 0; i < c.presses; ++i) QTest::keyClick(window()->widget(), c.key, c.modifiers);
+    const long expected = std::min<long>(c.after.in(page), c.books - 1);
+    EXPECT_EQ(shown().flag.pAktiver_Datensatz, rows[static_cast<std::size_t>(expected)]);
+    EXPECT_EQ(window()->Scroller->YPos, std::max(0L, c.scrolledAfter.in(page)));
 }
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepingInView,
+    ::testing::Values(
+        ScrollCase{"DownWithinThePageDoesNotScroll", 5, {}, {}, Qt::Key_Down, none, 7, {4}, {}},
+        ScrollCase{
+            "DownAtTheBottomScrollsOneRow", 90, {-1, 1}, {}, Qt::Key_Down, none, 1, {0, 1}, {1}},
+        ScrollCase{"UpAtTheTopScrollsOneRow", 90, {5}, {5}, Qt::Key_Up, none, 1, {4}, {4}},
+        ScrollCase{"UpOnTheFirstRowStays", 90, {}, {}, Qt::Key_Up, none, 1, {}, {}},
+        ScrollCase{
+            "DownAfterTheWheelBringsTheBookBack", 90, {}, {40}, Qt::Key_Down, none, 1, {1}, {1}},
+        ScrollCase{
+            "UpAfterTheWheelBringsTheBookBack", 90, {60}, {0}, Qt::Key_Up, none, 1, {59}, {60, -1}},
+        ScrollCase{"HomeGoesToTheFirst", 90, {50}, {45}, Qt::Key_Home, none, 1, {}, {}},
+        ScrollCase{
+            "CtrlHomeGoesToTheFirst", 90, {50}, {45}, Qt::Key_Home, Qt::ControlModifier, 1, {}, {}},
+        ScrollCase{"EndGoesToTheLast", 90, {3}, {}, Qt::Key_End, none, 1, {89}, {90, -1}},
+        ScrollCase{"CtrlEndGoesToTheLast",
+                   90,
+                   {3},
+                   {},
+                   Qt::Key_End,
+                   Qt::ControlModifier,
+                   1,
+                   {89},
+                   {90, -1}},
+        ScrollCase{
+            "PageDownMovesAScreenful", 90, {2}, {}, Qt::Key_PageDown, none, 1, {2, 1}, {0, 1}},
+        ScrollCase{"PageUpMovesAScreenful", 90, {2, 1}, {0, 1}, Qt::Key_PageUp, none, 1, {2}, {}},
+        ScrollCase{"PageUpNearTheTopGoesToTheFirst", 90, {2}, {}, Qt::Key_PageUp, none, 1, {}, {}},
+        ScrollCase{"PageDownNearTheEndGoesToTheLast",
+                   90,
+                   {85},
+                   {80},
+                   Qt::Key_PageDown,
+                   none,
+                   3,
+                   {89},
+                   {90, -1}}),
+    testnames::by(&ScrollCase::what));
+
+struct TypeCase {
+    const char* what;
+    const char* typed;             // Windows-1252, one character per key
+    std::vector<unsigned> pauses;  // milliseconds before each key
+    bool byAuthor;
+    const char* after;  // the current book's title
+};
+
+class TypeAhead : public Selection, public ::testing::WithParamInterface<TypeCase> {};
+
+// Letters typed at the list move to the next book whose sort key begins with them;
+// a pause of a second starts anew.
+TEST_P(TypeAhead, MovesToTheNextBookThatBeginsWithTheLetters) {
+    const TypeCase& c = GetParam();
+    std::vector<fixture::Fields> books{book("Apfel", "Zola"),    book("\xC4rger", "Bremer"),
+                                       book("Banane", "Mann"),   book("Birne", "Becker"),
+                                       book("Brot", "\xD6hler"), book("Zebra", "Busch")};
+    fixture::PasswordFields settings;
+    if (c.byAuthor) settings.sortkriterium = "2";
+    openCatalogue(catalogue("t.lit", "", books, settings), "");
+    ASSERT_NE(window(), nullptr);
+    if (c.byAuthor) {
+        person.expectDialog("Sortieren nach...").press(ids::id_Ok);
+        command(cm_sortieren);
+    }
+    shown().flag.pAktiver_Datensatz = shown().anfang;
+    unsigned long time = 5000;
+    for (std::size_t i = 0; c.typed[i] != '\0'; ++i) {
+        time += i < c.pauses.size() ? c.pauses[i] : 100;
+        window()->dispatchMessage(WM_CHAR,
+                                  Message{static_cast<unsigned char>(c.typed[i]), 0, 0, time});
+    }
+    EXPECT_EQ(currentTitle(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypeAhead,
+    ::testing::Values(TypeCase{"OneLetter", "b", {}, false, "Banane"},
+                      TypeCase{"TwoLetters", "bi", {}, false, "Birne"},
+                      TypeCase{"CapitalsAsSmall", "BR", {}, false, "Brot"},
+                      TypeCase{"TheSameLetterGoesOn", "bbb", {}, false, "Brot"},
+                      TypeCase{"AndRoundToTheTop", "bbbb", {}, false, "Banane"},
+                      TypeCase{"UmlautAsItsBaseLetter", "a", {}, false, "\xC4rger"},
+                      TypeCase{"BaseLetterFindsTheUmlaut", "\xE4", {}, false, "\xC4rger"},
+                      TypeCase{"APauseStartsAnew", "bz", {0, 1500}, false, "Zebra"},
+                      TypeCase{"NoMatchKeepsTheBook", "bx", {}, false, "Banane"},
+                      TypeCase{"ByAuthor", "o", {}, true, "Brot"},
+                      TypeCase{"ByAuthorTwoLetters", "bu", {}, true, "Zebra"}),
+    testnames::by(&TypeCase::what));
 
 struct ClickCase {
     const char* hits;
