@@ -22,17 +22,19 @@ void tsortdlg::SetupWindow() {
         CheckDlgButton(id_sortTitel, 0);
         CheckDlgButton(id_sortautor, 1);
     }
+    // sortabwaerts set lists the smallest key at the top, which a reader calls
+    // ascending: the label says what the list shows. The stored value keeps its meaning.
     if (flag.sortabwaerts) {
-        CheckDlgButton(id_sortabwaerts, 1);
-        CheckDlgButton(id_sortaufwaerts, 0);
-    } else {
         CheckDlgButton(id_sortaufwaerts, 1);
         CheckDlgButton(id_sortabwaerts, 0);
+    } else {
+        CheckDlgButton(id_sortabwaerts, 1);
+        CheckDlgButton(id_sortaufwaerts, 0);
     }
 }
 
 void tsortdlg::Ok() {
-    flag.sortabwaerts = IsDlgButtonChecked(id_sortabwaerts) != 0;
+    flag.sortabwaerts = IsDlgButtonChecked(id_sortaufwaerts) != 0;
     flag.sortkriterium = IsDlgButtonChecked(id_sortautor) != 0 ? 2 : 1;
     EndDlg(id_Ok);
 }

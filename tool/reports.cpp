@@ -45,7 +45,7 @@ std::string infoText(memo::MemoFiles& memos) {
         dir += " (gefunden: " + found + ")";
     return "Datensätze: " + std::to_string(recordCount(catalogue)) + "\n" +
            "Memo-Zähler: " + std::to_string(s.MaxMemoZahl) + "\n" + "Sortiert nach: " + key + "\n" +
-           "Sortierrichtung: " + (s.sortabwaerts ? "absteigend" : "aufsteigend") + "\n" +
+           "Sortierrichtung: " + (s.sortabwaerts ? "aufsteigend" : "absteigend") + "\n" +
            "Memo-Verzeichnis: " + (dir.empty() ? "(keins)" : dir) + "\n";
 }
 

@@ -266,7 +266,7 @@ TEST_F(Import, ReadsWhatSpreadsheetsSaveAndWarnsOfADateTheSearchCannotRead) {
               "Buch immer für überfällig.\n");
     const Result info = tool({"info", "--password-stdin", "neu.lit"}, "geheim\n");
     EXPECT_EQ(info.out,
-              "Datensätze: 2\nMemo-Zähler: 0\nSortiert nach: Titel\nSortierrichtung: absteigend\n"
+              "Datensätze: 2\nMemo-Zähler: 0\nSortiert nach: Titel\nSortierrichtung: aufsteigend\n"
               "Memo-Verzeichnis: (keins)\n");
     EXPECT_EQ(exported("neu.lit").out, h + "Zeit; Raum,M\xC3\xBCller,,,,,,,,,5.3.96,,0\n"
                                            "Faust,Goethe,,,,,,,,,31.12.99,G 1,0\n");
@@ -294,7 +294,7 @@ TEST_F(Import, MemoDirNumbersTheMemosAndBecomesTheMemoFolder) {
 
     // The folder is stored relative to the catalogue, and found from anywhere.
     const Result info = tool({"info", "--password-stdin", "sub/neu.lit"}, "geheim\n");
-    EXPECT_NE(info.out.find("Memo-Zähler: 2\nSortiert nach: Titel\nSortierrichtung: absteigend\n"
+    EXPECT_NE(info.out.find("Memo-Zähler: 2\nSortiert nach: Titel\nSortierrichtung: aufsteigend\n"
                             "Memo-Verzeichnis: memos (gefunden: sub/memos)\n"),
               std::string::npos)
         << info.out;

@@ -37,7 +37,7 @@ const std::string infoText =
     "Datens\xc3\xa4tze: 2\n"
     "Memo-Z\xc3\xa4hler: 5\n"
     "Sortiert nach: Autor\n"
-    "Sortierrichtung: aufsteigend\n"
+    "Sortierrichtung: absteigend\n"
     "Memo-Verzeichnis: C:\\MEMO\n";
 
 const std::string header = csv.substr(0, csv.find('\n') + 1);

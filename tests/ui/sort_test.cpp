@@ -34,12 +34,13 @@ class SortCommand : public Program {
     }
 };
 
-// What the dialog shows for the stored settings.
+// What the dialog shows for the stored settings: a list shown with the smallest key at
+// the top (sortabwaerts set) is "aufsteigend", as a reader calls it.
 struct DisplayCase {
     const char* kriterium;
     const char* abwaerts;
     bool autor;
-    bool descending;
+    bool ascending;
 };
 class SortDialog : public SortCommand, public ::testing::WithParamInterface<DisplayCase> {};
 
@@ -50,8 +51,8 @@ TEST_P(SortDialog, ShowsTheSettings) {
         .inspect([&a](TDialog& d) {
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortautor), a.autor ? 1u : 0u);
             EXPECT_EQ(d.IsDlgButtonChecked(id_sortTitel), a.autor ? 0u : 1u);
-            EXPECT_EQ(d.IsDlgButtonChecked(id_sortabwaerts), a.descending ? 1u : 0u);
-            EXPECT_EQ(d.IsDlgButtonChecked(id_sortaufwaerts), a.descending ? 0u : 1u);
+            EXPECT_EQ(d.IsDlgButtonChecked(id_sortaufwaerts), a.ascending ? 1u : 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(id_sortabwaerts), a.ascending ? 0u : 1u);
         })
         .press(id_Cancel);
     command(cm_sortieren);
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
                                            DisplayCase{"7", "1", true, true}),
                          [](const auto& info) {
                              return std::string("Key") + info.param.kriterium +
-                                    (info.param.descending ? "Descending" : "Ascending");
+                                    (info.param.ascending ? "Ascending" : "Descending");
                          });
 
 TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
@@ -90,9 +91,9 @@ TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(SortCommand, AscendingSortsTheSameAndShowsFromTheEnd) {
+TEST_F(SortCommand, DescendingSortsTheSameAndShowsTheLargestKeyFirst) {
     openWith("1", "1", {book("B", "x"), book("C", "x"), book("A", "x")});
-    person.expectDialog(kSortDialog).check(id_sortaufwaerts).press(id_Ok);
+    person.expectDialog(kSortDialog).check(id_sortabwaerts).press(id_Ok);
     command(cm_sortieren);
     EXPECT_FALSE(shown().flag.sortabwaerts);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
