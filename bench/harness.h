@@ -49,14 +49,15 @@ struct Stopwatch {
 
 // Enters a row of the table: the subject's and the baseline's cost per operation (or the
 // measured and the allowed bytes), the limit of their ratio and what the baseline is.
+// Rows whose sizes count something other than records get a table of their own.
 void note(const std::string& what, std::size_t n, double subject, double baseline, double limit,
-          const std::string& against);
+          const std::string& against, const std::string& unit = "records");
 
 // The end of a timed comparison: the medians of both sides into the table and into the
 // benchmark's own counters.
 void finish(benchmark::State& state, const std::string& what, std::size_t n,
             const Stopwatch& subject, const Stopwatch& baseline, double limit,
-            const std::string& against);
+            const std::string& against, const std::string& unit = "records");
 
 // A benchmark timed by its own stopwatch (the subject's side), in milliseconds, that runs
 // until enough time has gone by at this size for a median to mean something.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The benchmarks of the catalogue at 1,000, 100,000 and 1,000,000 records. Each
-// operation is timed together with a baseline in the same run and reported as the
-// ratio of the two medians; the table at the end lists every ratio with the limit it
-// must keep, and the number of cores the run had.
+// The benchmarks of the catalogue at 1,000, 100,000 and 1,000,000 records, and of
+// storing a memo of 250 to 2,000 lines. Each operation is timed together with a
+// baseline in the same run and reported as the ratio of the two medians; the tables at
+// the end list every ratio with the limit it must keep (one table for each thing the
+// sizes count), and the number of cores the run had.
 //
 //   quillora_bench [google benchmark options]    (scripts/bench runs it)
 //   quillora_bench FLAG ...                       (internal: a measurement of its own)
@@ -42,6 +43,7 @@ struct Result {
     double baseline = 0;  // seconds per baseline operation (or the bytes allowed)
     double limit = 0;
     std::string against;
+    std::string unit;  // what the sizes count
 };
 // By operation, then by size; the last run of a benchmark wins.
 std::map<std::string, std::map<std::size_t, Result>> results;
@@ -81,19 +83,19 @@ double Stopwatch::median() const {
 }
 
 void note(const std::string& what, std::size_t n, double subject, double baseline, double limit,
-          const std::string& against) {
+          const std::string& against, const std::string& unit) {
     if (!results.contains(what)) order.push_back(what);
-    results[what][n] = Result{subject, baseline, limit, against};
+    results[what][n] = Result{subject, baseline, limit, against, unit};
 }
 
 void finish(benchmark::State& state, const std::string& what, std::size_t n,
             const Stopwatch& subject, const Stopwatch& baseline, double limit,
-            const std::string& against) {
+            const std::string& against, const std::string& unit) {
     const double s = subject.median();
     const double b = baseline.median();
     state.counters["baseline_ms"] = b * 1e3;
     state.counters["ratio"] = s / b;
-    note(what, n, s, b, limit, against);
+    note(what, n, s, b, limit, against, unit);
 }
 
 benchmark::internal::Benchmark* manual(benchmark::internal::Benchmark* b, std::size_t n) {
@@ -211,19 +213,27 @@ std::string sizeName(std::size_t n) {
                         : std::to_string(n);
 }
 
-void printTable() {
-    std::printf("\nOn %u cores:\n", std::thread::hardware_concurrency());
-    std::printf("\n| what | against | limit |");
-    for (std::size_t n : sizes) std::printf(" %s |", sizeName(n).c_str());
+// The table of the rows whose sizes count unit, with a column for every size they were
+// run at; false when a ratio is over its limit.
+bool printTable(const std::string& unit) {
+    std::vector<std::size_t> columns;
+    for (const std::string& what : order)
+        for (const auto& [n, r] : results[what])
+            if (r.unit == unit && std::ranges::find(columns, n) == columns.end())
+                columns.push_back(n);
+    std::ranges::sort(columns);
+    std::printf("\n| what (%s) | against | limit |", unit.c_str());
+    for (std::size_t n : columns) std::printf(" %s |", sizeName(n).c_str());
     std::printf("\n| --- | --- | --- |");
-    for (std::size_t i = 0; i < std::size(sizes); ++i) std::printf(" --- |");
+    for (std::size_t i = 0; i < columns.size(); ++i) std::printf(" --- |");
     std::printf("\n");
     bool allHold = true;
     for (const std::string& what : order) {
         const auto& byN = results[what];
         const Result& any = byN.begin()->second;
+        if (any.unit != unit) continue;
         std::printf("| %s | %s | %.1f |", what.c_str(), any.against.c_str(), any.limit);
-        for (std::size_t n : sizes) {
+        for (std::size_t n : columns) {
             auto it = byN.find(n);
             if (it == byN.end()) {
                 std::printf(" – |");
@@ -236,6 +246,18 @@ void printTable() {
         }
         std::printf("\n");
     }
+    return allHold;
+}
+
+void printTables() {
+    std::printf("\nOn %u cores:\n", std::thread::hardware_concurrency());
+    std::vector<std::string> units;
+    for (const std::string& what : order) {
+        const std::string& unit = results[what].begin()->second.unit;
+        if (std::ranges::find(units, unit) == units.end()) units.push_back(unit);
+    }
+    bool allHold = true;
+    for (const std::string& unit : units) allHold = printTable(unit) && allHold;
     std::printf("\n%s\n",
                 allHold ? "Every ratio holds." : "Some ratios do not hold (marked **over**).");
 }
@@ -267,7 +289,7 @@ int main(int argc, char** argv) {
     bench::app->Done();
     bench::app.reset();
     benchmark::Shutdown();
-    bench::printTable();
+    bench::printTables();
     if (dir == nullptr) bench::fs::remove_all(bench::folder);
     return 0;
 }

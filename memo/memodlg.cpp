@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "memo/memodlg.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -58,10 +56,12 @@ void tMemodlg::SetupWindow() {
         return;
     }
     const Code code = memos.Memo_anlegen(catalogue.flag.MaxMemoZahl);
-    if (code != 0)
+    if (code != 0) {
         Fehlerausgabe(this, code);
-    else
+    } else {
         Litrec->nummer = catalogue.flag.MaxMemoZahl;
+        loaded = Loaded{};  // an empty memo of no records
+    }
 }
 
 void tMemodlg::load() {
@@ -73,20 +73,31 @@ void tMemodlg::load() {
         if (opened != storage::fileNotFound && opened != storage::pathNotFound) makeReadOnly();
         return;
     }
-    std::string ttext;
-    ttext.reserve(maxMemoText + 1);
+    // A memo file is made of whole records, each with a NUL; a file of any other shape
+    // is something else and is never written over.
+    const std::uint64_t size = memos.memoSize();
+    bool isMemo = size % lineLength == 0;
+    Loaded l;
+    l.text.reserve(maxMemoText + 1);
     bool truncated = false;
     bool incomplete = false;
     MemoZeile zeile;
     for (;;) {
         const Code code = memos.lesen(zeile);
-        const std::string_view t = text(zeile);
-        if (ttext.size() + t.size() > maxMemoText) {
-            // Whole lines only, so that no line comes back cut in two.
-            truncated = true;
-            break;
+        // At the end lesen delivers the last record, or nothing when there is none.
+        const bool delivered =
+            code == storage::ok || (code == ende && l.lengths.size() * lineLength < size);
+        if (delivered) {
+            const std::string_view t = text(zeile);
+            if (t.size() == lineLength) isMemo = false;  // no NUL
+            if (l.text.size() + t.size() > maxMemoText) {
+                // Whole lines only, so that no line comes back cut in two.
+                truncated = true;
+                break;
+            }
+            l.text += t;
+            l.lengths.push_back(static_cast<std::uint16_t>(t.size()));
         }
-        ttext += t;
         if (code == ende) break;
         if (code != 0) {
             // A read that failed has not moved on; trying again would fail again.
@@ -95,18 +106,36 @@ void tMemodlg::load() {
             break;
         }
     }
-    SetDlgItemText(id_memoeingabe, ttext);
+    // Every record ends in CR LF; the field shows the lines without the last one, or
+    // it would show an empty line more than was stored, and OK would store that too.
+    if (!incomplete && !l.lengths.empty() && l.lengths.back() >= 2 && l.text.ends_with("\r\n")) {
+        l.text.resize(l.text.size() - 2);
+        l.lengths.back() = static_cast<std::uint16_t>(l.lengths.back() - 2);
+        l.lastBreakLeftOut = true;
+    }
+    SetDlgItemText(id_memoeingabe, l.text);
     memos.Memo_schliessen(Litrec->nummer);
-    if (incomplete)
+    if (incomplete || !isMemo) {
         makeReadOnly();
-    else if (truncated)
-        MessageBox(this, tooLongNotice, "Memo", MB_OK);
+        return;
+    }
+    loaded = std::move(l);
+    if (truncated) MessageBox(this, tooLongNotice, "Memo", MB_OK);
 }
 
 void tMemodlg::makeReadOnly() {
     readOnly = true;
     SendDlgItemMessage(id_memoeingabe, EM_SETREADONLY, 1, 0);
     MessageBox(this, readOnlyNotice, "Memo", MB_OK);
+}
+
+bool tMemodlg::unchanged() const {
+    if (!loaded) return false;
+    // Room for one character more than was loaded tells a longer text from it.
+    std::string now(loaded->text.size() + 2, '\0');
+    const int n = GetDlgItemText(id_memoeingabe, now.data(), static_cast<int>(now.size()));
+    now.resize(static_cast<std::size_t>(n));
+    return now == loaded->text;
 }
 
 void tMemodlg::Ok() {
@@ -121,34 +150,19 @@ void tMemodlg::Ok() {
         MessageBox(this, noFileNotice, "Memo", MB_OK | MB_ICONSTOP);
         return;
     }
-    linecount =
-        static_cast<std::int32_t>(SendDlgItemMessage(id_memoeingabe, EM_GETLINECOUNT, 0, 0));
+    const bool asLoaded = unchanged();
+    // The display lines are laid out once for the whole store.
+    const std::vector<std::string> lines =
+        asLoaded ? std::vector<std::string>{} : GetDlgItemLines(id_memoeingabe);
+    linecount = static_cast<std::int32_t>(asLoaded ? loaded->lengths.size() : lines.size());
     if (const Code code = memos.Memo_aendern(Litrec->nummer); code != storage::ok) {
         Fehlerausgabe(this, code);
         return;
     }
-    MemoZeile buffer;
-    std::string zeile;
-    for (std::int32_t i = 0; i < linecount; ++i) {
-        const long index = SendDlgItemMessage(id_memoeingabe, EM_LINEINDEX, i, 0);
-        laenge = static_cast<std::int32_t>(SendDlgItemMessage(
-            id_memoeingabe, EM_LINELENGTH, static_cast<unsigned long>(index), 0));
-        // The line is fetched whole; the first word tells the room.
-        const std::uint16_t byteCount =
-            static_cast<std::uint16_t>(std::clamp<std::int32_t>(laenge, 2, UINT16_MAX));
-        zeile.assign(byteCount, '\0');
-        std::memcpy(zeile.data(), &byteCount, sizeof byteCount);
-        const long n = SendDlgItemMessage(id_memoeingabe, EM_GETLINE, static_cast<unsigned long>(i),
-                                          reinterpret_cast<long>(zeile.data()));
-        zeile.resize(static_cast<std::size_t>(std::clamp<long>(n, 0, laenge)));
-        // A record holds 148 characters; a longer display line goes on in the next.
-        std::size_t from = 0;
-        do {
-            setLine(buffer, std::string_view(zeile).substr(from, maxLineText));
-            memos.schreiben(buffer);
-            from += maxLineText;
-        } while (from < zeile.size());
-    }
+    if (asLoaded)
+        storeAsLoaded();
+    else
+        storeLines(lines);
     // A memo that could not be stored is said so, and the editor stays open with the
     // text, while the previous memo file is left as it was.
     if (const Code code = memos.Memo_schliessen(Litrec->nummer); code != storage::ok) {
@@ -157,6 +171,36 @@ void tMemodlg::Ok() {
     }
     EndDlg(ids::id_Ok);
     memos.catalogue().markChanged();
+}
+
+void tMemodlg::storeAsLoaded() {
+    MemoZeile buffer;
+    std::string_view rest = loaded->text;
+    for (std::size_t i = 0; i < loaded->lengths.size(); ++i) {
+        laenge = loaded->lengths[i];
+        buffer.fill('\0');
+        rest.copy(buffer.data(), static_cast<std::size_t>(laenge));
+        rest.remove_prefix(static_cast<std::size_t>(laenge));
+        if (i + 1 == loaded->lengths.size() && loaded->lastBreakLeftOut) {
+            buffer[static_cast<std::size_t>(laenge)] = '\r';
+            buffer[static_cast<std::size_t>(laenge) + 1] = '\n';
+        }
+        memos.schreiben(buffer);
+    }
+}
+
+void tMemodlg::storeLines(const std::vector<std::string>& lines) {
+    MemoZeile buffer;
+    for (const std::string& zeile : lines) {
+        laenge = static_cast<std::int32_t>(zeile.size());
+        // A record holds 148 characters; a longer display line goes on in the next.
+        std::size_t from = 0;
+        do {
+            setLine(buffer, std::string_view(zeile).substr(from, maxLineText));
+            memos.schreiben(buffer);
+            from += maxLineText;
+        } while (from < zeile.size());
+    }
 }
 
 }  // namespace memo

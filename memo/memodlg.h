@@ -2,9 +2,12 @@
 #pragma once
 // The memo editor: loads the entry's memo file into one multi-line field, or gives
 // an entry without memo its number and an empty file; OK writes the field back,
-// one record per display line.
+// one record per display line, and an unchanged memo as the records it was read from.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "memo/memofile.h"
 #include "model/litrec.h"
@@ -25,10 +28,25 @@ class tMemodlg : public platform::TDialog {
 
   private:
     void load();  // the memo file into the field
-    // A memo file that is there but could not be read whole is shown read-only, and
-    // OK leaves it as it is.
+    // A memo file that is there but could not be read whole, and a file that is no
+    // memo, is shown read-only, and OK leaves it as it is.
     void makeReadOnly();
     bool readOnly = false;
+    // True when the field holds exactly what it was loaded with.
+    bool unchanged() const;
+    // Writes the records the memo was loaded from, or one record per display line.
+    void storeAsLoaded();
+    void storeLines(const std::vector<std::string>& lines);
+
+    // What the field was loaded with, and the length that each record read gave it;
+    // an unchanged memo is stored as the records it came from, whatever the field's
+    // width makes of its lines. None when nothing was loaded (the file was missing).
+    struct Loaded {
+        std::string text;
+        std::vector<std::uint16_t> lengths;
+        bool lastBreakLeftOut = false;  // the last record's CR LF is not in text
+    };
+    std::optional<Loaded> loaded;
 
     std::int32_t laenge = 0;     // of the display line being stored
     std::int32_t linecount = 0;  // display lines when storing

@@ -79,6 +79,12 @@ Code MemoFiles::lesen(MemoZeile& zeile) {
     return fMemo.atEnd() ? ende : code;
 }
 
+std::uint64_t MemoFiles::memoSize() const {
+    struct stat st {};
+    if (!fMemo.isOpen() || ::fstat(fMemo.fd(), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 Code MemoFiles::schreiben(const MemoZeile& zeile) {
     const Code code = fMemo.write(zeile.data(), zeile.size());
     if (code != storage::ok && pending.error == storage::ok) pending.error = code;

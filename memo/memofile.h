@@ -91,6 +91,10 @@ class MemoFiles {
     // otherwise 0 or the code of the failed read.
     Code lesen(MemoZeile& zeile);
 
+    // The size in bytes of the open memo file (0 when none is open). A memo file is
+    // made of whole records: any other size means the file is no memo.
+    std::uint64_t memoSize() const;
+
     // Writes one record at the current position.
     Code schreiben(const MemoZeile& zeile);
 

@@ -39,13 +39,15 @@ std::vector<DisplayLine> displayLines(MemoEdit* m) {
         if (layout != nullptr) layout->ensureBlockLayout(b);
         const QTextLayout* tl = b.layout();
         const int start = b.position() + breaks;
+        // Taken once per paragraph: a block puts its text together anew on every call.
+        const QString text = b.text();
         if (tl == nullptr || tl->lineCount() == 0) {
-            lines.push_back({start, b.text()});
+            lines.push_back({start, text});
             continue;
         }
         for (int i = 0; i < tl->lineCount(); ++i) {
             const QTextLine l = tl->lineAt(i);
-            lines.push_back({start + l.textStart(), b.text().mid(l.textStart(), l.textLength())});
+            lines.push_back({start + l.textStart(), text.mid(l.textStart(), l.textLength())});
         }
     }
     return lines;
@@ -60,7 +62,7 @@ int caretLine(MemoEdit* m, const std::vector<DisplayLine>& lines) {
     return line;
 }
 
-long lineMessage(MemoEdit* m, unsigned msg, unsigned long wParam, long lParam) {
+long lineMessage(MemoEdit* m, unsigned msg, unsigned long wParam) {
     const std::vector<DisplayLine> lines = displayLines(m);
     const long count = static_cast<long>(lines.size());
     const bool current = static_cast<long>(wParam) == -1;
@@ -77,17 +79,6 @@ long lineMessage(MemoEdit* m, unsigned msg, unsigned long wParam, long lParam) {
             for (long i = 0; i < count; ++i)
                 if (lines[static_cast<size_t>(i)].index <= static_cast<long>(wParam)) found = i;
             return count == 0 ? 0 : lines[static_cast<size_t>(found)].text.size();
-        }
-        case EM_GETLINE: {
-            auto* buf = reinterpret_cast<char*>(lParam);
-            if (buf == nullptr || static_cast<long>(wParam) >= count) return 0;
-            std::uint16_t size = 0;
-            std::memcpy(&size, buf, sizeof size);
-            Text t = fromQt(lines[wParam].text);
-            const size_t n = std::min<size_t>(size, t.size());
-            std::memcpy(buf, t.data(), n);
-            wipe(t);
-            return static_cast<long>(n);
         }
         default:
             return 0;
@@ -108,6 +99,17 @@ void TDialog::SetDlgItemText(int id, std::string_view text) {
     } else if (auto* l = qobject_cast<QLabel*>(c)) {
         l->setText(s);
     }
+}
+
+std::vector<Text> TDialog::GetDlgItemLines(int id) const {
+    QWidget* c = control(id);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return {fromQt(e->text())};
+    auto* m = dynamic_cast<MemoEdit*>(c);
+    if (m == nullptr) return {};
+    std::vector<Text> lines;
+    for (const DisplayLine& l : displayLines(m)) lines.push_back(fromQt(l.text));
+    if (lines.empty()) lines.emplace_back();
+    return lines;
 }
 
 int TDialog::GetDlgItemText(int id, char* buf, int size) const {
@@ -140,7 +142,7 @@ unsigned TDialog::IsDlgButtonChecked(int id) const {
     return b != nullptr && b->isChecked() ? 1 : 0;
 }
 
-long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long lParam) {
+long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long /*lParam*/) {
     QWidget* c = control(id);
     auto* line = qobject_cast<QLineEdit*>(c);
     auto* memo = dynamic_cast<MemoEdit*>(c);
@@ -172,8 +174,7 @@ long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, lon
         case EM_GETLINECOUNT:
         case EM_LINEINDEX:
         case EM_LINELENGTH:
-        case EM_GETLINE:
-            if (memo) return lineMessage(memo, msg, wParam, lParam);
+            if (memo) return lineMessage(memo, msg, wParam);
             if (line && msg == EM_GETLINECOUNT) return 1;
             return 0;
         default:

@@ -58,7 +58,6 @@ constexpr unsigned EM_SETPASSWORDCHAR = 0x041C;
 constexpr unsigned EM_GETLINECOUNT = 0x040A;
 constexpr unsigned EM_LINEINDEX = 0x040B;
 constexpr unsigned EM_LINELENGTH = 0x0411;
-constexpr unsigned EM_GETLINE = 0x0414;
 constexpr unsigned EM_SETREADONLY = 0x041F;
 
 class TWindow;
@@ -205,9 +204,12 @@ class TDialog : public TWindow {
     void FocusDlgItem(int id);
     void CheckDlgButton(int id, unsigned state);
     unsigned IsDlgButtonChecked(int id) const;
+    // The display lines of a multi-line edit, each without its line break, all from one
+    // layout of the field: as many as EM_GETLINECOUNT counts (an empty field has one,
+    // empty). A single-line edit has its text as its one line.
+    std::vector<Text> GetDlgItemLines(int id) const;
     // EM_LIMITTEXT (wParam: characters), EM_SETPASSWORDCHAR (wParam: character),
     // EM_GETLINECOUNT, EM_LINEINDEX (wParam: line), EM_LINELENGTH (wParam: char index),
-    // EM_GETLINE (wParam: line, lParam: char* buffer whose first 16-bit word holds its size),
     // EM_SETREADONLY (wParam: nonzero for read-only).
     long SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long lParam);
 

@@ -126,7 +126,7 @@ TEST_P(LoadingAMemo, ShowsTheMemoAndOkWritesOneRecordPerLine) {
 }
 
 const std::string mueller = "M\xFCller";  // Windows-1252
-const std::string withoutNul(memo::lineLength, 'x');
+const std::string wide(memo::maxLineText, 'w');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingAMemo,
@@ -167,11 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
              10,
              "",
              true},
-        Case{"reopened shows abc and an empty line, OK stores both", 1, 1, memoLine("abc"), nullptr,
-             "abc\r\n", "", ids::id_Ok, 1, 1, memoLines({"abc", ""}), false},
+        // The last line break is the record's own: no empty line follows the text.
+        Case{"reopened shows abc alone, OK stores the same record", 1, 1, memoLine("abc"), nullptr,
+             "abc", "", ids::id_Ok, 1, 1, memoLine("abc"), false},
+        Case{"an empty last line stays one", 1, 1, memoLines({"abc", ""}), nullptr, "abc\r\n", "",
+             ids::id_Ok, 1, 1, memoLines({"abc", ""}), false},
+        // Unchanged, a line wider than the field keeps its one record.
+        Case{"an unchanged wide line stays one record", 1, 1, memoLine(wide), nullptr, wide, "",
+             ids::id_Ok, 1, 1, memoLine(wide), false},
+        Case{"a new memo left empty stays without records",
+             0,
+             0,
+             {},
+             nullptr,
+             "",
+             "",
+             ids::id_Ok,
+             1,
+             1,
+             "",
+             false},
         // The caret starts at the top, so the typed letter comes first.
-        Case{"umlauts stay Windows-1252", 1, 1, memoLine(mueller), nullptr, mueller + "\r\n", "ä",
-             ids::id_Ok, 1, 1, memoLines({"\xE4" + mueller, ""}), false},
+        Case{"umlauts stay Windows-1252", 1, 1, memoLine(mueller), nullptr, mueller, "ä",
+             ids::id_Ok, 1, 1, memoLine("\xE4" + mueller), false},
         Case{"removed file: File not found, OK makes it again",
              3,
              5,
@@ -186,9 +204,6 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Case{"empty file opens empty without message", 2, 2, "", nullptr, "", "", ids::id_Cancel, 2,
              2, "", true},
-        Case{"a record without NUL shows its 151 bytes and no more", 2, 2,
-             withoutNul + memoLine("y"), nullptr, withoutNul + "y\r\n", "", ids::id_Cancel, 2, 2,
-             withoutNul + memoLine("y"), true},
         // The text typed stays in the editor: OK says that it cannot be stored.
         Case{"last number handed out: nothing is written, not even 0.lit",
              0,
@@ -285,10 +300,9 @@ TEST_F(Editor, ALineWiderThanTheFieldIsStoredAsSeveralRecords) {
     for (const auto& t : saved) together += t;
     EXPECT_EQ(together, paragraph);
 
-    // Each comes back as a line of its own, and the empty one after the last.
+    // Each comes back as a line of its own.
     person.expectDialog("Memo - Eingabe")
-        .inspect(
-            [&](TDialog& d) { EXPECT_EQ(linesInField(d), static_cast<long>(saved.size()) + 1); })
+        .inspect([&](TDialog& d) { EXPECT_EQ(linesInField(d), static_cast<long>(saved.size())); })
         .press(ids::id_Cancel);
     edit();
 }
@@ -325,10 +339,19 @@ TEST_F(Editor, AMemoLongerThanTheFieldTakesLoadsWholeLinesAndSaysSo) {
             "angezeigten Teil, Abbruch lässt das Memo unverändert.",
             "Memo", MB_OK)
         .expectDialog("Memo - Eingabe")
-        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d).size(), 436u * 150u); })
+        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d).size(), 436u * 150u - 2); })
         .press(ids::id_Cancel);
     edit();
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), bytes);
+
+    // OK keeps the lines shown, each the record it was.
+    person.expectMessage(
+        "Das Memo ist zu lang und wird nur zum Teil angezeigt. OK speichert nur den "
+        "angezeigten Teil, Abbruch lässt das Memo unverändert.",
+        "Memo", MB_OK);
+    person.expectDialog("Memo - Eingabe").press(ids::id_Ok);
+    edit();
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), memoLines({lang.begin(), lang.begin() + 436}));
 }
 
 }  // namespace
@@ -361,24 +384,36 @@ TEST_F(Editor, AMemoThatCannotBeStoredIsReportedAndKept) {
 
 namespace {
 
-// A memo file that is there but cannot be read whole is shown read-only, and whatever
-// is pressed the file stays byte for byte and the catalogue unchanged.
-struct UnreadableCase {
+// A memo file that is there but cannot be read whole, and a file that is no memo, is
+// shown read-only and says so; whatever is pressed the file stays byte for byte and the
+// catalogue unchanged.
+struct ReadOnlyCase {
     const char* name;
-    storage::Faults error;  // in force while the editor loads
-    const char* message;
-    std::string fieldText;  // what is shown
+    friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+    std::string file;
+    storage::Faults error;                 // in force while the editor loads
+    const char* message;                   // shown before the notice; nullptr: none
+    std::optional<std::string> fieldText;  // what is shown; none: not looked at
 };
 
-class UnreadableMemo : public Editor, public ::testing::WithParamInterface<UnreadableCase> {};
+const std::string threeLines = memotest::memoLines({"erste", "zweite", "dritte"});
+const std::string withoutNul(memo::lineLength, 'x');
 
-TEST_P(UnreadableMemo, IsShownReadOnlyAndNeverOverwritten) {
-    const UnreadableCase& u = GetParam();
-    const std::string old = memotest::memoLines({"erste", "zweite", "dritte"});
+std::string binary(std::size_t n) {
+    std::string b;
+    for (std::size_t i = 0; i < n; ++i) b.push_back(static_cast<char>((i * 37 + 11) % 256));
+    return b;
+}
+
+class ReadOnlyMemo : public Editor, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyMemo, IsShownReadOnlyAndNeverOverwritten) {
+    const ReadOnlyCase& u = GetParam();
     eintrag.nummer = 1;
-    writeMemo(1, old);
+    writeMemo(1, u.file);
     catalogue.flag.filesaved = true;
-    person.expectMessage(u.message, "FEHLER", MB_OK)
+    if (u.message) person.expectMessage(u.message, "FEHLER", MB_OK);
+    person
         .expectMessage(
             "Das Memo konnte nicht vollständig gelesen werden. Es wird nur angezeigt "
             "und nicht gespeichert, damit die Memodatei unverändert bleibt.",
@@ -386,27 +421,36 @@ TEST_P(UnreadableMemo, IsShownReadOnlyAndNeverOverwritten) {
         .expectDialog("Memo - Eingabe")
         .inspect([&](TDialog& d) {
             storage::faults() = storage::Faults{};
-            EXPECT_EQ(fieldText(d), u.fieldText);
+            if (u.fieldText) {
+                EXPECT_EQ(fieldText(d), *u.fieldText);
+            }
         })
         .type(ids::id_memoeingabe, "neu")
-        .inspect([&](TDialog& d) { EXPECT_EQ(fieldText(d), u.fieldText); })
+        .inspect([&](TDialog& d) {
+            if (u.fieldText) {
+                EXPECT_EQ(fieldText(d), *u.fieldText);
+            }
+        })
         .press(ids::id_Ok);
     storage::faults() = u.error;
-    edit();
+    EXPECT_EQ(edit(), ids::id_Cancel);
     storage::faults() = storage::Faults{};
-    EXPECT_EQ(fixture::readFile(memoFileOf(1)), old);
+    EXPECT_EQ(fixture::readFile(memoFileOf(1)), u.file);
     EXPECT_TRUE(catalogue.flag.filesaved);
     EXPECT_EQ(eintrag.nummer, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadableMemo,
-    ::testing::Values(UnreadableCase{"OpenRefused", storage::Faults{.openErrno = EACCES},
-                                     "File access denided", ""},
-                      UnreadableCase{
-                          "ReadFailsPartWay",
-                          storage::Faults{.failReadAt = 2, .recordSize = memo::lineLength},
-                          "Disk read error", "erste\r\n"}),
+    Cases, ReadOnlyMemo,
+    ::testing::Values(
+        ReadOnlyCase{"OpenRefused", threeLines, storage::Faults{.openErrno = EACCES},
+                     "File access denided", ""},
+        ReadOnlyCase{"ReadFailsPartWay", threeLines,
+                     storage::Faults{.failReadAt = 2, .recordSize = memo::lineLength},
+                     "Disk read error", "erste\r\n"},
+        ReadOnlyCase{"SizeNotWholeRecords", memoLine("abc") + "xyz", {}, nullptr, "abc\r\nxyz"},
+        ReadOnlyCase{"RecordWithoutNul", withoutNul + memoLine("y"), {}, nullptr, withoutNul + "y"},
+        ReadOnlyCase{"BinaryFile", binary(5000), {}, nullptr, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The prompt takes no more than is kept, so no cut path is ever created.

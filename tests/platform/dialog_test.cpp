@@ -187,25 +187,24 @@ TEST_F(PlatformDialog, PasswordCharacterIsShownForEveryTypedCharacter) {
     EXPECT_EQ(dlg->Execute(), 1);
 }
 
-TEST_F(PlatformDialog, MemoLineMessagesCountDisplayLines) {
+TEST_F(PlatformDialog, MemoLinesAreTheDisplayLines) {
     script("MEMO")
+        .inspect([](TDialog& d) {
+            EXPECT_EQ(d.GetDlgItemLines(ids::id_memoeingabe), (std::vector<std::string>{""}));
+        })
         .type(ids::id_memoeingabe, "abc\n")
         .inspect([](TDialog& d) {
+            // The lines of one layout, and what the line messages tell of each.
             const auto lines = [&] {
-                std::vector<std::string> out;
+                const std::vector<std::string> out = d.GetDlgItemLines(ids::id_memoeingabe);
                 const long n = d.SendDlgItemMessage(ids::id_memoeingabe, EM_GETLINECOUNT, 0, 0);
-                for (long i = 0; i < n; ++i) {
+                EXPECT_EQ(static_cast<long>(out.size()), n);
+                for (long i = 0; i < n && i < static_cast<long>(out.size()); ++i) {
                     const long index =
                         d.SendDlgItemMessage(ids::id_memoeingabe, EM_LINEINDEX, i, 0);
-                    const long len =
-                        d.SendDlgItemMessage(ids::id_memoeingabe, EM_LINELENGTH, index, 0);
-                    char buf[300] = {};
-                    const std::uint16_t size = 200;
-                    std::memcpy(buf, &size, sizeof size);
-                    const long got = d.SendDlgItemMessage(ids::id_memoeingabe, EM_GETLINE, i,
-                                                          reinterpret_cast<long>(buf));
-                    EXPECT_EQ(got, len) << i;
-                    out.push_back(std::string(buf, static_cast<size_t>(got)));
+                    EXPECT_EQ(d.SendDlgItemMessage(ids::id_memoeingabe, EM_LINELENGTH, index, 0),
+                              static_cast<long>(out[static_cast<size_t>(i)].size()))
+                        << i;
                 }
                 return out;
             };

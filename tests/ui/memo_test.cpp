@@ -54,7 +54,7 @@ TEST_F(Program, TheMemoOfANewRecordIsWrittenWhileItsDialogStaysOpen) {
     person.expectDialog(kRecordDialog)
         .press(id_memo)
         .expectDialog(kMemoDialog)
-        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Notiz\r\n"); })
+        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Notiz"); })
         .type(id_memoeingabe, "x")
         .press(id_Cancel)
         .press(id_Cancel);
@@ -79,7 +79,7 @@ TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
     person.expectDialog(kRecordDialog)
         .press(id_memo)
         .expectDialog(kMemoDialog)
-        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Alt\r\nText\r\n"); })
+        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Alt\r\nText"); })
         .press(id_Cancel)
         .press(id_Cancel);
     command(cm_datensatz_aendern);
