@@ -28,6 +28,9 @@ constexpr const char* readOnlyNotice =
     "Das Memo konnte nicht vollst\xE4ndig gelesen werden. Es wird nur angezeigt und nicht "
     "gespeichert, damit die Memodatei unver\xE4ndert bleibt.";
 
+// The caption of the editor while it only shows the memo.
+constexpr const char* readOnlyCaption = "Memo - Eingabe (schreibgesch\xFCtzt)";
+
 // Told on OK when the entry has no memo file to store into.
 constexpr const char* noFileNotice =
     "Das Memo kann nicht gespeichert werden, da keine Memodatei angelegt werden konnte. Der "
@@ -126,6 +129,7 @@ void tMemodlg::load() {
 void tMemodlg::makeReadOnly() {
     readOnly = true;
     SendDlgItemMessage(id_memoeingabe, EM_SETREADONLY, 1, 0);
+    SetCaption(readOnlyCaption);
     MessageBox(this, readOnlyNotice, "Memo", MB_OK);
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -83,6 +84,19 @@ long lineMessage(MemoEdit* m, unsigned msg, unsigned long wParam) {
         default:
             return 0;
     }
+}
+
+// A field that takes no input shows the background of its dialog instead of that of
+// text to be typed; an editable one takes its colours from the dialog again.
+void showReadOnly(QWidget* field, bool readOnly) {
+    if (!readOnly) {
+        field->setPalette(QPalette());
+        return;
+    }
+    QPalette p = field->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Base, p.color(group, QPalette::Window));
+    field->setPalette(p);
 }
 
 }  // namespace
@@ -170,6 +184,7 @@ long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, lon
         case EM_SETREADONLY:
             if (line) line->setReadOnly(wParam != 0);
             if (memo) memo->setReadOnly(wParam != 0);
+            if (line || memo) showReadOnly(c, wParam != 0);
             return 1;
         case EM_GETLINECOUNT:
         case EM_LINEINDEX:

@@ -210,7 +210,8 @@ class TDialog : public TWindow {
     std::vector<Text> GetDlgItemLines(int id) const;
     // EM_LIMITTEXT (wParam: characters), EM_SETPASSWORDCHAR (wParam: character),
     // EM_GETLINECOUNT, EM_LINEINDEX (wParam: line), EM_LINELENGTH (wParam: char index),
-    // EM_SETREADONLY (wParam: nonzero for read-only).
+    // EM_SETREADONLY (wParam: nonzero for read-only; the field then shows the dialog's
+    // background, as a field that takes no input does).
     long SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long lParam);
 
     QWidget* control(int id) const;  // for the platform and the scripted person

@@ -418,9 +418,10 @@ TEST_P(ReadOnlyMemo, IsShownReadOnlyAndNeverOverwritten) {
             "Das Memo konnte nicht vollständig gelesen werden. Es wird nur angezeigt "
             "und nicht gespeichert, damit die Memodatei unverändert bleibt.",
             "Memo", MB_OK)
-        .expectDialog("Memo - Eingabe")
+        .expectDialog("Memo - Eingabe (schreibgeschützt)")
         .inspect([&](TDialog& d) {
             storage::faults() = storage::Faults{};
+            EXPECT_EQ(d.caption(), "Memo - Eingabe (schreibgesch\xFCtzt)");
             if (u.fieldText) {
                 EXPECT_EQ(fieldText(d), *u.fieldText);
             }

@@ -235,6 +235,27 @@ TEST_F(PlatformDialog, MemoLinesAreTheDisplayLines) {
     EXPECT_EQ(dlg->Execute(), 1);
 }
 
+// A field that takes no input shows the dialog's background, as on Windows; made
+// editable again it has the colours of a field to type in.
+TEST_F(PlatformDialog, AReadOnlyFieldLooksReadOnly) {
+    script("MEMO")
+        .inspect([](TDialog& d) {
+            auto* field = qobject_cast<QPlainTextEdit*>(d.control(ids::id_memoeingabe));
+            ASSERT_NE(field, nullptr);
+            const QColor editable = field->palette().color(QPalette::Base);
+            ASSERT_NE(editable, field->palette().color(QPalette::Window));
+            d.SendDlgItemMessage(ids::id_memoeingabe, EM_SETREADONLY, 1, 0);
+            EXPECT_TRUE(field->isReadOnly());
+            EXPECT_EQ(field->palette().color(QPalette::Base),
+                      field->palette().color(QPalette::Window));
+            d.SendDlgItemMessage(ids::id_memoeingabe, EM_SETREADONLY, 0, 0);
+            EXPECT_FALSE(field->isReadOnly());
+            EXPECT_EQ(field->palette().color(QPalette::Base), editable);
+        })
+        .press(ids::id_Cancel);
+    dlg->Execute();
+}
+
 TEST_F(PlatformDialog, MemoLimitCountsALineBreakAsTwo) {
     script("MEMO")
         .inspect([](TDialog& d) { d.SendDlgItemMessage(ids::id_memoeingabe, EM_LIMITTEXT, 5, 0); })
