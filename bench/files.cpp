@@ -84,7 +84,6 @@ void BM_Save(benchmark::State& state) {
     const std::string target = (dataDir() / "gespeichert.lit").string();
     const std::string plain = (dataDir() / "roh.lit").string();
     const std::string plainTemp = (dataDir() / "roh.tmp").string();
-    const std::string dir = dataDir().string();
     { std::ofstream(target, std::ios::binary) << "x"; }
     model::Titelarray pw{};
     storage::passwort_verschluesseln(&pw);
@@ -100,12 +99,7 @@ void BM_Save(benchmark::State& state) {
                 if (w <= 0) break;
                 put += static_cast<std::size_t>(w);
             }
-            ::fsync(fd);
-            ::close(fd);
-            ::rename(plainTemp.c_str(), plain.c_str());
-            const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-            ::fsync(d);
-            ::close(d);
+            syncAndRename(fd, plainTemp, plain);
         }
         b.end();
         s.begin();

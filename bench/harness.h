@@ -71,6 +71,10 @@ const fs::path& dataDir();
 const std::string& catalogue(std::size_t n);
 std::string readAll(const std::string& path);
 
+// The end of a baseline save: fd (open on temp) is synced and closed, temp renamed to
+// target and the folder synced, as a save makes its file durable.
+void syncAndRename(int fd, const std::string& temp, const std::string& target);
+
 // Runs a program with its standard input and output on files; its seconds, or -1 when
 // it could not be started or failed.
 // With peak, its peak resident bytes as well (which count what it shared with this

@@ -121,6 +121,15 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void syncAndRename(int fd, const std::string& temp, const std::string& target) {
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), target.c_str());
+    const int d = ::open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(d);
+    ::close(d);
+}
+
 double runTimed(const std::vector<std::string>& args, const std::string& in, const std::string& out,
                 long* peak) {
     posix_spawn_file_actions_t fa;

@@ -86,12 +86,7 @@ void BM_MemoStore(benchmark::State& state) {
             if (::pwrite(fd, records.data(), records.size(), 0) !=
                 static_cast<ssize_t>(records.size()))
                 state.SkipWithError("pwrite failed");
-            ::fsync(fd);
-            ::close(fd);
-            ::rename(plainTemp.c_str(), plain.c_str());
-            const int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            ::fsync(d);
-            ::close(d);
+            syncAndRename(fd, plainTemp, plain);
         }
         b.end();
         // An empty memo file each round: the editor loads nothing, and OK finds the
