@@ -171,11 +171,17 @@ class TStatic : public TWindow {
 class TScroller {
   public:
     TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange);
-    void SetRange(long xRange, long yRange);  // keeps the position within 0..range
-    void ScrollBy(long dx, long dy);          // whole units, kept within 0..range
+    // The vertical position stops at YLast(), the horizontal one at the range.
+    void SetRange(long xRange, long yRange);
+    void ScrollBy(long dx, long dy);  // whole units
     void ScrollTo(long x, long y);
+    // The last vertical position: the one at which the range's last unit is the last
+    // whole one the window shows below its fixed band; the range itself while the
+    // window is not on the screen.
+    long YLast() const;
     int XUnit, YUnit;
     long XPos = 0, YPos = 0, XRange = 0, YRange = 0;
+    int YBand = 0;  // pixels at the top of the client area over which nothing scrolls
     TWindow* Window;
 };
 

@@ -50,7 +50,7 @@ void View::syncScrollBars() {
         sync(horizontalScrollBar(), 0, 0, 1, 1);
         return;
     }
-    sync(verticalScrollBar(), s->YRange, s->YPos, s->YUnit, viewport()->height());
+    sync(verticalScrollBar(), s->YLast(), s->YPos, s->YUnit, viewport()->height() - s->YBand);
     sync(horizontalScrollBar(), s->XRange, s->XPos, s->XUnit, viewport()->width());
     placeChildren();
 }
@@ -121,6 +121,9 @@ void View::mousePressEvent(QMouseEvent* e) {
 
 void View::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
+    // A taller window may show the last rows from an earlier position: the scroller
+    // moves back to it, and the bars follow either way.
+    if (TScroller* s = owner ? owner->Scroller.get() : nullptr) s->ScrollTo(s->XPos, s->YPos);
     syncScrollBars();
 }
 

@@ -208,13 +208,23 @@ void TScroller::SetRange(long xRange, long yRange) {
     ScrollTo(XPos, YPos);
 }
 
+long TScroller::YLast() const {
+    const auto* area =
+        Window ? qobject_cast<const QAbstractScrollArea*>(impl(Window).widget.data()) : nullptr;
+    if (area == nullptr || YUnit <= 0) return YRange;
+    // At least one unit is taken as shown, so that even a window too low for a whole
+    // row can bring the last one to its top.
+    const long shown = std::max(1, (area->viewport()->height() - YBand) / YUnit);
+    return std::max(0L, YRange - shown);
+}
+
 void TScroller::ScrollBy(long dx, long dy) {
     ScrollTo(XPos + dx, YPos + dy);
 }
 
 void TScroller::ScrollTo(long x, long y) {
     const long nx = std::clamp(x, 0L, XRange);
-    const long ny = std::clamp(y, 0L, YRange);
+    const long ny = std::clamp(y, 0L, YLast());
     const bool moved = nx != XPos || ny != YPos;
     XPos = nx;
     YPos = ny;

@@ -45,6 +45,7 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     // changes size, and its scroll bars and columns stay within reach.
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_MAXIMIZE;
     Scroller = std::make_unique<TScroller>(this, 30, zeilengroesse, 0, 0);
+    Scroller->YBand = headerHeight;  // the rows scroll beneath the column headers
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
     catalogue.flag.Fileopen = true;
     menuh = Dateirec.MenueHandle;

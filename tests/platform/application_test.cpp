@@ -201,25 +201,44 @@ TEST_F(Frame, ScrollerKeepsItsPositionWithinTheRange) {
     Child* c = makeChild();
     c->Scroller = std::make_unique<TScroller>(c, 30, 20, 0, 10);
     TScroller& s = *c->Scroller;
+    s.YBand = 20;
+    // A band of 20 pixels and three whole rows of 20 below it (and part of a fourth):
+    // the position ends where the last unit is the last whole one shown.
+    auto* view = qobject_cast<QAbstractScrollArea*>(c->widget());
+    auto showRows = [&](int rows) {
+        const int around = view->height() - view->viewport()->height();
+        view->resize(200, around + 20 + rows * 20 + 7);
+    };
+    showRows(3);
     struct Case {
         long by, range;  // range -1: unchanged
+        int rows;        // whole rows the window shows
         long expected;
     };
-    for (const Case& k : {Case{3, -1, 3}, Case{20, -1, 10}, Case{-4, -1, 6}, Case{-30, -1, 0},
-                          Case{8, -1, 8}, Case{0, 5, 5}, Case{0, 0, 0}}) {
+    for (const Case& k :
+         {Case{3, -1, 3, 3}, Case{20, -1, 3, 7}, Case{-4, -1, 3, 3}, Case{-30, -1, 3, 0},
+          Case{8, -1, 3, 7}, Case{0, -1, 5, 5}, Case{0, -1, 12, 0}, Case{9, -1, 0, 9},
+          Case{0, 5, 3, 2}, Case{0, 0, 3, 0}}) {
+        showRows(k.rows);
         if (k.range >= 0) s.SetRange(0, k.range);
         s.ScrollBy(0, k.by);
-        EXPECT_EQ(s.YPos, k.expected) << "by " << k.by << " range " << k.range;
+        EXPECT_EQ(s.YPos, k.expected)
+            << "by " << k.by << " range " << k.range << " rows " << k.rows;
         EXPECT_EQ(c->GetScrollPos(SB_VERT), k.expected);
     }
-    // The scroll bar follows, and its thumb moves the scroller by whole units.
+    // The scroll bar follows, ends at the last position, and its thumb moves the
+    // scroller by whole units.
+    showRows(3);
     s.SetRange(0, 10);
-    auto* bar = qobject_cast<QAbstractScrollArea*>(c->widget())->verticalScrollBar();
-    EXPECT_EQ(bar->maximum(), 10);
+    auto* bar = view->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 7);
+    EXPECT_EQ(bar->pageStep(), 3);
     bar->setValue(4);
     EXPECT_EQ(s.YPos, 4);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(s.YPos, 5);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(s.YPos, 7);
 }
 
 class Rows : public Child {
@@ -235,8 +254,8 @@ class Rows : public Child {
 
 TEST_F(Frame, PaintMovesTheOriginByTheScrollPosition) {
     auto* r = static_cast<Rows*>(app.MakeWindow(std::make_unique<Rows>(frame, "r")));
-    r->Scroller = std::make_unique<TScroller>(r, 1, 20, 0, 10);
-    r->Scroller->ScrollTo(0, 1);  // row 40..60 now shows at 20..40
+    r->Scroller = std::make_unique<TScroller>(r, 1, 20, 0, 1000);  // more than a screenful
+    r->Scroller->ScrollTo(0, 1);                                   // row 40..60 now shows at 20..40
     const QImage before = testing::render(*r);
     EXPECT_EQ(r->area.top, 20);  // list coordinates
     const QPoint inverted = qobject_cast<QAbstractScrollArea*>(r->widget())

@@ -108,6 +108,7 @@ TEST_P(Glyphs, CapitalUmlautsAndDescendersAreWholeInTheFirstVisibleRow) {
                              book(umlauts, "N"), book(umlauts, "N"), book(umlauts, "N")}),
                   "");
     ASSERT_NE(window(), nullptr);
+    showRows(5);  // one of the six books scrolls off the top
     window()->Scroller->ScrollTo(0, k.scrolled);
     model::plitrec erste = shown().anfang;
     for (long i = 0; i < k.scrolled; ++i) erste = erste->next;

@@ -126,18 +126,20 @@ TEST_F(Painting, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
     EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T1900");
 }
 
-// A catalogue past the 16-bit count: its last record is reached with the scroll bar,
-// painted at its place, hit by a click, and the keys move on from it.
+// A catalogue past the 16-bit count: the scroll bar's end shows its last record as the
+// window's last row, painted at its place and hit by a click, and the keys move on from it.
 TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     constexpr int n = 100000;
     openRecords(n);
     ASSERT_EQ(shown().flag.datensatzzahl, static_cast<std::uint32_t>(n));
     auto* view = qobject_cast<QAbstractScrollArea*>(window()->widget());
     ASSERT_NE(view, nullptr);
+    const int page = (view->viewport()->height() - 20) / 20;  // whole rows shown
+    ASSERT_GT(page, 2);
     QScrollBar* bar = view->verticalScrollBar();
-    EXPECT_EQ(bar->maximum(), n);
-    bar->setValue(n - 1);
-    ASSERT_EQ(window()->GetScrollPos(SB_VERT), n - 1);
+    EXPECT_EQ(bar->maximum(), n - page);
+    bar->setValue(bar->maximum());  // the thumb dragged to the bottom
+    ASSERT_EQ(window()->GetScrollPos(SB_VERT), n - page);
 
     const int y = 20 + (n - 1) * 20;
     const auto texte = nur(paintArea({0, y, 2000, y + 200}), DcCall::Text);
@@ -145,16 +147,17 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     EXPECT_EQ(texte[0].text, "T99999");
     EXPECT_EQ(texte[0].y1, y);
 
-    window()->wmlbuttondown(Message{0, 10, 25});
+    const int lastRow = 20 + (page - 1) * 20;  // the window's last whole row
+    window()->wmlbuttondown(Message{0, 10, lastRow + 5});
     ASSERT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T99999");
-    // The real screen shows it inverted (in the desktop's highlight colour) in the first
-    // row below the header band, and the list's background below it.
+    // The real screen shows it inverted (in the desktop's highlight colour) in the
+    // window's last whole row, and the row above it in the list's background.
     const QImage image = view->viewport()->grab().toImage();
     const int x = std::min(view->viewport()->width(), b1) - 3;  // right of the title's text
     const QPalette colours = view->viewport()->palette();
-    EXPECT_EQ(image.pixelColor(QPoint(x, 30) * image.devicePixelRatio()),
+    EXPECT_EQ(image.pixelColor(QPoint(x, lastRow + 10) * image.devicePixelRatio()),
               colours.color(QPalette::Highlight));
-    EXPECT_EQ(image.pixelColor(QPoint(x, 50) * image.devicePixelRatio()),
+    EXPECT_EQ(image.pixelColor(QPoint(x, lastRow - 10) * image.devicePixelRatio()),
               colours.color(QPalette::Base));
 
     window()->WMkeydown(Message{ids::VK_UP, 0, 0});
@@ -174,8 +177,8 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T0");
     window()->WMkeydown(Message{ids::VK_UP, 0, 0});
     EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T1");
-    window()->Scroller->ScrollTo(0, n - 1);
-    window()->wmlbuttondown(Message{0, 10, 25});
+    window()->Scroller->ScrollTo(0, n - 1);  // stops at the last position
+    window()->wmlbuttondown(Message{0, 10, lastRow + 5});
     EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T0");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,15 @@ class Program : public ::testing::Test {
         return nullptr;
     }
     bool enabled(int id) { return frame().menu()->isEnabled(id); }
+    // Makes the frame as tall as it must be for the catalogue window to show so many
+    // whole rows below its header band, so that a few books can be scrolled.
+    void showRows(int rows) {
+        auto* view = qobject_cast<QAbstractScrollArea*>(window()->widget());
+        QWidget* top = view->window();
+        const int around = top->height() - view->viewport()->height();
+        top->resize(top->width(), around + 20 + rows * 20);
+        ASSERT_EQ(view->viewport()->height(), 20 + rows * 20);
+    }
     void command(int id) { app->sendCommand(id); }
 
     // Writes a catalogue with the password (Windows-1252) and the records; the other

@@ -235,6 +235,7 @@ TEST_P(SelectionClicks, SelectTheRowUnderTheMouse) {
     const ClickCase& k = GetParam();
     openABC(10);
     if (*k.hits) hits(k.hits);
+    showRows(8);
     window()->Scroller->ScrollTo(0, k.scroll);
     shown().flag.pAktiver_Datensatz = recordTitled('A');
     window()->wmlbuttondown(Message{0, 300, k.y});
