@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace model {
@@ -84,8 +85,9 @@ using pflagrec = flagrec*;
 // NUL within its width (a hostile file) yields the whole width and nothing more.
 template <std::size_t N>
 std::string_view text(const std::array<char, N>& a) {
-    std::size_t n = 0;
-    while (n < N && a[n] != '\0') ++n;
+    // memchr, not a loop of our own: every list walk, sort and export reads these.
+    const void* nul = std::memchr(a.data(), '\0', N);
+    const std::size_t n = nul == nullptr ? N : static_cast<const char*>(nul) - a.data();
     return std::string_view(a.data(), n);
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/csv_format.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "model/cp1252.h"
 
 namespace tool {
@@ -29,38 +32,66 @@ const std::array<std::string, 256>& utf8OfByte() {
     return table;
 }
 
-bool needsQuotes(std::string_view text, char separator) {
-    for (char c : text)
-        if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
-    return false;
-}
+// What a byte of a field asks for: quotes around the field, or a change on its way out
+// (a doubled quote, or the UTF-8 of a byte above ASCII). The separator is the format's
+// and is looked for apart.
+constexpr unsigned char quote = 1;
+constexpr unsigned char change = 2;
 
-// appendField for a field of Windows-1252 bytes.
+constexpr std::array<unsigned char, 256> byteNeeds = [] {
+    std::array<unsigned char, 256> t{};
+    t['\r'] = t['\n'] = quote;
+    t['"'] = quote | change;
+    for (int b = 0x80; b < 256; ++b) t[static_cast<std::size_t>(b)] = change;
+    return t;
+}();
+
+// appendField for a field of Windows-1252 bytes. One pass finds what the field needs;
+// most fields are plain ASCII and go out in one append.
 void appendCp1252Field(std::string& out, std::string_view bytes, const CsvFormat& f) {
-    const bool quoted = f.quoteAll || needsQuotes(bytes, f.separator);
+    const char separator = f.separator;
+    unsigned needs = 0;
+    for (const char c : bytes)
+        needs |= byteNeeds[static_cast<unsigned char>(c)] | (c == separator ? quote : 0);
+    const bool quoted = f.quoteAll || (needs & quote) != 0;
     if (quoted) out += '"';
     if (needsGuard(bytes)) out += '\'';
-    const auto& utf8 = utf8OfByte();
-    std::size_t run = 0;  // start of the bytes that go out as they are
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80 && b != '"') continue;
-        out.append(bytes.data() + run, i - run);
-        if (b == '"')
-            out += "\"\"";
-        else
-            out += utf8[b];
-        run = i + 1;
+    if ((needs & change) == 0) {
+        out.append(bytes);
+    } else {
+        const auto& utf8 = utf8OfByte();
+        std::size_t run = 0;  // start of the bytes that go out as they are
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if ((byteNeeds[b] & change) == 0) continue;
+            out.append(bytes.data() + run, i - run);
+            if (b == '"')
+                out += "\"\"";
+            else
+                out += utf8[b];
+            run = i + 1;
+        }
+        out.append(bytes.data() + run, bytes.size() - run);
     }
-    out.append(bytes.data() + run, bytes.size() - run);
     if (quoted) out += '"';
 }
 
 }  // namespace
 
 bool needsGuard(std::string_view text) {
-    return !text.empty() &&
-           std::string_view("=+-@\t\r'").find(text.front()) != std::string_view::npos;
+    if (text.empty()) return false;
+    switch (text.front()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+        case '\'':
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string_view unguarded(std::string_view field) {
@@ -104,7 +135,8 @@ void appendRow(std::string& out, const model::tlitrec& r, const CsvFormat& f,
         out += f.separator;
     }
     if (f.quoteAll) out += '"';
-    out += std::to_string(r.nummer);
+    char digits[24];
+    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), r.nummer).ptr);
     if (f.quoteAll) out += '"';
     if (f.withMemos) {
         out += f.separator;
