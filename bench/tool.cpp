@@ -26,7 +26,7 @@ void BM_Export(benchmark::State& state) {
         state.SetIterationTime(s.end());
     }
     fs::remove(out);
-    finish(state, "quillora-tool export", n, s, b, 8, "cat of the file");
+    finish(state, "quillora-tool export", n, s, b, 3, "cat of the file");
 }
 
 void addTool(std::size_t n) {
