@@ -441,13 +441,13 @@ const Importer* recognise(const std::vector<std::string_view>& header) {
 
 // ---- --map --------------------------------------------------------------------------------
 
-std::optional<MappedImporter> MappedImporter::parse(std::string_view spec, std::string& why) {
+std::optional<MappedImporter> MappedImporter::parse(std::string_view pairs, std::string& why) {
     MappedImporter m;
     bool hasVorname = false;
-    while (!spec.empty()) {
-        const std::size_t comma = spec.find(',');
-        const std::string_view pair = spec.substr(0, comma);
-        spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+    while (!pairs.empty()) {
+        const std::size_t comma = pairs.find(',');
+        const std::string_view pair = pairs.substr(0, comma);
+        pairs = comma == std::string_view::npos ? std::string_view() : pairs.substr(comma + 1);
         if (plainColumn(pair).empty()) continue;
         const std::size_t eq = pair.find('=');
         if (eq == std::string_view::npos) {

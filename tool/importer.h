@@ -115,7 +115,7 @@ class MappedImporter : public Importer {
         std::string column;
     };
     // The mapping of a --map text, or the reason it is none (UTF-8, German).
-    static std::optional<MappedImporter> parse(std::string_view spec, std::string& why);
+    static std::optional<MappedImporter> parse(std::string_view pairs, std::string& why);
 
     std::string_view name() const override { return "tabelle"; }
     std::string_view title() const override { return "Tabelle mit Spalten nach --map"; }

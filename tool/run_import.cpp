@@ -94,10 +94,10 @@ int importOptions(const Args& a, std::optional<tool::MappedImporter>& map, tool:
         }
         o.format = tool::importerNamed(*format)->name();
     }
-    if (const std::optional<std::string> spec = a.value("map")) {
+    if (const std::optional<std::string> mapping = a.value("map")) {
         if (a.isSet("format")) return usageError(a, "--map und --format schließen einander aus.");
         std::string why;
-        map = tool::MappedImporter::parse(*spec, why);
+        map = tool::MappedImporter::parse(*mapping, why);
         if (!map) return usageError(a, "--map: " + why);
         o.map = &*map;
     }
