@@ -6,7 +6,7 @@
 
 #include "memo/memodirdlg.h"
 #include "memo/memofile.h"
-#include "platform/fehlerausgabe.h"
+#include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
 
 namespace memo {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/textprinter.h"
+#include "printer/textprinter.h"
 
 class QWidget;
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "model/cp1252.h"
-#include "platform/textlayout.h"
+#include "printer/textlayout.h"
 
 namespace platform {
 

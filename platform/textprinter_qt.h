@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/textprinter.h"
+#include "printer/textprinter.h"
 
 class QPrinter;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "memo/memofile.h"
-#include "platform/textprinter.h"
+#include "printer/textprinter.h"
 
 namespace print {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "model/cp1252.h"
-#include "platform/fehlerausgabe.h"
+#include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "search/suchen.h"
 #include "storage/catalogue_file.h"

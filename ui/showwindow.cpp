@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/fehlerausgabe.h"
+#include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "search/fold.h"
 #include "search/sortieren.h"

@@ -14,8 +14,8 @@
 
 #include "memo/memodirdlg.h"
 #include "memo/memofile.h"
-#include "platform/recording_dc.h"
-#include "platform/scripted_user.h"
+#include "platform/testing/recording_dc.h"
+#include "platform/testing/scripted_user.h"
 #include "resources/ids.h"
 #include "storage/testing/faults.h"
 #include "tests/memo/fixture.h"

@@ -15,9 +15,9 @@
 #include <QTest>
 
 #include "platform/platform.h"
-#include "platform/recording_dc.h"
-#include "platform/scripted_user.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/recording_dc.h"
+#include "platform/testing/scripted_user.h"
+#include "platform/testing/test_hooks.h"
 #include "resources/ids.h"
 #include "tests/platform/app.h"
 

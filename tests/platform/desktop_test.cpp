@@ -17,8 +17,8 @@
 #include <fstream>
 
 #include "platform/platform.h"
-#include "platform/recording_dc.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/recording_dc.h"
+#include "platform/testing/test_hooks.h"
 #include "tests/platform/app.h"
 #include "tests/storage/fixture.h"
 

@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/recording_dc.h"
-#include "platform/scripted_user.h"
+#include "platform/testing/recording_dc.h"
+#include "platform/testing/scripted_user.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
 

@@ -14,8 +14,8 @@
 #include <QTimer>
 
 #include "platform/platform.h"
-#include "platform/recording_dc.h"
-#include "platform/scripted_user.h"
+#include "platform/testing/recording_dc.h"
+#include "platform/testing/scripted_user.h"
 #include "resources/ids.h"
 #include "tests/names.h"
 

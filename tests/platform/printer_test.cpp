@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/capturedprinter.h"
+#include "printer/testing/capturedprinter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "memo/memofile.h"
 #include "model/catalogue.h"
-#include "platform/capturedprinter.h"
+#include "printer/testing/capturedprinter.h"
 #include "print/berichte.h"
 #include "tests/memo/fixture.h"
 #include "tests/storage/fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_user.h"
+#include "platform/testing/scripted_user.h"
 #include "resources/ids.h"
 #include "tests/names.h"
 #include "tests/print/fixture.h"

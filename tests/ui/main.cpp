@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

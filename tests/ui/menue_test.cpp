@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "resources/ids.h"
 #include "tests/names.h"
 

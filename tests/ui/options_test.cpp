@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/scripted_user.h"
+#include "platform/testing/scripted_user.h"
 #include "resources/ids.h"
 #include "storage/password.h"
 #include "tests/names.h"

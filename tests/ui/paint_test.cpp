@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_dc.h"
+#include "platform/testing/recording_dc.h"
 #include "tests/ui/program.h"
 
 using namespace platform;

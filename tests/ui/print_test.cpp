@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/capturedprinter.h"
+#include "printer/testing/capturedprinter.h"
 #include "tests/names.h"
 #include "tests/ui/program.h"
 

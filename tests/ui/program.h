@@ -12,8 +12,8 @@
 
 #include "model/litrec.h"
 #include "platform/platform.h"
-#include "platform/scripted_user.h"
-#include "platform/test_hooks.h"
+#include "platform/testing/scripted_user.h"
+#include "platform/testing/test_hooks.h"
 #include "resources/ids.h"
 #include "storage/password.h"
 #include "tests/storage/fixture.h"

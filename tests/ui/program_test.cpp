@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 #include "storage/record_file.h"
 #include "storage/testing/faults.h"
 #include "tests/names.h"

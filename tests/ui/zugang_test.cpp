@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/scripted_user.h"
+#include "platform/testing/scripted_user.h"
 #include "resources/ids.h"
 #include "storage/password.h"
 #include "tests/names.h"

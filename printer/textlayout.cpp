@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/textlayout.h"
+#include "printer/textlayout.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/test_hooks.h"
+#include "platform/testing/test_hooks.h"
 
 #include <QByteArray>
 #include <QDir>

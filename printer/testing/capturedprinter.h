@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/textlayout.h"
-#include "platform/textprinter.h"
+#include "printer/textlayout.h"
+#include "printer/textprinter.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/fehlerausgabe.h"
+#include "messages/fehlerausgabe.h"
 
 #include "storage/messages.h"
 

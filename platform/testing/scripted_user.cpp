@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/scripted_user.h"
+#include "platform/testing/scripted_user.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/recording_dc.h"
+#include "platform/testing/recording_dc.h"
 
 #include <gtest/gtest.h>
 

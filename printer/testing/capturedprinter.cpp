@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/capturedprinter.h"
+#include "printer/testing/capturedprinter.h"
 
 #include <stdexcept>
 

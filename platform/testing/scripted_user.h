@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/capturedprinter.h"
+#include "printer/testing/capturedprinter.h"
 #include "platform/platform.h"
 
 namespace platform::testing {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/textprinter.h"
+#include "printer/textprinter.h"
 
 #include <optional>
 
