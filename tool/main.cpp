@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "storage/password.h"
+#include "tool/arguments.h"
 #include "tool/cli.h"
 #include "tool/help.h"
 
@@ -82,13 +83,6 @@ const std::vector<Command> commands = {
     {"salvage", 2, {"password-stdin", "keep-all"}, tool::salvageHelp, cli::runSalvage},
 };
 
-// The raw bytes of the argument that was decoded to arg.
-std::string rawArgument(int argc, char** argv, const QString& arg) {
-    for (int i = argc - 1; i > 0; --i)
-        if (QString::fromLocal8Bit(argv[i]) == arg) return argv[i];
-    return arg.toStdString();
-}
-
 // The call of a known command, or the status of a wrong one.
 int readCall(const QCommandLineParser& parser, const Command& command, int argc, char** argv,
              Args& a) {
@@ -104,7 +98,7 @@ int readCall(const QCommandLineParser& parser, const Command& command, int argc,
                                           [&](const Option& x) { return name == x.name; });
         std::string value;
         if (option->valueName != nullptr)
-            value = option->path ? rawArgument(argc, argv, parser.value(o))
+            value = option->path ? tool::rawArgument(argc, argv, parser.value(o))
                                  : parser.value(o).toStdString();
         if (option->path && value.empty())
             return cli::usageError(a, "--" + name + " braucht einen Namen.");
@@ -118,7 +112,7 @@ int readCall(const QCommandLineParser& parser, const Command& command, int argc,
                                       ? "Nach dem Befehl wird genau eine Datei erwartet."
                                       : "Nach dem Befehl werden genau zwei Dateien erwartet.");
     for (qsizetype i = 1; i < pos.size(); ++i) {
-        a.files.push_back(rawArgument(argc, argv, pos[i]));
+        a.files.push_back(tool::rawArgument(argc, argv, pos[i]));
         a.paths.push_back(cli::absolute(a.files.back()));
     }
     return cli::success;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tool/arguments.h"
+
 namespace ui {
 
 const char helpText[] =
@@ -39,18 +41,6 @@ const char versionText[] =
     "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
     "Es gibt KEINE GARANTIE, soweit das Gesetz es zulässt.\n";
 
-namespace {
-
-// The raw bytes of the argument that was decoded to arg, so that a file name that
-// is not valid UTF-8 is still opened as given.
-std::string rawArgument(int argc, char** argv, const QString& arg) {
-    for (int i = argc - 1; i > 0; --i)
-        if (QString::fromLocal8Bit(argv[i]) == arg) return argv[i];
-    return arg.toStdString();
-}
-
-}  // namespace
-
 CommandLine parseCommandLine(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
@@ -80,7 +70,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) return cl;
-    const std::filesystem::path given(rawArgument(argc, argv, files.first()));
+    const std::filesystem::path given(tool::rawArgument(argc, argv, files.first()));
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(given, ec);
     cl.file = (ec ? given : full).string();
