@@ -163,7 +163,7 @@ int memoryChild(int argc, char** argv) {
     const long before = statusBytes("VmRSS:");
     w = open(argv[2]);
     const long loaded = statusBytes("VmHWM:") - before;
-    catalogue.flag.sortkriterium = 1;
+    catalogue.flag.sortkriterium = model::Sortkriterium::Titel;
     w->lstsortieren();
     w->accessibleRowCount();
     const long sorted = statusBytes("VmHWM:") - before;

@@ -22,7 +22,7 @@ struct KeyAndRecord {
 
 void BM_Sort(benchmark::State& state) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
-    const auto kriterium = static_cast<std::uint16_t>(state.range(1));
+    const auto kriterium = static_cast<model::Sortkriterium>(state.range(1));
     ui::tShowWindow& w = ensureWindow(n);
     // The file order, put back before every sort.
     std::vector<model::plitrec> fileOrder;
@@ -56,9 +56,9 @@ void BM_Sort(benchmark::State& state) {
         state.SetIterationTime(s.end());
     }
     restore();
-    books().flag.sortkriterium = 1;
-    finish(state, kriterium == 2 ? "sort by author" : "sort by title", n, s, b, 1,
-           "std::stable_sort of (folded key, pointer)");
+    books().flag.sortkriterium = model::Sortkriterium::Titel;
+    finish(state, kriterium == model::Sortkriterium::Name ? "sort by author" : "sort by title", n,
+           s, b, 1, "std::stable_sort of (folded key, pointer)");
 }
 
 void addSort(std::size_t n) {

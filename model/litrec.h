@@ -67,11 +67,15 @@ struct tsuchrec {
     plitrec pElement = nullptr;
 };
 
+// The key the catalogue is sorted by, with the numbers the file stores. A file may
+// hold another number: it is kept as it is and sorts by title.
+enum class Sortkriterium : std::uint16_t { Titel = 1, Name = 2 };
+
 struct flagrec {
     bool Fileopen = false;
     bool filesaved = true;
     bool filesavedas = false;
-    std::uint16_t sortkriterium = 1;
+    Sortkriterium sortkriterium = Sortkriterium::Titel;
     bool sortabwaerts = true;
     // 32 bits: a loaded catalogue may hold more records than the file's count field.
     std::uint32_t datensatzzahl = 0;

@@ -15,7 +15,7 @@ void tsortdlg::SetupWindow() {
     TDialog::SetupWindow();
     // Only 1 shows "Titel": any other key, also one the sort treats as the title, shows
     // "Autor".
-    if (flag.sortkriterium == 1) {
+    if (flag.sortkriterium == model::Sortkriterium::Titel) {
         CheckDlgButton(id_sortautor, 0);
         CheckDlgButton(id_sortTitel, 1);
     } else {
@@ -35,7 +35,8 @@ void tsortdlg::SetupWindow() {
 
 void tsortdlg::Ok() {
     flag.sortabwaerts = IsDlgButtonChecked(id_sortaufwaerts) != 0;
-    flag.sortkriterium = IsDlgButtonChecked(id_sortautor) != 0 ? 2 : 1;
+    flag.sortkriterium = IsDlgButtonChecked(id_sortautor) != 0 ? model::Sortkriterium::Name
+                                                               : model::Sortkriterium::Titel;
     EndDlg(id_Ok);
 }
 

@@ -81,7 +81,7 @@ void loadChunk(const Titelarray& key, std::size_t chunk, Entry& e) {
 
 struct Keys {
     const std::vector<plitrec>& list;
-    std::uint16_t criterion;
+    model::Sortkriterium criterion;
     const Titelarray& operator()(std::size_t pos) const { return sortKey(*list[pos], criterion); }
     // The records are scattered in memory: asking for a key some records ahead lets
     // the reads of several records overlap.
@@ -220,8 +220,8 @@ std::vector<plitrec> sortOnThreads(const std::vector<plitrec>& list, const Keys&
 
 }  // namespace
 
-std::vector<plitrec> sortedOrder(const std::vector<plitrec>& list, std::uint16_t sortkriterium,
-                                 unsigned threads) {
+std::vector<plitrec> sortedOrder(const std::vector<plitrec>& list,
+                                 model::Sortkriterium sortkriterium, unsigned threads) {
     if (list.size() > UINT32_MAX) throw std::bad_alloc();
     const Keys keys{list, sortkriterium};
     threads = std::max(1u, std::min<unsigned>(threads, 64));

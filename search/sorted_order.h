@@ -17,6 +17,6 @@ namespace search {
 // Works on up to threads threads; takes about 50 bytes per record for its time, and
 // throws std::bad_alloc when they cannot be had.
 std::vector<model::plitrec> sortedOrder(const std::vector<model::plitrec>& list,
-                                        std::uint16_t sortkriterium, unsigned threads);
+                                        model::Sortkriterium sortkriterium, unsigned threads);
 
 }  // namespace search

@@ -28,8 +28,8 @@ bool foldedGreater(const Titelarray& a, const Titelarray& b) {
 
 }  // namespace
 
-const Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium) {
-    return sortkriterium == 2 ? r.Name : r.Titel;
+const Titelarray& sortKey(const model::tlitrec& r, model::Sortkriterium sortkriterium) {
+    return sortkriterium == model::Sortkriterium::Name ? r.Name : r.Titel;
 }
 
 void lstsortieren(model::Catalogue& catalogue) {
@@ -45,7 +45,7 @@ void lstsortieren(model::Catalogue& catalogue) {
 
 void sortListInPlace(model::Catalogue& catalogue) {
     if (catalogue.anfang == nullptr) return;
-    const std::uint16_t criterion = catalogue.flag.sortkriterium;
+    const model::Sortkriterium criterion = catalogue.flag.sortkriterium;
     auto key = [criterion](plitrec p) -> const Titelarray& { return sortKey(*p, criterion); };
     // The list from its tail, singly linked along next; then a bottom-up merge sort that
     // takes the left run's record on ties: stable, in place, without allocation.

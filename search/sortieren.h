@@ -10,9 +10,9 @@
 
 namespace search {
 
-// The key field of a record: the surname when sortkriterium is 2, otherwise the title
+// The key field of a record: the surname when sortkriterium is Name, otherwise the title
 // (also for any other value read from a file).
-const model::Titelarray& sortKey(const model::tlitrec& r, std::uint16_t sortkriterium);
+const model::Titelarray& sortKey(const model::tlitrec& r, model::Sortkriterium sortkriterium);
 
 // Re-orders the whole record list by the current key, folded as search/fold.h says
 // (case, umlauts and accents do not count), in O(n log n), on several threads for a big catalogue

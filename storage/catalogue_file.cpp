@@ -38,7 +38,7 @@ Code save(const model::Catalogue& catalogue, const std::string& Datei,
     // The stored count is the number of records the file holds.
     pw.datensatzzahl = static_cast<std::uint16_t>(n > 65535 ? 65535 : n);
     pw.MaxMemoZahl = catalogue.flag.MaxMemoZahl;
-    pw.sortkriterium = catalogue.flag.sortkriterium;
+    pw.sortkriterium = static_cast<std::uint16_t>(catalogue.flag.sortkriterium);
     pw.sortabwaerts = catalogue.flag.sortabwaerts;
     pw.memodir = catalogue.memodir;
     Record rec = toRecord(pw);
@@ -112,7 +112,7 @@ void takeSettings(model::Catalogue& catalogue, const PasswordRecord& pw) {
     model::flagrec& s = catalogue.flag;
     s.datensatzzahl = pw.datensatzzahl;
     s.MaxMemoZahl = pw.MaxMemoZahl;
-    s.sortkriterium = pw.sortkriterium;
+    s.sortkriterium = static_cast<model::Sortkriterium>(pw.sortkriterium);
     s.sortabwaerts = pw.sortabwaerts;
 }
 

@@ -33,10 +33,11 @@ std::string onOneLine(const std::array<char, N>& field) {
 std::string infoText(memo::MemoFiles& memos) {
     const model::Catalogue& catalogue = memos.catalogue();
     const model::flagrec& s = catalogue.flag;
-    std::string key = s.sortkriterium == 1 ? "Titel"
-                      : s.sortkriterium == 2
+    const auto stored = static_cast<unsigned>(s.sortkriterium);
+    std::string key = s.sortkriterium == model::Sortkriterium::Titel ? "Titel"
+                      : s.sortkriterium == model::Sortkriterium::Name
                           ? "Autor"
-                          : "unbekannt (" + std::to_string(s.sortkriterium) + ")";
+                          : "unbekannt (" + std::to_string(stored) + ")";
     std::string dir = decoded(catalogue.memodir);
     // Where a catalogue from another machine really has its memos.
     const std::string found = memos.memoFolder();

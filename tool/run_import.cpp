@@ -216,7 +216,7 @@ int writeCatalogue(model::Catalogue& catalogue, const std::string& path, const s
     // The sort setting of a new catalogue: by title, smallest key at the top, so that
     // the window lists the records from the first row of the CSV down (with the other
     // direction it would list them from the last row up).
-    catalogue.flag.sortkriterium = 1;
+    catalogue.flag.sortkriterium = model::Sortkriterium::Titel;
     catalogue.flag.sortabwaerts = true;
     const storage::Code code = storage::Datei_Speichern_unter(catalogue, path, passwort);
     storage::wipe(passwort);

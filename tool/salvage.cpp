@@ -340,7 +340,7 @@ storage::Code saveSalvaged(model::Catalogue& catalogue, const Salvaged& s,
         storage::wipe(pw.Passwort);
         catalogue.memodir = pw.memodir;
         state.MaxMemoZahl = pw.MaxMemoZahl;
-        state.sortkriterium = pw.sortkriterium;
+        state.sortkriterium = static_cast<model::Sortkriterium>(pw.sortkriterium);
         state.sortabwaerts = pw.sortabwaerts;
     } else {
         if (passwort != nullptr)
@@ -351,7 +351,7 @@ storage::Code saveSalvaged(model::Catalogue& catalogue, const Salvaged& s,
         // Memo files are found by the folder: one that reads as a folder is kept.
         if (s.passwordRecord && memoFolderPlausible(*s.passwordRecord))
             catalogue.memodir = storage::passwordRecord(*s.passwordRecord).memodir;
-        state.sortkriterium = 1;
+        state.sortkriterium = model::Sortkriterium::Titel;
         state.sortabwaerts = true;
         state.MaxMemoZahl = 0;
         for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next)

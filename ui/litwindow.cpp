@@ -85,7 +85,7 @@ void tlitwindow::mdifilenew() {
     rec.MenueHandle = menu();
     catalogue.memodir.fill('\0');
     memos.setCatalogueFile({});
-    catalogue.flag.sortkriterium = 1;
+    catalogue.flag.sortkriterium = model::Sortkriterium::Titel;
     catalogue.flag.sortabwaerts = true;
     catalogue.flag.datensatzzahl = 0;
     catalogue.flag.pAktiver_Datensatz = nullptr;

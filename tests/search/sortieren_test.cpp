@@ -65,7 +65,7 @@ class SortingTheList : public Sorting, public ::testing::WithParamInterface<Sort
 
 TEST_P(SortingTheList, OrdersTheListByTheFoldedKey) {
     const SortCase& f = GetParam();
-    catalogue.flag.sortkriterium = f.kriterium;
+    catalogue.flag.sortkriterium = model::Sortkriterium{f.kriterium};
     fillList(f.books);
     search::lstsortieren(catalogue);
     EXPECT_EQ(marks(), f.after);
@@ -130,7 +130,7 @@ class SortedInsert : public Sorting, public ::testing::WithParamInterface<Insert
 
 TEST_P(SortedInsert, PutsTheRecordBeforeTheFirstThatIsNotSmaller) {
     const InsertCase& f = GetParam();
-    catalogue.flag.sortkriterium = f.kriterium;
+    catalogue.flag.sortkriterium = model::Sortkriterium{f.kriterium};
     fillList(f.books);
     search::elementeinsortieren(catalogue, makeRecord(f.added));
     EXPECT_EQ(marks(), f.after);
@@ -175,7 +175,7 @@ void insertionSortReference(Catalogue& catalogue) {
                 return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
             });
     };
-    const std::uint16_t k = catalogue.flag.sortkriterium;
+    const model::Sortkriterium k = catalogue.flag.sortkriterium;
     plitrec moving = catalogue.anfang;
     catalogue.anfang = nullptr;
     catalogue.ende = nullptr;
@@ -247,12 +247,12 @@ struct RandomCase {
 class LikeTheInsertionSort : public Sorting, public ::testing::WithParamInterface<RandomCase> {};
 
 TEST_P(LikeTheInsertionSort, GivesTheSameOrderAlsoOnTies) {
-    catalogue.flag.sortkriterium = GetParam().kriterium;
+    catalogue.flag.sortkriterium = model::Sortkriterium{GetParam().kriterium};
     catalogue.flag.sortabwaerts = GetParam().abwaerts;
     std::mt19937 rng(12345u + GetParam().kriterium * 7u + (GetParam().abwaerts ? 1u : 0u));
     for (int size : {1, 2, 3, 17, 200, 1500}) {
         catalogue.reset();
-        catalogue.flag.sortkriterium = GetParam().kriterium;
+        catalogue.flag.sortkriterium = model::Sortkriterium{GetParam().kriterium};
         catalogue.flag.sortabwaerts = GetParam().abwaerts;
         for (int i = 0; i < size; ++i) {
             auto* r = new tlitrec;

@@ -163,7 +163,7 @@ TEST_P(StoredState, PasswordRecordSetsTheCatalogueState) {
     ASSERT_EQ(storage::Passwortlesen(catalogue, dir.file("k.lit"), pw), 0);
     EXPECT_EQ(catalogue.flag.datensatzzahl, v.datensatzzahl);
     EXPECT_EQ(catalogue.flag.MaxMemoZahl, v.MaxMemoZahl);
-    EXPECT_EQ(catalogue.flag.sortkriterium, v.sortkriterium);
+    EXPECT_EQ(static_cast<std::uint16_t>(catalogue.flag.sortkriterium), v.sortkriterium);
     EXPECT_EQ(catalogue.flag.sortabwaerts, v.sortabwaerts);
     EXPECT_EQ(model::text(catalogue.memodir), v.stored.memodir);
     EXPECT_EQ(std::string(pw.data(), v.stored.passwort.size()), v.stored.passwort);

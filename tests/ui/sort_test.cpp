@@ -57,7 +57,7 @@ TEST_P(SortDialog, ShowsTheSettings) {
         .press(id_Cancel);
     command(cm_sortieren);
     // Cancel keeps settings and order.
-    EXPECT_EQ(shown().flag.sortkriterium, std::stoi(a.kriterium));
+    EXPECT_EQ(static_cast<int>(shown().flag.sortkriterium), std::stoi(a.kriterium));
     EXPECT_EQ(titles(), (std::vector<std::string>{"B", "A"}));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SortDialog,
@@ -74,7 +74,7 @@ TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
     const model::plitrec currentTitle = shown().flag.pAktiver_Datensatz;
     person.expectDialog(kSortDialog).check(id_sortautor).press(id_Ok);
     command(cm_sortieren);
-    EXPECT_EQ(shown().flag.sortkriterium, 2);
+    EXPECT_EQ(shown().flag.sortkriterium, model::Sortkriterium::Name);
     EXPECT_TRUE(shown().flag.sortabwaerts);
     EXPECT_EQ(names(), (std::vector<std::string>{"Adler", "meier", "Meier"}));
     EXPECT_EQ(shown().flag.pAktiver_Datensatz, currentTitle);
@@ -87,7 +87,7 @@ TEST_F(SortCommand, OkSortsByTheChoiceAndKeepsTheCurrentRecord) {
 
     person.expectDialog(kSortDialog).check(id_sortTitel).press(id_Ok);
     command(cm_sortieren);
-    EXPECT_EQ(shown().flag.sortkriterium, 1);
+    EXPECT_EQ(shown().flag.sortkriterium, model::Sortkriterium::Titel);
     EXPECT_EQ(titles(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
@@ -109,7 +109,7 @@ TEST_F(SortCommand, AnUnknownKeySortsByTheTitle) {
     person.expectDialog("Datensatz eingeben").type(id_Titel, "B").type(id_Name, "m").press(id_Ok);
     command(cm_datensatz_anlegen);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(shown().flag.sortkriterium, 7);
+    EXPECT_EQ(static_cast<int>(shown().flag.sortkriterium), 7);
 }
 
 // The record dialog puts a new book where a sort would: Ärger before Zauberberg,
