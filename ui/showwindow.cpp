@@ -302,7 +302,13 @@ void tShowWindow::wmchar(const Message& msg) {
 }
 
 void tShowWindow::wmlbuttondown(const Message& msg) {
-    if (msg.y < headerHeight) return;
+    if (msg.y < headerHeight) {
+        // The headers of the title and surname columns sort by their key.
+        const int x = msg.x + GetScrollPos(SB_HORZ) * (Scroller ? Scroller->XUnit : 0);
+        if (x >= 0 && x < Bildschirmdrittel_1) sortByColumn(1);
+        if (x >= Bildschirmdrittel_1 && x < Bildschirmdrittel_2) sortByColumn(2);
+        return;
+    }
     const long index = GetScrollPos(SB_VERT) + (msg.y - headerHeight) / zeilengroesse;
     if (index >= static_cast<long>(catalogue.flag.datensatzzahl)) return;
     // A row without a record (beyond the last hit) keeps the current record.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <string>
 #include <vector>
 
+#include "tests/names.h"
 #include "tests/ui/program.h"
 
 using namespace ids;
@@ -129,6 +131,67 @@ TEST_F(SortCommand, ANewRecordStandsWhereTheSortPutsIt) {
     person.expectDialog(kSortDialog).press(id_Ok);
     command(cm_sortieren);
     EXPECT_EQ(titles(), placed);
+}
+
+// A click on a column header, as the mouse gives it: to the label under the pointer.
+struct HeaderCase {
+    const char* what;
+    const char* kriterium;  // stored
+    const char* abwaerts;
+    int column;  // 0 Titel, 1 Name, 2 Verlag
+    int clicks;
+    int kriteriumAfter;
+    bool abwaertsAfter;
+    const char* firstRow;  // the title in the first row afterwards
+};
+class HeaderClicks : public SortCommand, public ::testing::WithParamInterface<HeaderCase> {
+  protected:
+    void clickHeader(int column) {
+        auto* view = qobject_cast<QAbstractScrollArea*>(window()->widget());
+        const int edges[] = {0, window()->Bildschirmdrittel_1, window()->Bildschirmdrittel_2};
+        const QPoint at(edges[column] + 30, 8);
+        QWidget* label = view->viewport()->childAt(at);
+        ASSERT_NE(label, nullptr);
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->mapFrom(view->viewport(), at));
+    }
+    std::string firstRow() {
+        const model::plitrec p = shown().flag.sortabwaerts ? shown().anfang : shown().ende;
+        return std::string(model::text(p->Titel));
+    }
+};
+
+TEST_P(HeaderClicks, SortByTheirColumnAndTurnTheDirection) {
+    const HeaderCase& c = GetParam();
+    // Titles and surnames in opposite orders, the file in neither.
+    openWith(c.kriterium, c.abwaerts,
+             {book("B", "y", "q"), book("A", "z", "p"), book("C", "x", "r")});
+    for (int i = 0; i < c.clicks; ++i) clickHeader(c.column);
+    EXPECT_EQ(shown().flag.sortkriterium, c.kriteriumAfter);
+    EXPECT_EQ(shown().flag.sortabwaerts, c.abwaertsAfter);
+    EXPECT_EQ(firstRow(), c.firstRow);
+    // As after OK in the sort dialog: nothing to save that was not before.
+    EXPECT_TRUE(shown().flag.filesaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderClicks,
+    ::testing::Values(HeaderCase{"TitleTurnsTheTitleSort", "1", "1", 0, 1, 1, false, "C"},
+                      HeaderCase{"TitleTwiceTurnsItBack", "1", "1", 0, 2, 1, true, "A"},
+                      HeaderCase{"NameSortsByTheSurname", "1", "0", 1, 1, 2, true, "C"},
+                      HeaderCase{"NameTurnsTheSurnameSort", "2", "1", 1, 1, 2, false, "A"},
+                      HeaderCase{"TitleAfterTheSurname", "2", "0", 0, 1, 1, true, "A"},
+                      HeaderCase{"UnknownKeyCountsAsTitle", "7", "1", 0, 1, 1, false, "C"},
+                      // The file's order (B, A, C) stays: the publisher is no sort key.
+                      HeaderCase{"PublisherSortsNothing", "1", "1", 2, 1, 1, true, "B"}),
+    testnames::by(&HeaderCase::what));
+
+TEST_F(SortCommand, AHeaderClickSortsNothingWhileHitsAreShown) {
+    // The sort command is greyed while the hits are shown, and so is the header.
+    openWith("1", "1", {book("B", "x", "", "01.01.90"), book("A", "x")}, IDYES);
+    ASSERT_TRUE(shown().flag.suche_ein);
+    window()->wmlbuttondown(Message{0, 5, 8});
+    EXPECT_EQ(titles(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_TRUE(shown().flag.sortabwaerts);
 }
 
 TEST_F(SortCommand, SortingLeavesTheHitsAlone) {
