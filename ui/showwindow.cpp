@@ -439,10 +439,8 @@ bool tShowWindow::CanClose() {
         menue(menuh, keinfile_offen);
         catalogue.releaseRecords();
         catalogue.releaseHits();
-        // The records are gone: neither the current nor the working record may point
-        // at one of them.
+        // The records are gone: the current record must not point at one of them.
         catalogue.flag.pAktiver_Datensatz = nullptr;
-        litrec = nullptr;
         pPasswort.reset();
         catalogueLock.reset();  // the catalogue is closed: others may have it
         catalogue.flag.Fileopen = false;

@@ -51,7 +51,7 @@ class tShowWindow : public platform::TWindow {
     void wmlbuttondown(const platform::Message& msg);
 
     // The record commands (create, change, delete) and the new blank record they use.
-    bool initlitrec();
+    std::unique_ptr<model::tlitrec> initlitrec();
     void datensatz_anlegen();
     void datensatz_aendern();
     void datensatz_loeschen();
@@ -73,7 +73,6 @@ class tShowWindow : public platform::TWindow {
 
     model::Catalogue& catalogue;
     memo::MemoFiles& memos;
-    model::plitrec litrec = nullptr;
     std::string filename;
     PasswordBuffer pPasswort;  // scrambled
     platform::HMENU menuh = nullptr;

@@ -45,32 +45,26 @@ void removeHit(model::Catalogue& catalogue, plitrec r) {
 
 }  // namespace
 
-bool tShowWindow::initlitrec() {
+std::unique_ptr<model::tlitrec> tShowWindow::initlitrec() {
     // A new record starts with every text empty and no memo (the member defaults).
-    litrec = new (std::nothrow) model::tlitrec;
-    if (litrec == nullptr) {
-        error();
-        return false;
-    }
-    return true;
+    std::unique_ptr<model::tlitrec> record(new (std::nothrow) model::tlitrec);
+    if (record == nullptr) error();
+    return record;
 }
 
 void tShowWindow::datensatz_anlegen() {
-    if (!initlitrec()) return;
+    std::unique_ptr<model::tlitrec> litrec = initlitrec();
+    if (litrec == nullptr) return;
     if (catalogue.flag.datensatzzahl >= model::maxDatensatzZahl) {
         MessageBox(this, cp("Es können keine weiteren Datensätze angelegt werden"), "Information",
                    MB_ICONHAND);
-        delete litrec;
-        litrec = nullptr;
         return;
     }
-    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, catalogue, memos, litrec)) !=
-        ids::id_Ok) {
-        delete litrec;
-        litrec = nullptr;
+    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, catalogue, memos, litrec.get())) !=
+        ids::id_Ok)
         return;
-    }
     // The dialog has linked the record into the list, which owns it from now on.
+    const plitrec added = litrec.release();
     if (catalogue.flag.datensatzzahl == 0) {
         menue(menuh, datensatz_angelegt);
         // The hit list is still shown (emptied by deleting the last record): search and
@@ -79,18 +73,17 @@ void tShowWindow::datensatz_anlegen() {
         catalogue.markChanged();
     }
     // The new book is the one the user works on next, and is shown where it landed.
-    catalogue.flag.pAktiver_Datensatz = litrec;
+    catalogue.flag.pAktiver_Datensatz = added;
     ++catalogue.flag.datensatzzahl;
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
-    scrollIntoView(litrec);
+    scrollIntoView(added);
     InvalidateRect(true);
 }
 
 void tShowWindow::datensatz_aendern() {
     if (catalogue.flag.pAktiver_Datensatz == nullptr) return;
-    litrec = catalogue.flag.pAktiver_Datensatz;
-    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, catalogue, memos, litrec)) !=
-        ids::id_Ok)
+    if (Application->ExecDialog(std::make_unique<tlitdlg>(
+            this, catalogue, memos, catalogue.flag.pAktiver_Datensatz)) != ids::id_Ok)
         return;
     catalogue.markChanged();
     // A new key may have moved it: it is shown where it went.
@@ -107,7 +100,6 @@ void tShowWindow::datensatz_loeschen() {
     if (MessageBox(this, question, cp("Löschen"), MB_YESNO) != IDYES) return;
 
     removeHit(catalogue, current);
-    if (litrec == current) litrec = nullptr;
     catalogue.removeelement(current, true);
     if (catalogue.flag.datensatzzahl > 0) --catalogue.flag.datensatzzahl;
     Scroller->SetRange(columnsAfterDelete, catalogue.flag.datensatzzahl);
