@@ -117,7 +117,7 @@ void tMemodlg::load() {
         l.lastBreakLeftOut = true;
     }
     SetDlgItemText(id_memoeingabe, l.text);
-    memos.Memo_schliessen(Litrec->nummer);
+    memos.Memo_schliessen();
     if (incomplete || !isMemo) {
         makeReadOnly();
         return;
@@ -169,7 +169,7 @@ void tMemodlg::Ok() {
         storeLines(lines);
     // A memo that could not be stored is said so, and the editor stays open with the
     // text, while the previous memo file is left as it was.
-    if (const Code code = memos.Memo_schliessen(Litrec->nummer); code != storage::ok) {
+    if (const Code code = memos.Memo_schliessen(); code != storage::ok) {
         Fehlerausgabe(this, code);
         return;
     }

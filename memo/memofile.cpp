@@ -51,7 +51,7 @@ Code MemoFiles::Memo_anlegen(std::uint16_t& maxmemozahl) {
         ++maxmemozahl;
     if (exists(memoPath(maxmemozahl))) return noNumberLeft;
     Code code = Memo_aendern(maxmemozahl);
-    if (code == storage::ok) return Memo_schliessen(maxmemozahl);
+    if (code == storage::ok) return Memo_schliessen();
     fMemo.close();
     return code;
 }
@@ -91,7 +91,7 @@ Code MemoFiles::schreiben(const MemoZeile& zeile) {
     return code;
 }
 
-Code MemoFiles::Memo_schliessen(std::uint16_t /*nummer*/) {
+Code MemoFiles::Memo_schliessen() {
     if (!pending.file.active()) return fMemo.close();
     const Code code = pending.error != storage::ok ? pending.error : pending.file.commit();
     discard();

@@ -98,10 +98,10 @@ class MemoFiles {
     // Writes one record at the current position.
     Code schreiben(const MemoZeile& zeile);
 
-    // Closes the open memo file; the number is not needed. A memo being written is
+    // Closes the open memo file. A memo being written is
     // put in place: either the answer is 0, or the previous memo (or none, for a new
     // one) is there byte for byte. Memos keep no backup.
-    Code Memo_schliessen(std::uint16_t nummer = 0);
+    Code Memo_schliessen();
 
     // The open memo file.
     storage::RecordFile fMemo;

@@ -45,7 +45,6 @@ constexpr unsigned WM_KEYDOWN = 0x0100;
 constexpr unsigned WM_CHAR = 0x0102;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr int SM_CXSCREEN = 0;
-constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 constexpr int TRANSPARENT = 1;
 constexpr unsigned ETO_CLIPPED = 0x0004;
@@ -98,7 +97,6 @@ class DC {
 
 struct PaintInfo {
     Rect rcPaint;  // the area to repaint, in list coordinates
-    bool fErase = false;
 };
 
 // ---- windows -------------------------------------------------------------------
@@ -157,7 +155,6 @@ class TMDIWindow : public TWindow {
     TMDIWindow(std::string_view title, std::unique_ptr<Menu> menu);
     ~TMDIWindow() override;
     HMENU menu() const;
-    int ChildMenuPos = -1;  // -1: no submenu lists the child windows
     std::vector<TWindow*> children() const;
     bool CanClose() override;  // asks every child window
 };

@@ -78,7 +78,6 @@ void View::paintEvent(QPaintEvent* e) {
     const QRect area = e->rect().translated(origin);
     PaintInfo ps;
     ps.rcPaint = Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
-    ps.fErase = true;
     // A text row is one vertical scroll unit high; the font is made to fit it whole.
     const int rowHeight = owner->Scroller ? owner->Scroller->YUnit - QtDC::textInset : 0;
     QtDC dc(painter, fittedFont(font(), rowHeight), palette());

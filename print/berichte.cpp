@@ -79,7 +79,7 @@ Outcome Datensatz_drucken(memo::MemoFiles& memos, plitrec Element, bool withMemo
     const bool memoOpen = withMemo && nummer != 0 && memos.Memo_oeffnen(nummer) == 0;
     Job job("Derizir");
     if (!job.running()) {
-        if (memoOpen) memos.Memo_schliessen(nummer);
+        if (memoOpen) memos.Memo_schliessen();
         return job.finish();
     }
     const model::tlitrec& r = *Element;
@@ -101,7 +101,7 @@ Outcome Datensatz_drucken(memo::MemoFiles& memos, plitrec Element, bool withMemo
             code = memos.lesen(zeile);
             if (code == 0 || code == memo::ende) job.write(memo::text(zeile));
         } while (code == 0);
-        memos.Memo_schliessen(nummer);
+        memos.Memo_schliessen();
     }
     return job.finish();
 }

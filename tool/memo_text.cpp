@@ -34,7 +34,7 @@ MemoText readMemo(memo::MemoFiles& memos, std::uint16_t nummer) {
         code = memos.lesen(zeile);
         if (code == storage::ok || code == memo::ende) raw += memo::text(zeile);
     } while (code == storage::ok);
-    memos.Memo_schliessen(nummer);
+    memos.Memo_schliessen();
     if (code != memo::ende) return {{}, code};
 
     MemoText m;
@@ -50,7 +50,7 @@ MemoText readMemo(memo::MemoFiles& memos, std::uint16_t nummer) {
 memo::Code writeMemo(memo::MemoFiles& memos, std::uint16_t nummer, std::string_view text) {
     memo::Code code = memos.Memo_aendern(nummer);
     if (code != storage::ok) {
-        memos.Memo_schliessen(nummer);
+        memos.Memo_schliessen();
         return code;
     }
     memo::MemoZeile buffer;
@@ -62,7 +62,7 @@ memo::Code writeMemo(memo::MemoFiles& memos, std::uint16_t nummer, std::string_v
             from += memo::maxLineText;
         } while (from < line.size());
     });
-    const memo::Code closed = memos.Memo_schliessen(nummer);
+    const memo::Code closed = memos.Memo_schliessen();
     return code != storage::ok ? code : closed;
 }
 

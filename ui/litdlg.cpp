@@ -113,10 +113,6 @@ void tlitdlg::Ok() {
 
     catalogue.markChanged();
     EndDlg(id_Ok);
-    elementeinsortieren();
-}
-
-void tlitdlg::elementeinsortieren() {
     search::elementeinsortieren(catalogue, litrec);
 }
 

@@ -20,7 +20,6 @@ class tlitdlg : public platform::TDialog {
     // True for an empty text or one of the form DD.MM.YY (digits and points only; the
     // values are not tested); otherwise tells the user and yields false.
     bool check_datum(model::Abgdatumarray datum);
-    void elementeinsortieren();
     // The "Memo" button: edits the memo of the record; the fields stay as they are.
     void memo();
 

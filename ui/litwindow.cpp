@@ -49,7 +49,6 @@ std::string unusableLockQuestion(const std::string& Datei) {
 
 tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> menu)
     : TMDIWindow(Titel, std::move(menu)) {
-    ChildMenuPos = poswindowmenu;
     menue(TMDIWindow::menu(), keinfile_offen);
     Attr.Style |= WS_MAXIMIZE;
     Attr.X = 0;

@@ -14,7 +14,6 @@
 namespace ui {
 
 // No submenu lists the child windows.
-constexpr int poswindowmenu = -1;
 
 class tInfoDlg : public platform::TDialog {
   public:

@@ -50,7 +50,6 @@ std::vector<std::string> RecordingDC::texts() const {
 void paint(TWindow& w, DC& dc, Rect area) {
     PaintInfo ps;
     ps.rcPaint = area;
-    ps.fErase = true;
     w.Paint(dc, ps);
 }
 

@@ -132,13 +132,13 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
     memo::MemoZeile z;
     EXPECT_EQ(files.lesen(z), 0);
     EXPECT_EQ(memo::text(z), "Alt\r\n");
-    files.Memo_schliessen(1);
+    files.Memo_schliessen();
 
     // Changing memo 1 writes 1.LIT, not a second file beside it.
     ASSERT_EQ(files.Memo_aendern(1), 0);
     memo::setLine(z, "Neu");
     ASSERT_EQ(files.schreiben(z), 0);
-    ASSERT_EQ(files.Memo_schliessen(1), 0);
+    ASSERT_EQ(files.Memo_schliessen(), 0);
     EXPECT_EQ(fixture::readFile(catalogueDir("MEMOS/1.LIT")), memoLine("Neu"));
 
     // A new memo skips the number whose file is there in capitals.

@@ -113,7 +113,7 @@ TEST_F(MemoDir, OpeningAnswersTheCodeOfWhatIsMissing) {
         EXPECT_EQ(files.Memo_oeffnen(3), c.opened) << c.what;
         EXPECT_FALSE(files.fMemo.isOpen()) << c.what;
         EXPECT_EQ(files.Memo_aendern(3), c.change) << c.what;
-        files.Memo_schliessen(3);
+        files.Memo_schliessen();
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(MemoDir, ReadingAnswersEndWithTheLastRecord) {
             EXPECT_EQ(files.lesen(z), c.codes[i]) << c.what << " " << i;
             EXPECT_EQ(memo::text(z), c.lineTexts[i]) << c.what << " " << i;
         }
-        EXPECT_EQ(files.Memo_schliessen(4), 0);
+        EXPECT_EQ(files.Memo_schliessen(), 0);
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(MemoDir, ChangingReplacesTheFileWhenItIsClosed) {
     EXPECT_EQ(files.schreiben(z), 0);
     memo::setLine(z, std::string(200, 'y'));  // cut to what a record holds
     EXPECT_EQ(files.schreiben(z), 0);
-    EXPECT_EQ(files.Memo_schliessen(2), 0);
+    EXPECT_EQ(files.Memo_schliessen(), 0);
     EXPECT_EQ(fixture::readFile(memoFileOf(2)), memoLine("neu") + memoLine(std::string(148, 'y')));
 }
 
@@ -191,7 +191,7 @@ TEST_F(MemoDir, AFailedWriteIsReported) {
     memo::MemoZeile z;
     memo::setLine(z, "x");
     files.schreiben(z);
-    EXPECT_EQ(files.Memo_schliessen(1), storage::writeError);
+    EXPECT_EQ(files.Memo_schliessen(), storage::writeError);
     storage::faults() = storage::Faults{};
     EXPECT_FALSE(fileExists(memoFileOf(1)));  // nothing half-written is left
 }
@@ -205,7 +205,7 @@ TEST_F(MemoDir, AFailedWriteLeavesThePreviousMemo) {
     storage::faults() = storage::Faults{.failWriteAt = 2, .recordSize = memo::lineLength};
     files.schreiben(z);
     files.schreiben(z);
-    EXPECT_EQ(files.Memo_schliessen(1), storage::writeError);
+    EXPECT_EQ(files.Memo_schliessen(), storage::writeError);
     storage::faults() = storage::Faults{};
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), alt);
     EXPECT_EQ(std::distance(fs::directory_iterator(memos()), fs::directory_iterator{}), 1);
@@ -236,7 +236,7 @@ class MemoSave : public MemoDir, public ::testing::WithParamInterface<MemoFault>
             memo::MemoZeile z;
             memo::setLine(z, "neu");
             files.schreiben(z);
-            code = files.Memo_schliessen(nummer);
+            code = files.Memo_schliessen();
         }
         storage::faults() = {};
         return code;
@@ -295,7 +295,7 @@ TEST_F(MemoDir, SavesIntoAFolderThatMayBeWrittenButNotListed) {
                   memo::setLine(z, "neu");
                   return files.Memo_anlegen(number) == 0 && number == 2 &&
                          files.Memo_aendern(1) == 0 && files.schreiben(z) == 0 &&
-                         files.Memo_schliessen(1) == 0;
+                         files.Memo_schliessen() == 0;
               }),
               0);
     ::chmod(memos().c_str(), 0700);
@@ -311,7 +311,7 @@ TEST_F(MemoDir, DeadTemporaryFilesGoOnTheNextSave) {
     fixture::writeFile(dead, "left behind");
 
     ASSERT_EQ(files.Memo_aendern(1), 0);
-    EXPECT_EQ(files.Memo_schliessen(1), 0);
+    EXPECT_EQ(files.Memo_schliessen(), 0);
     EXPECT_FALSE(fileExists(dead));
     EXPECT_EQ(fixture::readFile(memoFileOf(1)), "");
 }
