@@ -2,14 +2,22 @@
 // The MDI frame: a main window around an MDI area, with the menu bar built from the
 // frame's menu. Its close box asks CanClose, which asks every child first.
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/impl.h"
 
@@ -19,9 +27,54 @@ namespace {
 
 class FrameWidget : public QMainWindow, public Owned {
   public:
-    explicit FrameWidget(TMDIWindow* frame) { owner = frame; }
+    explicit FrameWidget(TMDIWindow* frame) {
+        owner = frame;
+        setAcceptDrops(true);
+    }
 
   protected:
+    // The local files a drag carries, as UTF-8 paths; other addresses are left out.
+    static std::vector<std::string> localFiles(const QMimeData* data) {
+        std::vector<std::string> paths;
+        if (data == nullptr) return paths;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        return paths;
+    }
+    // Nothing is taken while a modal dialog or message box is up: the frame waits for it.
+    bool takes(const QMimeData* data) const {
+        return owner != nullptr && !impl(owner).closed &&
+               QApplication::activeModalWidget() == nullptr &&
+               owner->acceptsFiles(localFiles(data));
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (takes(e->mimeData()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        if (takes(e->mimeData()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (!takes(e->mimeData())) {
+            e->ignore();
+            return;
+        }
+        e->acceptProposedAction();
+        // The drag's source waits until the drop returns; the files are taken after,
+        // from the event loop, and not at all once the frame is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this, paths = localFiles(e->mimeData())] {
+                if (owner != nullptr && !impl(owner).closed) owner->DropFiles(paths);
+            },
+            Qt::QueuedConnection);
+    }
     void closeEvent(QCloseEvent* e) override {
         if (owner != nullptr && !impl(owner).closed) {
             owner->CloseWindow();

@@ -119,6 +119,11 @@ class TWindow {
     virtual void SetupWindow() {}
     virtual void Paint(DC& dc, PaintInfo& ps);
     virtual bool CanClose() { return true; }
+    // Files dragged onto the window (UTF-8 paths): whether it takes them, and taking
+    // them. Only the frame's screen element asks; DropFiles runs once the drop is over,
+    // so that the desktop is not kept waiting while it asks the user anything.
+    virtual bool acceptsFiles(const std::vector<std::string>&) { return false; }
+    virtual void DropFiles(const std::vector<std::string>&) {}
     // Closes the window once CanClose agrees (for the frame: asks every child first).
     void CloseWindow();
     // Invalidates the whole client area, with or without erasing the background.

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/litwindow.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include "model/cp1252.h"
 #include "messages/fehlerausgabe.h"
+#include "model/cp1252.h"
 #include "resources/ids.h"
 #include "search/suchen.h"
 #include "storage/catalogue_file.h"
@@ -43,6 +44,18 @@ std::string unusableLockQuestion(const std::string& Datei) {
            cp(" liegt ein Verweis, ein Ordner oder eine fremde Datei, die Quillora nicht "
               "beschreibt. Wer den Katalog zugleich öffnet, wird nicht gewarnt. Trotzdem "
               "öffnen ?");
+}
+
+// The first catalogue file among paths, known by its ending in any case; nullptr when
+// there is none.
+const std::string* catalogueFileAmong(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) {
+        if (p.size() <= 4) continue;
+        std::string ending = p.substr(p.size() - 4);
+        for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ending == ".lit") return &p;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -199,6 +212,16 @@ void tlitwindow::offerOverdue() {
         catalogue.flag.suche_ein = true;
         menue(menu(), sucheein);
     }
+}
+
+bool tlitwindow::acceptsFiles(const std::vector<std::string>& paths) {
+    return !catalogue.flag.Fileopen && catalogueFileAmong(paths) != nullptr;
+}
+
+void tlitwindow::DropFiles(const std::vector<std::string>& paths) {
+    if (!acceptsFiles(paths)) return;
+    const std::string Datei = *catalogueFileAmong(paths);
+    openFile(Datei);
 }
 
 void tlitwindow::info() {

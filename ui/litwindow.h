@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "memo/memofile.h"
 #include "model/catalogue.h"
@@ -33,6 +34,11 @@ class tlitwindow : public platform::TMDIWindow {
     // as Open does once the file is chosen; one that is gone leaves the list.
     void zuletzt(int command);
     void info();
+    // A catalogue file dragged onto the frame opens as Open does once the file is
+    // chosen (lock, password, overdue question), while no catalogue is open; of several
+    // files the first catalogue is taken.
+    bool acceptsFiles(const std::vector<std::string>& paths) override;
+    void DropFiles(const std::vector<std::string>& paths) override;
     void beenden();
 
     // The one catalogue of the run and its memo files: filled by New and Open, shown

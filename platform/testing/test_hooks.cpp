@@ -2,9 +2,17 @@
 #include "platform/testing/test_hooks.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QList>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include "platform/impl.h"
@@ -21,6 +29,30 @@ int redrawCount(const Menu& menu) {
 
 void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string& path) {
     platform::configureFileDialog(fd, kind, path);
+}
+
+bool dropFiles(TMDIWindow& frame, const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : paths)
+        urls.append(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(p))));
+    data.setUrls(urls);
+    QWidget* w = frame.widget();
+    // Through the frame's window, as the desktop delivers them: the window finds the
+    // widget under the pointer that takes drops, here above the MDI area.
+    QObject* target = w->windowHandle() != nullptr ? static_cast<QObject*>(w->windowHandle()) : w;
+    const QPoint at = w->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(target, &leave);
+        return false;
+    }
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCoreApplication::sendPostedEvents();
+    return drop.isAccepted();
 }
 
 void clearSettings() {

@@ -4,6 +4,7 @@
 // made, how often a menu bar was redrawn, and the file dialog as the platform sets it up.
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -17,6 +18,9 @@ void failNextMakeWindow();
 int redrawCount(const Menu& menu);
 // Sets fd up as the platform's file dialog for kind and path, without running it.
 void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string& path);
+// Drags the files (UTF-8 paths) onto the middle of the frame's window and drops them
+// there, as the desktop does, and lets the frame take them; false when it refused them.
+bool dropFiles(TMDIWindow& frame, const std::vector<std::string>& paths);
 // Forgets every setting of the program. The test programs keep their settings in a
 // folder of their own (see usePrivateSettings), never in the user's.
 void clearSettings();
