@@ -45,6 +45,7 @@ constexpr unsigned WM_KEYDOWN = 0x0100;
 constexpr unsigned WM_CHAR = 0x0102;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr int SM_CXSCREEN = 0;
+constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 constexpr int TRANSPARENT = 1;
 constexpr unsigned ETO_CLIPPED = 0x0004;

@@ -305,8 +305,9 @@ void tShowWindow::wmlbuttondown(const Message& msg) {
     if (msg.y < headerHeight) {
         // The headers of the title and surname columns sort by their key.
         const int x = msg.x + GetScrollPos(SB_HORZ) * (Scroller ? Scroller->XUnit : 0);
-        if (x >= 0 && x < Bildschirmdrittel_1) sortByColumn(1);
-        if (x >= Bildschirmdrittel_1 && x < Bildschirmdrittel_2) sortByColumn(2);
+        if (x >= 0 && x < Bildschirmdrittel_1) sortByColumn(model::Sortkriterium::Titel);
+        if (x >= Bildschirmdrittel_1 && x < Bildschirmdrittel_2)
+            sortByColumn(model::Sortkriterium::Name);
         return;
     }
     const long index = GetScrollPos(SB_VERT) + (msg.y - headerHeight) / zeilengroesse;

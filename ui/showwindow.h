@@ -61,10 +61,10 @@ class tShowWindow : public platform::TWindow {
     void lstsortieren();
     // Sorts by the key (1 title, 2 surname) in the direction (true: smallest key at the
     // top) and shows the new order: what OK in the sort dialog does.
-    void sortBy(std::uint16_t kriterium, bool abwaerts);
+    void sortBy(model::Sortkriterium kriterium, bool abwaerts);
     // A click on the header of the title or surname column: sorts by it, and turns the
     // direction when the list is sorted by it already.
-    void sortByColumn(std::uint16_t kriterium);
+    void sortByColumn(model::Sortkriterium kriterium);
 
     // The rows as a screen reader reads them.
     long accessibleRowCount() override;

@@ -26,7 +26,7 @@ void tShowWindow::sortieren() {
     sortBy(chosen.sortkriterium, chosen.sortabwaerts);
 }
 
-void tShowWindow::sortBy(std::uint16_t kriterium, bool abwaerts) {
+void tShowWindow::sortBy(model::Sortkriterium kriterium, bool abwaerts) {
     catalogue.flag.sortkriterium = kriterium;
     catalogue.flag.sortabwaerts = abwaerts;
     lstsortieren();
@@ -35,11 +35,12 @@ void tShowWindow::sortBy(std::uint16_t kriterium, bool abwaerts) {
     InvalidateRect(true);
 }
 
-void tShowWindow::sortByColumn(std::uint16_t kriterium) {
+void tShowWindow::sortByColumn(model::Sortkriterium kriterium) {
     // Only where the sort command may run: not while hits are shown, not without books.
     if (menuh != nullptr && !menuh->isEnabled(ids::cm_sortieren)) return;
     // Any stored key other than the author's sorts by the title.
-    const bool sameKey = (catalogue.flag.sortkriterium == 2) == (kriterium == 2);
+    const bool sameKey = (catalogue.flag.sortkriterium == model::Sortkriterium::Name) ==
+                         (kriterium == model::Sortkriterium::Name);
     // The column the list is sorted by turns its direction; another one starts with
     // the smallest key at the top.
     sortBy(kriterium, sameKey ? !catalogue.flag.sortabwaerts : true);

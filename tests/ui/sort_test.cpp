@@ -166,7 +166,7 @@ TEST_P(HeaderClicks, SortByTheirColumnAndTurnTheDirection) {
     openWith(c.kriterium, c.abwaerts,
              {book("B", "y", "q"), book("A", "z", "p"), book("C", "x", "r")});
     for (int i = 0; i < c.clicks; ++i) clickHeader(c.column);
-    EXPECT_EQ(shown().flag.sortkriterium, c.kriteriumAfter);
+    EXPECT_EQ(static_cast<int>(shown().flag.sortkriterium), c.kriteriumAfter);
     EXPECT_EQ(shown().flag.sortabwaerts, c.abwaertsAfter);
     EXPECT_EQ(firstRow(), c.firstRow);
     // As after OK in the sort dialog: nothing to save that was not before.
