@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <cmath>
+#include <vector>
 
 #include "model/cp1252.h"
 #include "platform/controls.h"
@@ -121,13 +122,38 @@ bool makeDialog(TDialog* dlg) {
     const DialogUnits du = dialogUnits(w->font());
     w->setWindowTitle(fromUtf8(t.caption));
     w->setFixedSize(du.x(t.rect.w), du.y(t.rect.h));
+    // A field's label is made right before it, wherever the template lists it, so that
+    // a screen reader meets the label first; statics take no focus, so the tab order
+    // stays the template's.
+    const size_t count = t.controls.size();
+    std::vector<int> labels(count, -1);
+    std::vector<bool> isLabel(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        labels[i] = resources::labelOf(t, i);
+        if (labels[i] >= 0) isLabel[static_cast<size_t>(labels[i])] = true;
+    }
+    std::vector<QWidget*> made(count, nullptr);
     std::map<int, QButtonGroup*> groups;
-    for (const ControlTemplate& c : t.controls) {
+    auto make = [&](size_t i) {
+        const ControlTemplate& c = t.controls[i];
         QWidget* control = makeControl(dlg, c, w, groups);
         control->setGeometry(du.x(c.rect.x), du.y(c.rect.y), du.x(c.rect.w), du.y(c.rect.h));
         control->setFocusPolicy((c.style & resources::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         if (c.kind == ControlKind::Static) control->setFocusPolicy(Qt::NoFocus);
+        if (c.name != nullptr) control->setAccessibleName(fromUtf8(c.name));
         if (c.id != -1) d.controls[c.id] = control;
+        made[i] = control;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (made[i] != nullptr) continue;  // a label made before its field
+        if (labels[i] >= 0) {
+            const auto l = static_cast<size_t>(labels[i]);
+            if (made[l] == nullptr) make(l);
+            make(i);
+            static_cast<QLabel*>(made[l])->setBuddy(made[i]);
+        } else if (!isLabel[i]) {
+            make(i);
+        }
     }
     // The template's place is relative to the owner's client area; the dialog is kept
     // on the screen so that its caption can be reached.

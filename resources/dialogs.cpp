@@ -20,19 +20,29 @@ constexpr unsigned editStyle = Border | TabStop;
 constexpr unsigned lineEdit = editStyle | AutoHScroll;
 
 constexpr ControlTemplate edit(int id, Rect r, unsigned style = lineEdit) {
-    return {id, ControlKind::Edit, "", r, style, 0};
+    return {id, ControlKind::Edit, "", r, style, 0, nullptr};
+}
+// A field without a static text above it that names it, and the name a screen reader
+// gives it instead.
+constexpr ControlTemplate named(ControlTemplate field, const char* name) {
+    field.name = name;
+    return field;
 }
 constexpr ControlTemplate label(const char* text, Rect r, unsigned style = NoStyle) {
-    return {-1, ControlKind::Static, text, r, style, 0};
+    return {-1, ControlKind::Static, text, r, style, 0, nullptr};
 }
 constexpr ControlTemplate button(int id, const char* text, Rect r) {
-    return {
-        id, ControlKind::PushButton, text, r, id == ids::id_Ok ? TabStop | DefaultButton : TabStop,
-        0};
+    return {id,
+            ControlKind::PushButton,
+            text,
+            r,
+            id == ids::id_Ok ? TabStop | DefaultButton : TabStop,
+            0,
+            nullptr};
 }
 constexpr ControlTemplate radio(int id, const char* text, Rect r, int group,
                                 unsigned style = TabStop) {
-    return {id, ControlKind::RadioButton, text, r, style, group};
+    return {id, ControlKind::RadioButton, text, r, style, group, nullptr};
 }
 constexpr unsigned firstOfGroup = Group | TabStop;
 
@@ -48,7 +58,8 @@ constexpr DialogTemplate info{"INFO", "Information", {18, 18, 210, 127}, "System
                               10,     infoControls};
 
 // ---- "RECEINGABE": the record entry dialog ----------------------------------------
-// Its origin lies above the parent's top edge; it is kept as given.
+// Its origin lies above the parent's top edge; it is kept as given. "Diskriptoren:"
+// names the first of the five descriptor fields; the others are numbered.
 constexpr std::array recControls{
     edit(ids::id_Titel, {9, 22, 170, 12}, lineEdit | Group),
     label("Titel des Buches:", {11, 12, 91, 8}),
@@ -66,10 +77,10 @@ constexpr std::array recControls{
     label("Abgabedatum:", {11, 128, 53, 8}),
     label("Diskriptoren:", {188, 102, 83, 8}),
     edit(ids::id_diskriptor1, {186, 112, 109, 12}),
-    edit(ids::id_diskriptor2, {186, 123, 109, 12}),
-    edit(ids::id_diskriptor3, {186, 134, 109, 12}),
-    edit(ids::id_diskriptor4, {186, 145, 109, 12}),
-    edit(ids::id_diskriptor5, {186, 156, 109, 12}),
+    named(edit(ids::id_diskriptor2, {186, 123, 109, 12}), "Diskriptor 2"),
+    named(edit(ids::id_diskriptor3, {186, 134, 109, 12}), "Diskriptor 3"),
+    named(edit(ids::id_diskriptor4, {186, 145, 109, 12}), "Diskriptor 4"),
+    named(edit(ids::id_diskriptor5, {186, 156, 109, 12}), "Diskriptor 5"),
     button(ids::id_Ok, "OK", {21, 184, 50, 15}),
     button(ids::id_Cancel, "Abbruch", {240, 184, 50, 15}),
     button(ids::id_memo, "Memo", {131, 184, 50, 15}),
@@ -79,7 +90,8 @@ constexpr DialogTemplate receingabe{
 
 // ---- "SUCHEN": the search dialog ----------------------------------------------------
 // The edits scroll horizontally so that they take as many characters as their limits
-// allow, whatever the width of the characters typed.
+// allow, whatever the width of the characters typed. The second descriptor field has
+// no label of its own.
 constexpr std::array suchenControls{
     edit(ids::id_suchTitel, {15, 20, 205, 12}),
     label("Titel :", {17, 10, 53, 8}),
@@ -89,7 +101,7 @@ constexpr std::array suchenControls{
     label("Abgabedatum :", {17, 78, 67, 8}),
     edit(ids::id_suchdiskriptor1, {15, 121, 126, 12}),
     label("Diskriptoren :", {17, 111, 60, 8}),
-    edit(ids::id_suchdiskriptor2, {15, 132, 126, 12}),
+    named(edit(ids::id_suchdiskriptor2, {15, 132, 126, 12}), "Diskriptor 2"),
     radio(ids::id_und, "alle Kriterien zutreffend", {163, 116, 119, 12}, 1, firstOfGroup),
     radio(ids::id_oder, "mind. ein Kriterium zutreffend", {163, 134, 136, 12}, 1),
     button(ids::id_Ok, "OK", {49, 157, 50, 15}),
@@ -138,8 +150,9 @@ constexpr DialogTemplate option{"OPTION", "Optionen", {18, 18, 212, 111},
 
 // ---- "MEMO": the memo editor -------------------------------------------------------------
 constexpr std::array memoControls{
-    edit(ids::id_memoeingabe, {2, 1, 274, 146},
-         editStyle | Multiline | WordWrap | VScroll | AutoVScroll | WantReturn),
+    named(edit(ids::id_memoeingabe, {2, 1, 274, 146},
+               editStyle | Multiline | WordWrap | VScroll | AutoVScroll | WantReturn),
+          "Memo"),
     button(ids::id_Ok, "OK", {25, 150, 50, 15}),
     button(ids::id_Cancel, "Abbruch", {188, 150, 50, 15}),
 };

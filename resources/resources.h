@@ -41,6 +41,9 @@ struct ControlTemplate {
     // Radio buttons: the group (1, 2, ...) within the dialog whose buttons exclude each
     // other; 0 for every other control. Groups need not be contiguous in template order.
     int radioGroup = 0;
+    // What a screen reader calls a field that has no label of its own (see labelOf);
+    // nullptr for every other control, which is named by its text or its label.
+    const char* name = nullptr;
 };
 
 struct DialogTemplate {
@@ -87,6 +90,13 @@ struct AcceleratorTable {
     const char* name;
     std::span<const Accelerator> entries;
 };
+
+// The label of the field at `field` in the template: the index of the static text right
+// above it, or -1. A static labels a field when its lower edge is at or above the
+// field's top, the two overlap horizontally and no other control lies between them;
+// of several such statics the nearest one. Fields below another field of a column
+// (the second of the descriptor fields) have none and carry a name of their own.
+int labelOf(const DialogTemplate& dialog, size_t field);
 
 // nullptr when no resource of that name exists.
 const DialogTemplate* findDialog(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -251,6 +252,27 @@ TEST(DialogTemplates, RadioGroups) {
         Groups got;
         for (const auto& [g, members] : byGroup) got.insert(members);
         EXPECT_EQ(got, want);
+    }
+}
+
+// Every field of every dialog has a name for a screen reader, and no static text
+// labels two fields.
+TEST(DialogTemplates, EveryFieldHasALabelOrANameAndNoLabelServesTwo) {
+    for (const resources::DialogTemplate* t : resources::allDialogs()) {
+        std::vector<int> labelled;
+        for (size_t i = 0; i < t->controls.size(); ++i) {
+            const resources::ControlTemplate& c = t->controls[i];
+            const int label = resources::labelOf(*t, i);
+            if (c.kind != resources::ControlKind::Edit) {
+                EXPECT_EQ(label, -1) << t->name << " control " << i;
+                continue;
+            }
+            EXPECT_NE(label >= 0, c.name != nullptr) << t->name << " field " << c.id;
+            if (label < 0) continue;
+            EXPECT_EQ(std::count(labelled.begin(), labelled.end(), label), 0)
+                << t->name << " field " << c.id;
+            labelled.push_back(label);
+        }
     }
 }
 
