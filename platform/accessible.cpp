@@ -3,10 +3,18 @@
 // rows, each named by its texts (one per column) and described with the column
 // names; the current row is selected and, while the list has the keyboard, focused.
 // Moving the current row tells the screen reader, which then reads the new row.
+//
+// And the items of our menus, whose texts name their key after a run of blanks
+// ("&Anlegen        F5"), laid out for the eye: a screen reader hears "Anlegen" and
+// is told F5 as the item's key.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
@@ -154,9 +162,138 @@ QAccessibleInterface* ViewAccessible::childAt(int x, int y) const {
     return child(static_cast<int>(s->YPos + p.y() / s->YUnit - 1));
 }
 
+// ---- menu items -------------------------------------------------------------------------
+
+constexpr char menuItemProperty[] = "quilloraMenuItem";
+
+// An item's text without its mnemonic marks: "&&" stands for one "&".
+QString withoutMnemonic(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            out.append(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+            out.append(u'&');
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The item's name and the key its text names after a run of blanks ("ALT+F4"): a
+// function key, or a letter or digit with a modifier. A tail that names no key stays
+// part of the name.
+struct ItemText {
+    QString name;
+    QKeySequence key;
+};
+
+ItemText itemText(const QAction* a) {
+    static const QRegularExpression keyed(
+        QStringLiteral("^(.*\\S) {2,}((?:(?:alt|ctrl|strg|shift)\\+)*f[0-9]{1,2}|"
+                       "(?:(?:alt|ctrl|strg|shift)\\+)+[a-z0-9])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = withoutMnemonic(a->text()).trimmed();
+    const QRegularExpressionMatch m = keyed.match(text);
+    if (!m.hasMatch()) return {text, {}};
+    QString key = m.captured(2);
+    key.replace(QStringLiteral("strg"), QStringLiteral("Ctrl"), Qt::CaseInsensitive);
+    return {m.captured(1), QKeySequence::fromString(key, QKeySequence::PortableText)};
+}
+
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    MenuItemAccessible(QMenu* menu, QAction* item) : menu_(menu), item_(item) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    bool isValid() const override { return menu_ != nullptr && item_ != nullptr; }
+    QObject* object() const override { return item_; }
+    QWindow* window() const override {
+        QAccessibleInterface* p = parent();
+        return p != nullptr ? p->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(menu_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = menu_->actionGeometry(item_);
+        return QRect(menu_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override {
+        return item_ != nullptr && item_->isSeparator() ? QAccessible::Separator
+                                                        : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        if (!menu_->isVisible() || !item_->isVisible()) s.invisible = true;
+        if (menu_->activeAction() == item_) s.focused = true;
+        if (item_->isSeparator() || !item_->isEnabled()) {
+            s.disabled = true;
+        } else {
+            s.focusable = true;
+        }
+        s.checkable = item_->isCheckable();
+        s.checked = item_->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (item_ == nullptr) return {};
+        if (t == QAccessible::Name) return itemText(item_).name;
+        if (t == QAccessible::Accelerator) return key();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QStringList actionNames() const override {
+        if (item_ == nullptr || item_->isSeparator() || !item_->isEnabled()) return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && item_ != nullptr && item_->isEnabled()) item_->trigger();
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        const QString k = key();
+        if (name != pressAction() || k.isEmpty()) return {};
+        return {k};
+    }
+
+  private:
+    // The key the text names; otherwise the one shown beside the item, and failing
+    // that the item's letter, as Qt tells it of every other menu item.
+    QString key() const {
+        QKeySequence k = itemText(item_).key;
+        if (k.isEmpty()) k = item_->shortcut();
+        if (!k.isEmpty()) return k.toString(QKeySequence::PortableText);
+        const QString text = item_->text();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&') continue;
+            if (text[i + 1] != u'&') return QStringLiteral("Alt+") + text[i + 1].toUpper();
+            ++i;
+        }
+        return {};
+    }
+    QPointer<QMenu> menu_;
+    QPointer<QAction> item_;
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("platform::View"))
         if (auto* v = qobject_cast<View*>(object)) return new ViewAccessible(v);
+    if (className == QLatin1String("QAction") && object->property(menuItemProperty).toBool()) {
+        auto* item = static_cast<QAction*>(object);
+        if (auto* menu = qobject_cast<QMenu*>(item->parent()))
+            return new MenuItemAccessible(menu, item);
+    }
     return nullptr;
 }
 
@@ -166,6 +303,10 @@ void installAccessibility() {
     static bool installed = false;
     if (!installed) QAccessible::installFactory(factory);
     installed = true;
+}
+
+void markMenuItem(QAction* item) {
+    item->setProperty(menuItemProperty, true);
 }
 
 void accessibleUpdate(TWindow* w) {

@@ -85,7 +85,10 @@ QWidget* makeControl(TDialog* dlg, const ControlTemplate& c, QWidget* parent,
         }
         case ControlKind::RadioButton: {
             auto* r = new QRadioButton(text, parent);
-            r->setAutoExclusive(false);  // the template's groups decide, not the parent
+            // The template's groups decide, not the parent: a button in a QButtonGroup
+            // excludes only the others of its group. Auto-exclusive, it is also what a
+            // screen reader calls a radio button rather than a check box.
+            r->setAutoExclusive(true);
             QButtonGroup*& g = groups[c.radioGroup];
             if (g == nullptr) g = new QButtonGroup(parent);
             g->addButton(r);

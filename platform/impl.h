@@ -116,8 +116,11 @@ QWidget* makeView(TWindow* w, QWidget* parent);
 void syncScrollBars(TWindow* w);
 // Tells a screen reader that the current row of w's view may have moved.
 void accessibleUpdate(TWindow* w);
-// Makes Qt's accessibility ask us about our views.
+// Makes Qt's accessibility ask us about our views and the items of our menus.
 void installAccessibility();
+// Marks an action as an item of one of our menus, which a screen reader then hears by
+// its name alone (see accessible.cpp).
+void markMenuItem(QAction* item);
 // Builds the labels of w inside its view.
 void makeChildren(TWindow* w);
 // Builds the frame's main window with its MDI area and menu bar.

@@ -14,6 +14,7 @@ namespace platform {
 Menu::Menu(std::string_view resourceName) : d(std::make_unique<Impl>()) {
     const resources::MenuTemplate* t = resources::findMenu(resourceName);
     if (t == nullptr) return;
+    installAccessibility();
     for (const resources::Popup& p : t->popups) {
         auto popup = std::make_unique<QMenu>(fromUtf8(p.text));
         for (const resources::MenuItem& item : p.items) {
@@ -22,6 +23,7 @@ Menu::Menu(std::string_view resourceName) : d(std::make_unique<Impl>()) {
                 continue;
             }
             QAction* a = popup->addAction(fromUtf8(item.text));
+            markMenuItem(a);
             const int id = item.id;
             QObject::connect(a, &QAction::triggered, a, [id] {
                 if (Application != nullptr) Application->sendCommand(id);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears of the dialogs: every field by the name of its label, the
-// label just before its field.
+// label just before its field, and radio buttons as radio buttons.
 
 #include <gtest/gtest.h>
 
@@ -100,6 +100,26 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         FieldCase{"Memo", "MEMO", id_memoeingabe, "Memo", false}),
     testnames::by(&FieldCase::what));
+
+TEST(DialogTemplates, EveryRadioButtonIsHeardAsOneAndSaysWhetherItIsOn) {
+    for (const resources::DialogTemplate* t : resources::allDialogs()) {
+        std::vector<int> radios;
+        for (const resources::ControlTemplate& c : t->controls)
+            if (c.kind == resources::ControlKind::RadioButton) radios.push_back(c.id);
+        if (radios.empty()) continue;
+        withDialog(t->name, [&](TDialog& d) {
+            d.CheckDlgButton(radios.front(), 1);
+            for (int id : radios) {
+                QAccessibleInterface* r = accessible(d, id);
+                ASSERT_NE(r, nullptr) << t->name << " " << id;
+                EXPECT_EQ(r->role(), QAccessible::RadioButton) << t->name << " " << id;
+                EXPECT_EQ(r->state().checkable, 1u) << t->name << " " << id;
+                EXPECT_EQ(r->state().checked, id == radios.front() ? 1u : 0u)
+                    << t->name << " " << id;
+            }
+        });
+    }
+}
 
 }  // namespace
 }  // namespace platform

@@ -10,12 +10,17 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "tests/names.h"
 #include "tests/ui/program.h"
 #include "ui/commandline.h"
 #include "ui/litapp.h"
@@ -207,6 +212,78 @@ TEST_F(Program, AScreenReaderReadsTheRowsAndTheCurrentOne) {
     EXPECT_TRUE(second->state().selected);
     EXPECT_EQ(list->focusChild(), second);
     EXPECT_FALSE(list->child(0)->state().selected);
+}
+
+// The menu's items are heard by name, without the blanks and the key that their texts
+// show; the key is told as the item's own.
+struct MenuItemCase {
+    const char* what;
+    const char* popup;  // the title in the menu bar
+    const char* text;   // as the item shows it
+    const char* name;   // as a screen reader says it
+    const char* key;
+};
+
+class MenuItems : public Program, public ::testing::WithParamInterface<MenuItemCase> {};
+
+TEST_P(MenuItems, AreNamedWithoutTheirPaddingAndTellTheirKey) {
+    const MenuItemCase& k = GetParam();
+    auto* main = qobject_cast<QMainWindow*>(frame().widget());
+    ASSERT_NE(main, nullptr);
+    QMenu* popup = nullptr;
+    for (QAction* a : main->menuBar()->actions())
+        if (a->text() == QString::fromUtf8(k.popup)) popup = a->menu();
+    ASSERT_NE(popup, nullptr) << k.popup;
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = popup->actions();
+    const auto at = std::find_if(items.begin(), items.end(), [&k](QAction* a) {
+        return a->text() == QString::fromUtf8(k.text);
+    });
+    ASSERT_NE(at, items.end()) << k.text;
+    QAccessibleInterface* item = menu->child(static_cast<int>(at - items.begin()));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->object(), *at);
+    EXPECT_EQ(item->text(QAccessible::Name).toStdString(), k.name);
+    EXPECT_EQ(item->text(QAccessible::Accelerator).toStdString(), k.key);
+    EXPECT_EQ(menu->indexOfChild(item), at - items.begin());
+    EXPECT_EQ(item->parent(), menu);
+    // Pressing it, as a reader's user does, chooses the command.
+    QAccessibleActionInterface* act = item->actionInterface();
+    ASSERT_NE(act, nullptr);
+    EXPECT_EQ(act->actionNames().contains(QAccessibleActionInterface::pressAction()),
+              (*at)->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuItems,
+    ::testing::Values(
+        MenuItemCase{"Create", "D&atensatz", "&Anlegen        F5", "Anlegen", "F5"},
+        MenuItemCase{"Change", "D&atensatz", "&Ändern          F6", "Ändern", "F6"},
+        MenuItemCase{"Delete", "D&atensatz", "&Löschen", "Löschen", "Alt+L"},
+        MenuItemCase{"SearchWithTheNewKey", "D&atensatz", "&Suche", "Suche", "Ctrl+F"},
+        // The key in its text is the one it has always had; the new one is shown beside it.
+        MenuItemCase{"Exit", "&Datei", "&Beenden  ALT+F4", "Beenden", "Alt+F4"},
+        MenuItemCase{"Save", "&Datei", "&Speichern", "Speichern", "Ctrl+S"},
+        MenuItemCase{"Info", "&Extras", "&Info", "Info", "Alt+I"}),
+    testnames::by(&MenuItemCase::what));
+
+TEST_F(Program, PressingAMenuItemThroughTheScreenReaderChoosesItsCommand) {
+    auto* main = qobject_cast<QMainWindow*>(frame().widget());
+    ASSERT_NE(main, nullptr);
+    QMenu* extras = nullptr;
+    for (QAction* a : main->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Extras")) extras = a->menu();
+    ASSERT_NE(extras, nullptr);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(extras);
+    QAccessibleInterface* info = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i)
+        if (menu->child(i)->text(QAccessible::Name) == QStringLiteral("Info"))
+            info = menu->child(i);
+    ASSERT_NE(info, nullptr);
+    person.expectDialog("Information").press(id_Ok);
+    info->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
 // ---- the command line --------------------------------------------------------------------
