@@ -412,52 +412,65 @@ QString odfParagraph(QXmlStreamReader& xml) {
     return text;
 }
 
+bool isCellEnd(const QXmlStreamReader& xml) {
+    return xml.isEndElement() &&
+           (xml.name() == u"table-cell" || xml.name() == u"covered-table-cell");
+}
+
+// The value of an OpenDocument cell that has just started: the number or date it holds
+// (a number keeps what Calc stored, not what it shows), otherwise its paragraphs, one
+// line each. Reads up to the cell's end.
+QString odsCell(QXmlStreamReader& xml) {
+    const auto a = xml.attributes();
+    const auto type = a.value("office:value-type");
+    QString value;
+    if (type == u"float" || type == u"percentage" || type == u"currency")
+        value = a.value("office:value").toString();
+    else if (type == u"date")
+        value = a.value("office:date-value").left(10).toString();
+    QString text;
+    bool firstParagraph = true;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (isCellEnd(xml)) break;
+        if (xml.isStartElement() && xml.name() == u"p") {
+            if (!firstParagraph) text += '\n';
+            firstParagraph = false;
+            text += odfParagraph(xml);
+        }
+    }
+    return value.isEmpty() ? text : value;
+}
+
+// The cells of an OpenDocument row that has just started, up to the row's end.
+void odsRow(QXmlStreamReader& xml, RowBuilder& rows) {
+    const qsizetype repeat =
+        std::max(1, xml.attributes().value("table:number-rows-repeated").toInt());
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"table-row") break;
+        if (!xml.isStartElement()) continue;
+        if (xml.name() != u"table-cell" && xml.name() != u"covered-table-cell") continue;
+        const qsizetype cells =
+            std::max(1, xml.attributes().value("table:number-columns-repeated").toInt());
+        rows.cell(odsCell(xml), cells);
+    }
+    rows.endRow(repeat);
+}
+
+// The rows of the first table of an OpenDocument spreadsheet's content.xml.
 SheetRows readOds(const QByteArray& content, std::string& error) {
     QXmlStreamReader xml(content);
     RowBuilder rows;
-    int tables = 0;
+    bool inTable = false;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"table") {
-            if (++tables > 1) break;
-        } else if (xml.isEndElement() && xml.name() == u"table") {
-            break;
-        } else if (xml.isEndElement() && xml.name() == u"table-row" && tables == 1) {
-            // handled at the start
-        } else if (xml.isStartElement() && xml.name() == u"table-row" && tables == 1) {
-            const qsizetype repeat =
-                std::max(1, xml.attributes().value("table:number-rows-repeated").toInt());
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == u"table-row") break;
-                if (!xml.isStartElement()) continue;
-                if (xml.name() != u"table-cell" && xml.name() != u"covered-table-cell") continue;
-                const auto a = xml.attributes();
-                const qsizetype cells =
-                    std::max(1, a.value("table:number-columns-repeated").toInt());
-                const auto type = a.value("office:value-type");
-                QString value;
-                if (type == u"float" || type == u"percentage" || type == u"currency")
-                    value = a.value("office:value").toString();
-                else if (type == u"date")
-                    value = a.value("office:date-value").left(10).toString();
-                QString text;
-                bool firstParagraph = true;
-                while (!xml.atEnd()) {
-                    xml.readNext();
-                    if (xml.isEndElement() &&
-                        (xml.name() == u"table-cell" || xml.name() == u"covered-table-cell"))
-                        break;
-                    if (xml.isStartElement() && xml.name() == u"p") {
-                        if (!firstParagraph) text += '\n';
-                        firstParagraph = false;
-                        text += odfParagraph(xml);
-                    }
-                }
-                rows.cell(value.isEmpty() ? text : value, cells);
-            }
-            rows.endRow(repeat);
-        }
+        if (xml.name() == u"table" && (xml.isEndElement() || inTable)) break;
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == u"table")
+            inTable = true;
+        else if (inTable && xml.name() == u"table-row")
+            odsRow(xml, rows);
     }
     if (xml.hasError())
         error = "content.xml ist kein lesbares XML: " + xml.errorString().toStdString();
@@ -487,7 +500,8 @@ QString xlsxString(QXmlStreamReader& xml, QStringView end) {
     return text;
 }
 
-SheetRows readXlsx(QuaZip& zip, std::string& error) {
+// The workbook's shared strings, in their order.
+std::vector<QString> sharedStrings(QuaZip& zip) {
     std::vector<QString> shared;
     if (const auto strings = member(zip, "xl/sharedStrings.xml")) {
         QXmlStreamReader xml(*strings);
@@ -495,25 +509,70 @@ SheetRows readXlsx(QuaZip& zip, std::string& error) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
                 shared.push_back(xlsxString(xml, u"si"));
     }
-    // The first sheet of the workbook, by its relation.
+    return shared;
+}
+
+// The member that holds the first sheet of the workbook, found by its relation.
+QString firstSheet(QuaZip& zip) {
     QString target = "xl/worksheets/sheet1.xml";
-    if (const auto book = member(zip, "xl/workbook.xml")) {
-        QXmlStreamReader xml(*book);
-        QString id;
-        while (!xml.atEnd() && id.isEmpty())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
-                for (const auto& a : xml.attributes())
-                    if (a.name() == u"id") id = a.value().toString();
-        if (const auto rels = member(zip, "xl/_rels/workbook.xml.rels"); rels && !id.isEmpty()) {
-            QXmlStreamReader r(*rels);
-            while (!r.atEnd())
-                if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship" &&
-                    r.attributes().value("Id") == id) {
-                    const QString t = r.attributes().value("Target").toString();
-                    target = t.startsWith('/') ? t.mid(1) : "xl/" + t;
-                }
+    const auto book = member(zip, "xl/workbook.xml");
+    if (!book) return target;
+    QXmlStreamReader xml(*book);
+    QString id;
+    while (!xml.atEnd() && id.isEmpty())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
+            for (const auto& a : xml.attributes())
+                if (a.name() == u"id") id = a.value().toString();
+    const auto rels = member(zip, "xl/_rels/workbook.xml.rels");
+    if (!rels || id.isEmpty()) return target;
+    QXmlStreamReader r(*rels);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship" &&
+            r.attributes().value("Id") == id) {
+            const QString t = r.attributes().value("Target").toString();
+            target = t.startsWith('/') ? t.mid(1) : "xl/" + t;
         }
+    return target;
+}
+
+// The text of a cell that has just started, a shared string looked up; reads up to the
+// cell's end.
+QString xlsxCell(QXmlStreamReader& xml, const std::vector<QString>& shared) {
+    const QString type = xml.attributes().value("t").toString();
+    QString value;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"c") break;
+        if (xml.isStartElement() && xml.name() == u"v") value = xml.readElementText();
+        if (xml.isStartElement() && xml.name() == u"is") value = xlsxString(xml, u"is");
     }
+    if (type != "s") return value;
+    const qsizetype i = value.toLongLong();
+    return i >= 0 && static_cast<std::size_t>(i) < shared.size()
+               ? shared[static_cast<std::size_t>(i)]
+               : QString();
+}
+
+// The cells of a sheet row that has just started, up to the row's end; a cell placed
+// further right than the next column leaves empty cells before it.
+void xlsxRow(QXmlStreamReader& xml, const std::vector<QString>& shared, RowBuilder& rows) {
+    qsizetype column = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"row") break;
+        if (!xml.isStartElement() || xml.name() != u"c") continue;
+        const qsizetype at = columnOf(xml.attributes().value("r"));
+        if (at > column) rows.cell({}, at - column);
+        column = (at >= 0 ? at : column) + 1;
+        rows.cell(xlsxCell(xml, shared));
+    }
+    rows.endRow();
+}
+
+// The rows of the first sheet of an Office Open XML workbook.
+SheetRows readXlsx(QuaZip& zip, std::string& error) {
+    const std::vector<QString> shared = sharedStrings(zip);
+    const QString target = firstSheet(zip);
     const auto sheet = member(zip, target);
     if (!sheet) {
         error = "Die Tabelle " + target.toStdString() + " fehlt in der Datei.";
@@ -525,35 +584,11 @@ SheetRows readXlsx(QuaZip& zip, std::string& error) {
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != u"row") continue;
+        // Rows left out of the file are empty rows.
         const qsizetype r = xml.attributes().value("r").toLongLong();
         if (r > rowNumber + 1) rows.endRow(r - rowNumber - 1);
         rowNumber = r > 0 ? r : rowNumber + 1;
-        qsizetype column = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && xml.name() == u"row") break;
-            if (!xml.isStartElement() || xml.name() != u"c") continue;
-            const auto a = xml.attributes();
-            const qsizetype at = columnOf(a.value("r"));
-            if (at > column) rows.cell({}, at - column);
-            column = (at >= 0 ? at : column) + 1;
-            const QString type = a.value("t").toString();
-            QString value;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == u"c") break;
-                if (xml.isStartElement() && xml.name() == u"v") value = xml.readElementText();
-                if (xml.isStartElement() && xml.name() == u"is") value = xlsxString(xml, u"is");
-            }
-            if (type == "s") {
-                const qsizetype i = value.toLongLong();
-                value = i >= 0 && static_cast<std::size_t>(i) < shared.size()
-                            ? shared[static_cast<std::size_t>(i)]
-                            : QString();
-            }
-            rows.cell(value);
-        }
-        rows.endRow();
+        xlsxRow(xml, shared, rows);
     }
     if (xml.hasError())
         error = target.toStdString() + " ist kein lesbares XML: " + xml.errorString().toStdString();
