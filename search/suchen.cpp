@@ -77,22 +77,69 @@ std::int64_t dueDay(const model::Abgdatumarray& datum, int currentYear) {
     return fourDigitYear(dateNumber(datum), currentYear);
 }
 
+namespace {
+
+// The criteria of one search, folded once; a folded text may be longer than its field
+// (ß, Æ). Each criterion is looked at only when given, and only as far as the
+// combination needs it: the answer is the same, the fields not asked about are neither
+// copied nor folded.
+class Query {
+  public:
+    Query(const model::Namearray& name, const model::Titelarray& titel,
+          const suchdiskriptorarray& disk, std::int32_t abgdatum, SearchKey key)
+        : title_(foldedText(text(titel))),
+          author_(foldedText(text(name))),
+          descriptor1_(foldedText(text(disk[1]))),
+          descriptor2_(foldedText(text(disk[2]))),
+          date_(abgdatum),
+          currentYear_(abgdatum / 10000),
+          key_(key) {}
+
+    bool matches(const model::tlitrec& r) const {
+        switch (key_) {
+            case allCriteria:
+                return anyGiven() && (title_.empty() || title(r)) &&
+                       (author_.empty() || author(r)) && (date_ == 0 || date(r)) &&
+                       (descriptor1_.empty() || descriptor(r, descriptor1_)) &&
+                       (descriptor2_.empty() || descriptor(r, descriptor2_));
+            case anyCriterion:
+                return (!title_.empty() && title(r)) || (!author_.empty() && author(r)) ||
+                       (date_ != 0 && date(r)) ||
+                       (!descriptor1_.empty() && descriptor(r, descriptor1_)) ||
+                       (!descriptor2_.empty() && descriptor(r, descriptor2_));
+            case overdue:
+                return !undated(r) && fourDigitYear(dateNumber(r.Abgdatum), currentYear_) <= date_;
+        }
+        return false;
+    }
+
+  private:
+    bool anyGiven() const {
+        return !title_.empty() || !author_.empty() || date_ != 0 || !descriptor1_.empty() ||
+               !descriptor2_.empty();
+    }
+    static bool undated(const model::tlitrec& r) { return text(r.Abgdatum).empty(); }
+    bool title(const model::tlitrec& r) const { return containsFolded(r.Titel, title_); }
+    bool author(const model::tlitrec& r) const { return containsFolded(r.Name, author_); }
+    bool date(const model::tlitrec& r) const {
+        return (undated(r) ? noDate : dateNumber(r.Abgdatum)) == date_;
+    }
+    static bool descriptor(const model::tlitrec& r, const std::string& query) {
+        return inAnyDescriptor(r.diskriptor, query);
+    }
+
+    std::string title_, author_, descriptor1_, descriptor2_;
+    std::int32_t date_;
+    int currentYear_;
+    SearchKey key_;
+};
+
+}  // namespace
+
 void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
             suchdiskriptorarray Disk, std::int32_t abgdatum, SearchKey Schluessel) {
     catalogue.releaseHits();
-    // The queries folded once; a folded text may be longer than its field (ß, Æ).
-    const std::string titleQuery = foldedText(text(Titel));
-    const std::string authorQuery = foldedText(text(Name));
-    const std::string descriptor1Query = foldedText(text(Disk[1]));
-    const std::string descriptor2Query = foldedText(text(Disk[2]));
-    const bool titleGiven = !titleQuery.empty();
-    const bool authorGiven = !authorQuery.empty();
-    const bool dateGiven = abgdatum != 0;
-    const bool descriptor1Given = !descriptor1Query.empty();
-    const bool descriptor2Given = !descriptor2Query.empty();
-    const bool anyGiven =
-        titleGiven || authorGiven || dateGiven || descriptor1Given || descriptor2Given;
-    const int currentYear = abgdatum / 10000;
+    const Query query(Name, Titel, Disk, abgdatum, Schluessel);
 
     // The hits are listed as the window lists the records: from anfang, or from ende
     // when the catalogue is shown the other way round. The records are read from the
@@ -100,42 +147,23 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
     const std::vector<model::plitrec>& records = catalogue.recordsInOrder();
     const std::size_t n = records.size();
     const bool fromAnfang = catalogue.flag.sortabwaerts;
+    const auto shown = [&](std::size_t k) { return records[fromAnfang ? k : n - 1 - k]; };
     model::psuchrec last = nullptr;
     constexpr std::size_t ahead = 8;
     for (std::size_t k = 0; k < n; ++k) {
         if (k + ahead < n) {
-            const model::plitrec later = records[fromAnfang ? k + ahead : n - 1 - k - ahead];
+            const model::plitrec later = shown(k + ahead);
             __builtin_prefetch(later->Titel.data());
             __builtin_prefetch(later->Name.data());
         }
-        const model::plitrec p = records[fromAnfang ? k : n - 1 - k];
-        const bool undated = text(p->Abgdatum).empty();
-        // Each criterion is looked at only when given, and only as far as the
-        // combination needs it: the answer is the same, the fields not asked about
-        // are neither copied nor folded.
-        const auto t = [&] { return containsFolded(p->Titel, titleQuery); };
-        const auto a = [&] { return containsFolded(p->Name, authorQuery); };
-        const auto d = [&] { return (undated ? noDate : dateNumber(p->Abgdatum)) == abgdatum; };
-        const auto d1 = [&] { return inAnyDescriptor(p->diskriptor, descriptor1Query); };
-        const auto d2 = [&] { return inAnyDescriptor(p->diskriptor, descriptor2Query); };
-        bool hit = false;
-        if (Schluessel == allCriteria) {
-            hit = anyGiven && (!titleGiven || t()) && (!authorGiven || a()) &&
-                  (!dateGiven || d()) && (!descriptor1Given || d1()) && (!descriptor2Given || d2());
-        } else if (Schluessel == anyCriterion) {
-            hit = (titleGiven && t()) || (authorGiven && a()) || (dateGiven && d()) ||
-                  (descriptor1Given && d1()) || (descriptor2Given && d2());
-        } else if (Schluessel == overdue) {
-            hit = !undated && fourDigitYear(dateNumber(p->Abgdatum), currentYear) <= abgdatum;
-        }
-        if (hit) {
-            const model::psuchrec node = new model::tsuchrec{nullptr, p};
-            if (last == nullptr)
-                catalogue.sanfang = node;
-            else
-                last->next = node;
-            last = node;
-        }
+        const model::plitrec p = shown(k);
+        if (!query.matches(*p)) continue;
+        const model::psuchrec node = new model::tsuchrec{nullptr, p};
+        if (last == nullptr)
+            catalogue.sanfang = node;
+        else
+            last->next = node;
+        last = node;
     }
 }
 
