@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "model/parallel.h"
@@ -43,62 +44,74 @@ void lstsortieren(model::Catalogue& catalogue) {
     }
 }
 
+namespace {
+
+// A singly linked chain along next, built by appending at its tail.
+struct Chain {
+    plitrec head = nullptr;
+    plitrec tail = nullptr;
+    void append(plitrec e) {
+        if (tail == nullptr)
+            head = e;
+        else
+            tail->next = e;
+        tail = e;
+    }
+};
+
+// One pass of a bottom-up merge sort over the chain at p: runs of width records are
+// merged pairwise, the left run's record first on ties. Answers the merged chain and
+// the number of merged runs (1: the chain is sorted).
+template <typename Key>
+std::pair<Chain, std::size_t> mergePass(plitrec p, std::size_t width, const Key& key) {
+    Chain merged;
+    std::size_t runs = 0;
+    while (p != nullptr) {
+        ++runs;
+        plitrec q = p;
+        std::size_t plen = 0;
+        while (plen < width && q != nullptr) {
+            ++plen;
+            q = q->next;
+        }
+        std::size_t qlen = width;
+        while (plen > 0 || (qlen > 0 && q != nullptr)) {
+            const bool left =
+                plen > 0 && (qlen == 0 || q == nullptr || !foldedGreater(key(p), key(q)));
+            plitrec& from = left ? p : q;
+            merged.append(from);
+            from = from->next;
+            --(left ? plen : qlen);
+        }
+        p = q;
+    }
+    merged.tail->next = nullptr;
+    return {merged, runs};
+}
+
+}  // namespace
+
 void sortListInPlace(model::Catalogue& catalogue) {
     if (catalogue.anfang == nullptr) return;
     const model::Sortkriterium criterion = catalogue.flag.sortkriterium;
     auto key = [criterion](plitrec p) -> const Titelarray& { return sortKey(*p, criterion); };
     // The list from its tail, singly linked along next; then a bottom-up merge sort that
     // takes the left run's record on ties: stable, in place, without allocation.
-    plitrec head = nullptr;
-    plitrec tail = nullptr;
-    const auto append = [&](plitrec e) {
-        if (tail == nullptr)
-            head = e;
-        else
-            tail->next = e;
-        tail = e;
-    };
+    Chain chain;
     for (plitrec p = catalogue.ende; p != nullptr;) {
         const plitrec before = p->prev;
-        append(p);
+        chain.append(p);
         p = before;
     }
-    tail->next = nullptr;
+    chain.tail->next = nullptr;
     for (std::size_t width = 1;; width *= 2) {
-        plitrec p = head;
-        head = nullptr;
-        tail = nullptr;
-        std::size_t runs = 0;
-        while (p != nullptr) {
-            ++runs;
-            plitrec q = p;
-            std::size_t plen = 0;
-            while (plen < width && q != nullptr) {
-                ++plen;
-                q = q->next;
-            }
-            std::size_t qlen = width;
-            while (plen > 0 || (qlen > 0 && q != nullptr)) {
-                plitrec e;
-                if (plen > 0 && (qlen == 0 || q == nullptr || !foldedGreater(key(p), key(q)))) {
-                    e = p;
-                    p = p->next;
-                    --plen;
-                } else {
-                    e = q;
-                    q = q->next;
-                    --qlen;
-                }
-                append(e);
-            }
-            p = q;
-        }
-        tail->next = nullptr;
+        auto [merged, runs] = mergePass(chain.head, width, key);
+        chain = merged;
         if (runs <= 1) break;
     }
     plitrec before = nullptr;
-    catalogue.anfang = head;
-    for (plitrec p = head; p != nullptr; p = p->next) {
+    catalogue.anfang = chain.head;
+    for (plitrec p = chain.head; p != nullptr; p = p->next) {
         p->prev = before;
         before = p;
     }
