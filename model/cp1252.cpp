@@ -55,6 +55,43 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at s[i], i moved past it; nothing for a sequence
+// that is not UTF-8: a bad lead or continuation byte, a cut sequence, an overlong form
+// ("\xC1\x81" for 'A'), a surrogate or a value beyond U+10FFFF.
+inline std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    char32_t c = 0;
+    std::size_t extra = 0;
+    if (b < 0x80) {
+        c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+        c = b & 0x1F;
+        extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+        c = b & 0x0F;
+        extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+        c = b & 0x07;
+        extra = 3;
+    } else {
+        return std::nullopt;
+    }
+    if (extra > 0 && i + extra >= s.size()) return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto cb = static_cast<unsigned char>(s[i + k]);
+        if ((cb & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    static constexpr char32_t kleinster[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kleinster[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+    i += extra + 1;
+    return c;
+}
+
+}  // namespace
+
 std::optional<std::string> utf8ToCp1252(std::string_view s) {
     // The text may be a password: it is built where the caller receives it (the one
     // result object, returned on every path), so that no copy stays behind in this
@@ -70,47 +107,10 @@ std::optional<std::string> utf8ToCp1252(std::string_view s) {
     };
     std::size_t i = 0;
     while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0;
-        int extra = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else {
-            fail();
-            return result;
-        }
-        bool gut = true;
-        for (int k = 1; k <= extra && gut; ++k) {
-            if (i + k >= s.size()) {
-                gut = false;
-                break;
-            }
-            auto cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xC0) != 0x80) gut = false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        // The shortest form only: an overlong sequence ("\xC1\x81" for 'A') or a
-        // surrogate is not UTF-8.
-        static constexpr char32_t kleinster[] = {0, 0x80, 0x800, 0x10000};
-        if (!gut || c < kleinster[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            fail();
-            return result;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        if (c == 0) {
-            out += '\0';
-            continue;
-        }
-        auto mapped = unicodeToCp1252(c);
+        const std::optional<char32_t> c = nextCodePoint(s, i);
+        const std::optional<unsigned char> mapped = !c        ? std::nullopt
+                                                    : *c == 0 ? std::optional<unsigned char>(0)
+                                                              : unicodeToCp1252(*c);
         if (!mapped) {
             fail();
             return result;
