@@ -156,42 +156,54 @@ unsigned TDialog::IsDlgButtonChecked(int id) const {
     return b != nullptr && b->isChecked() ? 1 : 0;
 }
 
-long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long /*lParam*/) {
-    QWidget* c = control(id);
+namespace {
+
+void limitText(QWidget* c, unsigned long wParam) {
+    const int limit = wParam == 0 ? 32767 : static_cast<int>(std::min(wParam, 32767UL));
+    if (auto* l = dynamic_cast<LineEdit*>(c)) l->setLimit(limit);
+    if (auto* memo = dynamic_cast<MemoEdit*>(c))
+        memo->setLimit(
+            static_cast<int>(wParam == 0 ? 0x7FFFFFFEUL : std::min(wParam, 0x7FFFFFFEUL)));
+}
+
+void setPasswordChar(QLineEdit* line, unsigned long wParam) {
+    if (line == nullptr) return;
+    line->setEchoMode(wParam == 0 ? QLineEdit::Normal : QLineEdit::Password);
+    if (auto* v = dynamic_cast<const Cp1252Validator*>(line->validator()))
+        const_cast<Cp1252Validator*>(v)->typedOnly = wParam != 0;
+    // The echo character is the one asked for, whatever the style's own.
+    const unsigned ch = wParam == 0 ? '*' : static_cast<unsigned>(wParam & 0xFF);
+    line->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1 }")
+                            .arg(toQt(std::string(1, static_cast<char>(ch)))[0].unicode()));
+}
+
+long setReadOnly(QWidget* c, bool readOnly) {
     auto* line = qobject_cast<QLineEdit*>(c);
     auto* memo = dynamic_cast<MemoEdit*>(c);
+    if (line) line->setReadOnly(readOnly);
+    if (memo) memo->setReadOnly(readOnly);
+    if (line || memo) showReadOnly(c, readOnly);
+    return 1;
+}
+
+}  // namespace
+
+long TDialog::SendDlgItemMessage(int id, unsigned msg, unsigned long wParam, long /*lParam*/) {
+    QWidget* c = control(id);
     switch (msg) {
-        case EM_LIMITTEXT: {
-            const int limit = wParam == 0 ? 32767 : static_cast<int>(std::min(wParam, 32767UL));
-            if (auto* l = dynamic_cast<LineEdit*>(c)) l->setLimit(limit);
-            if (memo)
-                memo->setLimit(
-                    static_cast<int>(wParam == 0 ? 0x7FFFFFFEUL : std::min(wParam, 0x7FFFFFFEUL)));
+        case EM_LIMITTEXT:
+            limitText(c, wParam);
             return 0;
-        }
         case EM_SETPASSWORDCHAR:
-            if (line) {
-                line->setEchoMode(wParam == 0 ? QLineEdit::Normal : QLineEdit::Password);
-                if (auto* v = dynamic_cast<const Cp1252Validator*>(line->validator()))
-                    const_cast<Cp1252Validator*>(v)->typedOnly = wParam != 0;
-                // The echo character is the one asked for, whatever the style's own.
-                const unsigned ch = wParam == 0 ? '*' : static_cast<unsigned>(wParam & 0xFF);
-                line->setStyleSheet(
-                    QStringLiteral("QLineEdit { lineedit-password-character: %1 }")
-                        .arg(toQt(std::string(1, static_cast<char>(ch)))[0].unicode()));
-            }
+            setPasswordChar(qobject_cast<QLineEdit*>(c), wParam);
             return 0;
         case EM_SETREADONLY:
-            if (line) line->setReadOnly(wParam != 0);
-            if (memo) memo->setReadOnly(wParam != 0);
-            if (line || memo) showReadOnly(c, wParam != 0);
-            return 1;
+            return setReadOnly(c, wParam != 0);
         case EM_GETLINECOUNT:
         case EM_LINEINDEX:
         case EM_LINELENGTH:
-            if (memo) return lineMessage(memo, msg, wParam);
-            if (line && msg == EM_GETLINECOUNT) return 1;
-            return 0;
+            if (auto* memo = dynamic_cast<MemoEdit*>(c)) return lineMessage(memo, msg, wParam);
+            return qobject_cast<QLineEdit*>(c) != nullptr && msg == EM_GETLINECOUNT ? 1 : 0;
         default:
             return 0;
     }
