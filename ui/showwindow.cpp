@@ -219,54 +219,60 @@ void tShowWindow::makeCurrent(long k) {
 }
 
 void tShowWindow::WMkeydown(const Message& msg) {
-    plitrec selected = catalogue.flag.pAktiver_Datensatz;
     const unsigned key = msg.wParam;
-    const bool up = key == ids::VK_UP;
-    const bool down = key == ids::VK_DOWN;
-    if ((up || down) && selected != nullptr) {
-        if (catalogue.flag.suche_ein) {
-            // The row of the current record in the hit list; a record that is not among
-            // the hits makes Up take the last hit and Down keep it.
-            const std::vector<plitrec>& z = rows();
-            const long k = rowOf(selected);
-            if (up) {
-                if (k < 0) {
-                    if (!z.empty()) catalogue.flag.pAktiver_Datensatz = z.back();
-                } else if (k > 0) {
-                    makeCurrent(k - 1);
-                }
-            } else if (k >= 0) {
-                makeCurrent(k + 1);
-            }
-        } else {
-            const bool alongNext = catalogue.flag.sortabwaerts == down;
-            plitrec neighbour = alongNext ? selected->next : selected->prev;
-            if (neighbour != nullptr) catalogue.flag.pAktiver_Datensatz = neighbour;
-        }
+    if (key == ids::VK_UP || key == ids::VK_DOWN) {
+        if (catalogue.flag.pAktiver_Datensatz == nullptr) return;
+        moveByOne(key == ids::VK_DOWN);
     } else if (key == ids::VK_HOME || key == ids::VK_END || key == ids::VK_PRIOR ||
                key == ids::VK_NEXT) {
-        // To the ends, or a screenful on; with Ctrl as without it. A record that is not
-        // among the rows shown moves as from the top.
-        const long last = static_cast<long>(rows().size()) - 1;
-        const long k = selected != nullptr ? std::max(0L, rowOf(selected)) : 0;
-        const long page = visibleRows();
-        if (key == ids::VK_HOME) makeCurrent(0);
-        if (key == ids::VK_END) makeCurrent(last);
-        if (key == ids::VK_PRIOR) makeCurrent(k - page);
-        if (key == ids::VK_NEXT) makeCurrent(k + page);
-        // The view moves by the same screenful, so the current row keeps its place, but
-        // not beyond the last screenful.
-        if (Scroller && (key == ids::VK_PRIOR || key == ids::VK_NEXT)) {
-            Scroller->ScrollBy(0, key == ids::VK_PRIOR ? -page : page);
-            const long lastTop = std::max(0L, last + 1 - page);
-            if (Scroller->YPos > lastTop) Scroller->ScrollTo(Scroller->XPos, lastTop);
-        }
+        moveFar(key);
     } else {
         return;  // every other key changes nothing
     }
     // The view follows the current record only as far as it must to keep it in sight.
     scrollIntoView(catalogue.flag.pAktiver_Datensatz);
     InvalidateRect(true);
+}
+
+void tShowWindow::moveByOne(bool down) {
+    const plitrec selected = catalogue.flag.pAktiver_Datensatz;
+    if (!catalogue.flag.suche_ein) {
+        const bool alongNext = catalogue.flag.sortabwaerts == down;
+        const plitrec neighbour = alongNext ? selected->next : selected->prev;
+        if (neighbour != nullptr) catalogue.flag.pAktiver_Datensatz = neighbour;
+        return;
+    }
+    // The row of the current record in the hit list; a record that is not among the
+    // hits makes Up take the last hit and Down keep it.
+    const std::vector<plitrec>& z = rows();
+    const long k = rowOf(selected);
+    if (down) {
+        if (k >= 0) makeCurrent(k + 1);
+    } else if (k < 0) {
+        if (!z.empty()) catalogue.flag.pAktiver_Datensatz = z.back();
+    } else if (k > 0) {
+        makeCurrent(k - 1);
+    }
+}
+
+void tShowWindow::moveFar(unsigned key) {
+    // To the ends, or a screenful on; with Ctrl as without it. A record that is not
+    // among the rows shown moves as from the top.
+    const plitrec selected = catalogue.flag.pAktiver_Datensatz;
+    const long last = static_cast<long>(rows().size()) - 1;
+    const long k = selected != nullptr ? std::max(0L, rowOf(selected)) : 0;
+    const long page = visibleRows();
+    if (key == ids::VK_HOME) makeCurrent(0);
+    if (key == ids::VK_END) makeCurrent(last);
+    if (key == ids::VK_PRIOR) makeCurrent(k - page);
+    if (key == ids::VK_NEXT) makeCurrent(k + page);
+    // The view moves by the same screenful, so the current row keeps its place, but
+    // not beyond the last screenful.
+    if (Scroller && (key == ids::VK_PRIOR || key == ids::VK_NEXT)) {
+        Scroller->ScrollBy(0, key == ids::VK_PRIOR ? -page : page);
+        const long lastTop = std::max(0L, last + 1 - page);
+        if (Scroller->YPos > lastTop) Scroller->ScrollTo(Scroller->XPos, lastTop);
+    }
 }
 
 void tShowWindow::wmchar(const Message& msg) {

@@ -102,6 +102,10 @@ class tShowWindow : public platform::TWindow {
     void remember(std::uint64_t version, bool hits, bool forward);
     // Makes the record of row k (kept within the rows) the current one.
     void makeCurrent(long k);
+    // Up or Down: the next row shown, or the neighbour in the list.
+    void moveByOne(bool down);
+    // Home, End, Page Up, Page Down: to the ends or by a screenful.
+    void moveFar(unsigned key);
     // How many rows the window shows below its header band, at least one.
     long visibleRows() const;
 
