@@ -2,6 +2,7 @@
 // The application object: the Qt application underneath, the main window, the
 // message loop, making windows, running dialogs and the accelerator keys.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
@@ -78,6 +79,7 @@ struct TApplication::Impl {
     std::unique_ptr<QApplication> ownApp;
     const resources::AcceleratorTable* accelerators = nullptr;
     std::vector<QPointer<QShortcut>> shortcuts;
+    QMetaObject::Connection idleHook;
 
     void installAccelerators(TApplication* app) {
         for (auto& s : shortcuts) delete s.data();
@@ -110,9 +112,15 @@ TApplication::TApplication(std::string_view name) : d(std::make_unique<Impl>()) 
     QApplication::setQuitOnLastWindowClosed(false);
     setSystemPrinter(&systemPrinter());
     Application = this;
+    // Whatever else the person did (a close box, a scroll bar): the windows catch up
+    // before the program waits again.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        d->idleHook = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                       dispatcher, [] { idle(); });
 }
 
 TApplication::~TApplication() {
+    QObject::disconnect(d->idleHook);
     buryRetired();
     MainWindow.reset();
     if (Application == this) Application = nullptr;
@@ -209,7 +217,19 @@ bool TApplication::sendCommand(int id) {
             return false;  // a grayed item cannot be chosen, not even by its key
     }
     TWindow* target = activeWindow();
-    return target != nullptr && target->routeCommand(id);
+    const bool taken = target != nullptr && target->routeCommand(id);
+    idle();
+    return taken;
+}
+
+void idle() {
+    static bool running = false;
+    if (running || Application == nullptr || Application->MainWindow == nullptr ||
+        impl(Application->MainWindow.get()).closed)
+        return;
+    running = true;
+    Application->MainWindow->IdleAction();
+    running = false;
 }
 
 int GetSystemMetrics(int index) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFont>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -37,6 +38,12 @@ struct TWindow::Impl {
     QPointer<QMdiSubWindow> sub;     // the MDI frame around it, for MDI children
     std::vector<TWindow*> children;  // labels (owned) and, for the frame, MDI children (owned)
     bool closed = false;             // closed and waiting to be destroyed
+
+    // The filter field above the rows, if the window asked for one.
+    std::function<void(const Text&)> filterChanged;
+    std::string filterPlaceholder;  // UTF-8
+    int filterLimit = 0;
+    QPointer<QLineEdit> filterField;
 
     // A label (TStatic): its id and place in pixels.
     int staticId = 0;
@@ -121,6 +128,9 @@ void installAccessibility();
 // Marks an action as an item of one of our menus, which a screen reader then hears by
 // its name alone (see accessible.cpp).
 void markMenuItem(QAction* item);
+// The view of w with the filter field above it, in a widget of their own that takes
+// the view's place; the view itself when w asked for no field.
+QWidget* withFilterField(TWindow* w, QWidget* view);
 // Builds the labels of w inside its view.
 void makeChildren(TWindow* w);
 // Builds the frame's main window with its MDI area and menu bar.
@@ -153,6 +163,9 @@ void retire(TWindow* w);
 void destroyChildren(TWindow* w);
 // Destroys the windows that closed since the last call.
 void buryRetired();
+// The main window's IdleAction, once the program has handled something the person did
+// (not again while it runs).
+void idle();
 // Forgets every setting of the program.
 void clearSettings();
 

@@ -172,6 +172,10 @@ bool TMDIWindow::CanClose() {
     return true;
 }
 
+void TMDIWindow::IdleAction() {
+    for (TWindow* c : children()) c->IdleAction();
+}
+
 QMainWindow* makeFrame(TMDIWindow* frame) {
     auto& d = impl(frame);
     auto* main = new FrameWidget(frame);
@@ -189,7 +193,7 @@ QMainWindow* makeFrame(TMDIWindow* frame) {
 bool makeMdiChild(TMDIWindow* frame, TWindow* w) {
     auto& f = impl(frame);
     if (!f.mdi) return false;
-    QWidget* view = makeView(w, nullptr);
+    QWidget* view = withFilterField(w, makeView(w, nullptr));
     QMdiSubWindow* sub = f.mdi->addSubWindow(view);
     sub->installEventFilter(new ChildCloseFilter(w, sub));
     // The sub-window's own system menu would take Ctrl+F4 and Ctrl+W for itself; those

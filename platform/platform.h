@@ -142,6 +142,28 @@ class TWindow {
 
     QWidget* widget() const;  // the screen element, nullptr before MakeWindow
 
+    // A field above the window's rows into which the person types a text that filters
+    // them; asked for before the window is made. placeholder (UTF-8) shows while it is
+    // empty; it takes at most limit characters that Windows-1252 holds; changed gets
+    // its text after every change the person makes. Escape empties it (and tells
+    // changed), or, when it is empty, hands the keyboard back to the rows, as Return
+    // and Down do.
+    void SetFilterField(std::string_view placeholder, int limit,
+                        std::function<void(const Text&)> changed);
+    // Puts a text into the field without telling changed.
+    void SetFilterText(std::string_view text);
+    Text FilterText() const;
+    // Gives the field the keyboard, its text selected.
+    void FocusFilterField();
+    // A greyed field takes no input.
+    void EnableFilterField(bool enabled);
+
+    // Runs whenever the program has done what the person asked and waits for the next
+    // thing: a window brings up to date what it shows beside its rows. It runs often,
+    // so it costs next to nothing while nothing has changed. The frame's runs its
+    // children's.
+    virtual void IdleAction() {}
+
     // What a screen reader is told of a window that shows rows of text: their number,
     // the texts of row k (one per column, Windows-1252) and the current row (-1: none).
     // The column names are the texts of the window's labels.
@@ -163,6 +185,7 @@ class TMDIWindow : public TWindow {
     HMENU menu() const;
     std::vector<TWindow*> children() const;
     bool CanClose() override;  // asks every child window
+    void IdleAction() override;
 };
 
 class TStatic : public TWindow {

@@ -107,13 +107,17 @@ void View::keyPressEvent(QKeyEvent* e) {
         taken = owner->dispatchMessage(WM_CHAR, m) || taken;
     }
     if (!taken) QAbstractScrollArea::keyPressEvent(e);
+    idle();
 }
 
 void View::mousePressEvent(QMouseEvent* e) {
     setFocus();
     if (owner && e->button() == Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
-        if (owner->dispatchMessage(WM_LBUTTONDOWN, Message{1, p.x(), p.y()})) return;
+        if (owner->dispatchMessage(WM_LBUTTONDOWN, Message{1, p.x(), p.y()})) {
+            idle();
+            return;
+        }
     }
     QAbstractScrollArea::mousePressEvent(e);
 }

@@ -33,6 +33,8 @@ constexpr int cm_zuletzt_4 = 433;
 // The print preview of a report, and the choice of printer and paper.
 constexpr int cm_seitenansicht = 434;
 constexpr int cm_drucker_einrichten = 435;
+// The keyboard to the filter field above the list.
+constexpr int cm_filtern = 440;
 
 // Record entry dialog "RECEINGABE".
 constexpr int id_Titel = 120;

@@ -40,6 +40,7 @@ constexpr std::array datensatz{
     MenuItem{0, ""},
     MenuItem{ids::cm_suchen, "&Suche"},
     MenuItem{ids::cm_sortieren, "S&ortieren"},
+    MenuItem{ids::cm_filtern, "&Filtern"},
     MenuItem{0, ""},
     MenuItem{ids::cm_alle_anzeigen, "A&lles anzeigen"},
 };
@@ -68,6 +69,7 @@ constexpr std::array hotkeys{
     Accelerator{'P', Ctrl, ids::cm_drucken, true},
     Accelerator{'Q', Ctrl, ids::cm_beenden, true},
     Accelerator{'F', Ctrl, ids::cm_suchen, true},
+    Accelerator{'K', Ctrl, ids::cm_filtern, true},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/parallel.h"
 #include "search/fold.h"
 
 namespace search {
@@ -169,6 +170,25 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
 
 void findOverdue(model::Catalogue& catalogue, std::int32_t today) {
     Suchen(catalogue, {}, {}, {}, today, overdue);
+}
+
+std::size_t countOverdue(model::Catalogue& catalogue, std::int32_t today) {
+    const Query query(model::Namearray{}, model::Titelarray{}, suchdiskriptorarray{}, today,
+                      overdue);
+    const std::vector<model::plitrec>& records = catalogue.recordsInOrder();
+    const std::size_t n = records.size();
+    const unsigned threads = model::workersFor(n);
+    std::vector<std::size_t> counts(threads, 0);
+    model::inParallel(threads, [&](unsigned t) {
+        const std::size_t end = model::sliceBegin(n, threads, t + 1);
+        std::size_t c = 0;
+        for (std::size_t k = model::sliceBegin(n, threads, t); k < end; ++k)
+            c += query.matches(*records[k]) ? 1 : 0;
+        counts[t] = c;
+    });
+    std::size_t total = 0;
+    for (std::size_t c : counts) total += c;
+    return total;
 }
 
 }  // namespace search

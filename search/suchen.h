@@ -4,6 +4,7 @@
 // output is the catalogue's hit list at sanfang.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "model/catalogue.h"
@@ -59,5 +60,7 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
 
 // The overdue search (key 3) on today, a dayNumber.
 void findOverdue(model::Catalogue& catalogue, std::int32_t today);
+// How many records that search finds; the hit list stays as it is.
+std::size_t countOverdue(model::Catalogue& catalogue, std::int32_t today);
 
 }  // namespace search

@@ -37,6 +37,7 @@ void menue(platform::HMENU menuh, MenueSet art) {
                              {cm_suchen, G},
                              {cm_options, G},
                              {cm_alle_anzeigen, G},
+                             {cm_filtern, G},
                              {cm_MDIFileNew, E},
                              {cm_MDIFileOpen, E},
                              {cm_schliessen, G},
@@ -62,6 +63,7 @@ void menue(platform::HMENU menuh, MenueSet art) {
                              {cm_datensatz_loeschen, G},
                              {cm_sortieren, G},
                              {cm_suchen, G},
+                             {cm_filtern, G},
                              {cm_options, E}});
             break;
         case datensatz_angelegt:
@@ -72,7 +74,8 @@ void menue(platform::HMENU menuh, MenueSet art) {
                              {cm_drucken, E},
                              {cm_seitenansicht, E},
                              {cm_datensatz_aendern, E},
-                             {cm_datensatz_loeschen, E}});
+                             {cm_datensatz_loeschen, E},
+                             {cm_filtern, E}});
             break;
         case sucheein:
             setItems(menuh, {{cm_alle_anzeigen, E},

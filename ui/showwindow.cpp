@@ -72,6 +72,9 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     onCommand(ids::cm_sortieren, [this] { sortieren(); });
     onCommand(ids::cm_drucken, [this] { datensatz_drucken(); });
     onCommand(ids::cm_seitenansicht, [this] { seitenansicht(); });
+    // The field above the list takes what a title holds at most.
+    SetFilterField("Filtern…", model::maxTitel - 1, [this](const Text& t) { filtern(t); });
+    onCommand(ids::cm_filtern, [this] { FocusFilterField(); });
     onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
     onMessage(WM_CHAR, [this](const Message& m) { wmchar(m); });
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
@@ -420,6 +423,9 @@ void tShowWindow::alle_anzeigen() {
     menue(menuh, sucheaus);
     catalogue.flag.suche_ein = false;
     catalogue.releaseHits();
+    // The filter ends with the hits it showed.
+    SetFilterText("");
+    filter_.reset();
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
     // The current record stays where the user sees it.
     scrollIntoView(catalogue.flag.pAktiver_Datensatz);

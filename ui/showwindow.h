@@ -12,6 +12,7 @@
 #include "memo/memofile.h"
 #include "model/catalogue.h"
 #include "platform/platform.h"
+#include "search/filter.h"
 #include "storage/sharing.h"
 #include "ui/zugang.h"
 
@@ -39,6 +40,11 @@ class tShowWindow : public platform::TWindow {
     void speichern_unter();
     void suchen();
     void alle_anzeigen();
+    // The text in the filter field has changed: the books that contain it are shown as
+    // hits; an empty field shows all again.
+    void filtern(const platform::Text& text);
+    // The filter field takes input while there are books to filter.
+    void IdleAction() override;
     void options();
     void datensatz_drucken();
     void seitenansicht();
@@ -108,6 +114,8 @@ class tShowWindow : public platform::TWindow {
     void moveFar(unsigned key);
     // How many rows the window shows below its header band, at least one.
     long visibleRows() const;
+
+    search::Filter filter_;  // what the filter field shows, kept from keystroke to keystroke
 
     static constexpr unsigned long typeAheadPause = 1000;  // milliseconds
     std::string typed_;                                    // the letters typed so far

@@ -55,6 +55,10 @@ bool dropFiles(TMDIWindow& frame, const std::vector<std::string>& paths) {
     return drop.isAccepted();
 }
 
+QLineEdit* filterField(const TWindow& w) {
+    return impl(&w).filterField;
+}
+
 void clearSettings() {
     platform::clearSettings();
 }

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 class QFileDialog;
+class QLineEdit;
 
 namespace platform::testing {
 
@@ -21,6 +22,8 @@ void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string
 // Drags the files (UTF-8 paths) onto the middle of the frame's window and drops them
 // there, as the desktop does, and lets the frame take them; false when it refused them.
 bool dropFiles(TMDIWindow& frame, const std::vector<std::string>& paths);
+// The filter field above the window's rows, nullptr when it has none (yet).
+QLineEdit* filterField(const TWindow& w);
 // Forgets every setting of the program. The test programs keep their settings in a
 // folder of their own (see usePrivateSettings), never in the user's.
 void clearSettings();

@@ -42,6 +42,7 @@ TEST(MenuTemplate, PopupsAndItemsInOrder) {
           {0, ""},
           {112, "&Suche"},
           {111, "S&ortieren"},
+          {440, "&Filtern"},
           {0, ""},
           {113, "A&lles anzeigen"}}},
         {"&Extras", {{114, "&Optionen"}, {115, "&Info"}}},
@@ -82,6 +83,7 @@ TEST(MenuTemplate, Accelerators) {
         {'P', Ctrl, ids::cm_drucken, true},
         {'Q', Ctrl, ids::cm_beenden, true},
         {'F', Ctrl, ids::cm_suchen, true},
+        {'K', Ctrl, ids::cm_filtern, true},
     };
     ASSERT_EQ(t->entries.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {

@@ -209,7 +209,11 @@ TEST_P(OverdueSearch, GetsTheCenturyRight) {
     Namearray n{};
     Titelarray t{};
     search::suchdiskriptorarray d;
-    Suchen(catalogue, n, t, d, search::dayNumber(f.year, f.month, f.day), search::overdue);
+    const std::int32_t today = search::dayNumber(f.year, f.month, f.day);
+    // The count tells what the search would find and leaves the hit list alone.
+    EXPECT_EQ(search::countOverdue(catalogue, today), f.hits ? 1u : 0u);
+    EXPECT_EQ(catalogue.sanfang, nullptr);
+    Suchen(catalogue, n, t, d, today, search::overdue);
     EXPECT_EQ(catalogue.sanfang != nullptr, f.hits)
         << f.datum << " on " << f.day << "." << f.month << "." << f.year;
 }

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlPGreyedWithoutCatalogue", Qt::Key_P, ctrl, cm_drucken, false, false},
         KeyCase{"CtrlFSearch", Qt::Key_F, ctrl, cm_suchen, true, true},
         KeyCase{"CtrlFGreyedWithoutCatalogue", Qt::Key_F, ctrl, cm_suchen, false, false},
+        KeyCase{"CtrlKFilter", Qt::Key_K, ctrl, cm_filtern, true, true},
+        KeyCase{"CtrlKGreyedWithoutCatalogue", Qt::Key_K, ctrl, cm_filtern, false, false},
         KeyCase{"CtrlQQuit", Qt::Key_Q, ctrl, cm_beenden, false, true},
         KeyCase{"AltF4StillQuits", Qt::Key_F4, Qt::AltModifier, cm_beenden, true, true},
         KeyCase{"F5StillCreates", Qt::Key_F5, Qt::NoModifier, cm_datensatz_anlegen, true, true}),
@@ -99,6 +101,7 @@ TEST_F(Keys, TheMenuShowsTheNewKeysBesideTheOldTexts) {
         {"&Drucken", "Ctrl+P"},
         {"&Beenden  ALT+F4", "Ctrl+Q"},
         {"&Suche", "Ctrl+F"},
+        {"&Filtern", "Ctrl+K"},
         // The old keys are in their texts already.
         {"&Anlegen        F5", ""},
         {"&Ändern          F6", ""},

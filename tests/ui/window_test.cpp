@@ -20,9 +20,12 @@ namespace {
 
 class Window : public Program {
   protected:
+    // The sub-window around the catalogue window's view (and the field above it).
     QMdiSubWindow* sub() {
-        return window() ? qobject_cast<QMdiSubWindow*>(window()->widget()->parentWidget())
-                        : nullptr;
+        for (QWidget* w = window() ? window()->widget() : nullptr; w != nullptr;
+             w = w->parentWidget())
+            if (auto* s = qobject_cast<QMdiSubWindow*>(w)) return s;
+        return nullptr;
     }
     QString frameCaption() { return frame().widget()->windowTitle(); }
 

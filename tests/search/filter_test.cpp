@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/catalogue.h"
+#include "model/cp1252.h"
+#include "search/fold.h"
+#include "search/suchen.h"
+#include "tests/names.h"
+
+using namespace model;
+
+namespace {
+
+struct Book {
+    const char* titel;  // UTF-8, stored as Windows-1252
+    const char* name = "";
+    const char* verlag = "";
+    const char* vorname = "";
+    const char* disk = "";
+};
+
+std::string cp(const char* utf8) {
+    return model::utf8ToCp1252(utf8).value();
+}
+
+plitrec makeBook(const Book& b) {
+    auto* r = new tlitrec;
+    setText(r->Titel, cp(b.titel));
+    setText(r->Name, cp(b.name));
+    setText(r->Verlag, cp(b.verlag));
+    setText(r->Vorname, cp(b.vorname));
+    setText(r->diskriptor[1], cp(b.disk));
+    return r;
+}
+
+class FilterTest : public ::testing::Test {
+  protected:
+    Catalogue catalogue;
+    search::Filter filter;
+
+    void fill(const std::vector<Book>& books) {
+        for (const Book& b : books) catalogue.appendRecord(makeBook(b));
+    }
+    // The titles of the hits in hit-list order, separated by '|'.
+    std::string hits() {
+        std::string s;
+        for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) {
+            if (!s.empty()) s += '|';
+            s += model::cp1252ToUtf8(text(h->pElement->Titel));
+        }
+        return s;
+    }
+    std::size_t type(const char* utf8) { return filter.apply(catalogue, cp(utf8)); }
+};
+
+// One keystroke after the other: the text in the field and the hits it shows.
+struct Step {
+    const char* text;
+    const char* hits;
+};
+
+struct Case {
+    const char* what;
+    std::vector<Book> books;
+    std::vector<Step> steps;
+};
+
+const std::vector<Book> shelf = {
+    {"Der Garten", "Hoffmann", "Rowohlt"},
+    {"Gartenbau", "Meyer", "Ulmer"},
+    {"Über die Zeit", "Mann", "Fischer", "Thomas"},
+    {"Die Straße", "Gärtner", "Suhrkamp"},
+    {"Rom", "Ab", "Cd", "", "Garten"},
+};
+
+const Case cases[] = {
+    {"typing narrows and erasing widens again",
+     shelf,
+     {{"g", "Der Garten|Gartenbau|Die Straße"},
+      {"ga", "Der Garten|Gartenbau|Die Straße"},
+      {"gar", "Der Garten|Gartenbau|Die Straße"},
+      {"gart", "Der Garten|Gartenbau|Die Straße"},
+      {"garte", "Der Garten|Gartenbau"},
+      {"garten", "Der Garten|Gartenbau"},
+      {"gartenb", "Gartenbau"},
+      {"gartenbx", ""},
+      {"gartenb", "Gartenbau"},
+      {"gar", "Der Garten|Gartenbau|Die Straße"},
+      {"", ""}}},
+    {"title, surname and publisher are looked at, first name and keywords are not",
+     shelf,
+     {{"hoff", "Der Garten"},
+      {"ulmer", "Gartenbau"},
+      {"thomas", ""},
+      {"rom", "Rom"},  // the title; its keyword Garten did not count above either
+      {"rowohlt", "Der Garten"}}},
+    {"folds as the search does",
+     shelf,
+     {{"UEBER", ""},
+      {"uber", "Über die Zeit"},
+      {"STRASSE", "Die Straße"},
+      {"gärt", "Der Garten|Gartenbau|Die Straße"}}},
+    {"a text that is neither longer nor shorter starts anew",
+     shelf,
+     {{"mann", "Der Garten|Über die Zeit"}, {"meyer", "Gartenbau"}, {"fischer", "Über die Zeit"}}},
+    {"a text across two fields is found in neither", shelf, {{"abcd", ""}, {"bc", ""}}},
+};
+
+class FilterCases : public FilterTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(FilterCases, ShowTheBooksThatContainTheText) {
+    const Case& c = GetParam();
+    fill(c.books);
+    for (const Step& s : c.steps) {
+        const std::size_t n = type(s.text);
+        EXPECT_EQ(hits(), s.hits) << "after typing \"" << s.text << "\"";
+        std::size_t listed = 0;
+        for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) ++listed;
+        EXPECT_EQ(n, listed) << "after typing \"" << s.text << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilterCases, ::testing::ValuesIn(cases),
+                         testnames::by(&Case::what));
+
+// The hits run as the window lists the books, also once the direction has turned.
+TEST_F(FilterTest, HitsRunInTheDirectionTheCatalogueIsShown) {
+    fill({{"A1"}, {"B"}, {"A2"}});
+    EXPECT_EQ(type("a"), 2u);
+    EXPECT_EQ(hits(), "A1|A2");
+    catalogue.flag.sortabwaerts = false;
+    EXPECT_EQ(type("a"), 2u);
+    EXPECT_EQ(hits(), "A2|A1");
+    EXPECT_EQ(type("a2"), 1u);
+    EXPECT_EQ(type("a"), 2u);
+    EXPECT_EQ(hits(), "A2|A1");
+}
+
+// What changed the lists since the last keystroke (a new book, a deleted one, a search)
+// is seen by the next one, which looks at every book again.
+TEST_F(FilterTest, TheNextKeystrokeSeesWhatChangedTheListsMeanwhile) {
+    fill({{"Garten"}, {"Gartenbau"}});
+    type("gar");
+    catalogue.appendRecord(makeBook({"Gartenlaube"}));
+    EXPECT_EQ(type("gart"), 3u);
+    EXPECT_EQ(hits(), "Garten|Gartenbau|Gartenlaube");
+
+    // A search made a hit list of its own: the filter replaces it whole.
+    model::Titelarray titel{};
+    setText(titel, "bau");
+    search::Suchen(catalogue, {}, titel, {}, 0, search::allCriteria);
+    EXPECT_EQ(hits(), "Gartenbau");
+    EXPECT_EQ(type("garte"), 3u);
+    EXPECT_EQ(hits(), "Garten|Gartenbau|Gartenlaube");
+
+    // Every list change counts, so that a window's index of the rows is built anew.
+    const std::uint64_t before = catalogue.listVersion;
+    type("garten");
+    EXPECT_GT(catalogue.listVersion, before);
+}
+
+// Above some tens of thousands of books the looking is split among threads; the hits
+// are the same, in the same order, as one plain pass finds them.
+TEST_F(FilterTest, ManyBooksGiveTheHitsOfOnePlainPass) {
+    const char* words[] = {"Garten", "Haus", "Gartenhaus", "Wald", "Hausgarten", "Feld"};
+    constexpr int n = 50000;
+    for (int i = 0; i < n; ++i) {
+        auto* r = new tlitrec;
+        setText(r->Titel, std::string(words[i % 6]) + " " + std::to_string(i));
+        setText(r->Name, i % 7 == 0 ? "Gartner" : "Meier");
+        catalogue.appendRecord(r);
+    }
+    for (const char* text : {"g", "ga", "garten", "gartenh", "garten", "haus", ""}) {
+        std::vector<plitrec> expected;
+        const std::string folded = search::foldedText(text);
+        if (!folded.empty())
+            for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
+                if (search::filterMatches(*p, folded)) expected.push_back(p);
+        const std::size_t count = type(text);
+        std::vector<plitrec> got;
+        for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) got.push_back(h->pElement);
+        EXPECT_EQ(count, expected.size()) << text;
+        EXPECT_EQ(got, expected) << text;
+    }
+}
+
+}  // namespace
