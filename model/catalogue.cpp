@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/catalogue.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 
 #include "model/parallel.h"
@@ -12,9 +14,7 @@ Catalogue::~Catalogue() {
     releaseRecords();
 }
 
-void Catalogue::lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element) {
-    ++listVersion;
-    ++recordsVersion;
+void Catalogue::link(plitrec vorgaenger, plitrec element, plitrec neues_element) {
     if (element == nullptr)
         ende = neues_element;
     else
@@ -27,9 +27,40 @@ void Catalogue::lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_
     neues_element->prev = vorgaenger;
 }
 
+void Catalogue::lsteinfuegen(plitrec vorgaenger, plitrec element, plitrec neues_element) {
+    bool kept = inOrderCurrent();
+    link(vorgaenger, element, neues_element);
+    if (kept) {
+        const auto at = element == nullptr ? inOrder_.end()
+                                           : std::find(inOrder_.begin(), inOrder_.end(), element);
+        kept = at != inOrder_.end() || element == nullptr;
+        try {
+            if (kept) inOrder_.insert(at, neues_element);
+        } catch (const std::bad_alloc&) {
+            kept = false;  // built anew from the links when it is next asked for
+        }
+    }
+    orderedBy_ = 0;
+    changed(kept);
+}
+
+void Catalogue::insertInOrder(std::size_t k, plitrec r) {
+    const std::uint16_t order = inOrderCurrent() ? orderedBy_ : 0;
+    const std::vector<plitrec>& v = recordsInOrder();
+    k = std::min(k, v.size());
+    link(k > 0 ? v[k - 1] : nullptr, k < v.size() ? v[k] : nullptr, r);
+    bool kept = true;
+    try {
+        inOrder_.insert(inOrder_.begin() + static_cast<std::ptrdiff_t>(k), r);
+    } catch (const std::bad_alloc&) {
+        kept = false;
+    }
+    changed(kept);
+    if (kept) orderedBy_ = order;
+}
+
 void Catalogue::removeelement(plitrec litrec, bool loeschen) {
-    ++listVersion;
-    ++recordsVersion;
+    bool kept = inOrderCurrent();
     if (litrec == anfang) {
         anfang = litrec->next;
         if (anfang != nullptr) anfang->prev = nullptr;
@@ -42,6 +73,13 @@ void Catalogue::removeelement(plitrec litrec, bool loeschen) {
     } else {
         litrec->next->prev = litrec->prev;
     }
+    if (kept) {
+        const auto at = std::find(inOrder_.begin(), inOrder_.end(), litrec);
+        kept = at != inOrder_.end();
+        if (kept) inOrder_.erase(at);
+    }
+    // What is left is still in order.
+    changed(kept);
     if (loeschen) delete litrec;
 }
 
@@ -59,6 +97,7 @@ void Catalogue::releaseRecords() {
     inOrder_.clear();
     inOrder_.shrink_to_fit();
     inOrderBuilt_ = false;
+    orderedBy_ = 0;
 }
 
 void Catalogue::releaseHits() {
@@ -73,8 +112,7 @@ void Catalogue::releaseHits() {
 }
 
 void Catalogue::appendRecord(plitrec r) {
-    ++listVersion;
-    ++recordsVersion;
+    bool kept = inOrderCurrent();
     r->next = nullptr;
     r->prev = ende;
     if (ende == nullptr)
@@ -82,6 +120,13 @@ void Catalogue::appendRecord(plitrec r) {
     else
         ende->next = r;
     ende = r;
+    try {
+        if (kept) inOrder_.push_back(r);
+    } catch (const std::bad_alloc&) {
+        kept = false;
+    }
+    orderedBy_ = 0;
+    changed(kept);
 }
 
 void Catalogue::reset() {
@@ -91,13 +136,29 @@ void Catalogue::reset() {
     memodir.fill('\0');
 }
 
-const std::vector<plitrec>& Catalogue::recordsInOrder() {
+bool Catalogue::inOrderCurrent() const {
     // Also a list whose ends were set by hand, without an operation that counts, must
     // not be mistaken for the one the vector holds.
-    const bool current = inOrderBuilt_ && inOrderVersion_ == recordsVersion &&
-                         (inOrder_.empty() ? anfang == nullptr
-                                           : inOrder_.front() == anfang && inOrder_.back() == ende);
-    if (current) return inOrder_;
+    return inOrderBuilt_ && inOrderVersion_ == recordsVersion &&
+           (inOrder_.empty() ? anfang == nullptr
+                             : inOrder_.front() == anfang && inOrder_.back() == ende);
+}
+
+void Catalogue::changed(bool kept) {
+    ++listVersion;
+    ++recordsVersion;
+    if (kept) {
+        inOrderVersion_ = recordsVersion;
+    } else {
+        inOrderBuilt_ = false;
+        orderedBy_ = 0;
+    }
+}
+
+const std::vector<plitrec>& Catalogue::recordsInOrder() {
+    if (inOrderCurrent()) return inOrder_;
+    // Built from links the vector did not see change: no order can be vouched for.
+    orderedBy_ = 0;
     inOrder_.clear();
     inOrderBuilt_ = false;
     for (plitrec p = anfang; p != nullptr; p = p->next) inOrder_.push_back(p);
@@ -108,7 +169,18 @@ const std::vector<plitrec>& Catalogue::recordsInOrder() {
     return inOrder_;
 }
 
-void Catalogue::relinkInOrder(std::vector<plitrec> order) {
+bool Catalogue::contains(plitrec r) {
+    try {
+        const std::vector<plitrec>& v = recordsInOrder();
+        return std::find(v.begin(), v.end(), r) != v.end();
+    } catch (const std::bad_alloc&) {
+        for (plitrec p = anfang; p != nullptr; p = p->next)
+            if (p == r) return true;
+        return false;
+    }
+}
+
+void Catalogue::relinkInOrder(std::vector<plitrec> order, std::uint16_t orderedBy) {
     const std::size_t n = order.size();
     // Each record's links depend on its neighbours in the order alone.
     const unsigned threads = workersFor(n);
@@ -126,6 +198,7 @@ void Catalogue::relinkInOrder(std::vector<plitrec> order) {
     inOrder_ = std::move(order);
     inOrderVersion_ = recordsVersion;
     inOrderBuilt_ = true;
+    orderedBy_ = orderedBy;
 }
 
 }  // namespace model

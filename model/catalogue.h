@@ -56,18 +56,41 @@ struct Catalogue {
     // The record list as a vector, anfang first. After a sort the records lie scattered
     // in memory in list order, and following the links costs a cache miss per record; a
     // walk over the vector knows the next records in advance and reads them side by
-    // side. The links stay the catalogue's order (the file is written from them). Built
-    // anew from the links when the record list has changed since, unless the change was
-    // relinkInOrder.
+    // side. The links stay the catalogue's order (the file is written from them). Once
+    // built, the operations above keep it up to date (a search of the vector, not a
+    // walk of the links); it is built anew from the links only after a change it did
+    // not see (ends set by hand).
     const std::vector<plitrec>& recordsInOrder();
+    // Whether r is linked into the record list.
+    bool contains(plitrec r);
     // Makes the records, in this order, the whole record list, and the vector that
     // recordsInOrder gives from now on. Big lists are relinked on several threads.
-    void relinkInOrder(std::vector<plitrec> order);
+    // orderedBy names the key the order ascends by (0: none in particular).
+    void relinkInOrder(std::vector<plitrec> order, std::uint16_t orderedBy = 0);
+
+    // The key by which the record list is known to ascend, as relinkInOrder was told,
+    // or 0. Removing a record and insertInOrder keep it; every other change of the
+    // record list forgets it. A record's key fields are changed only while it is out
+    // of the list (the record dialog takes it out first), so it stays true.
+    std::uint16_t orderedBy() const { return orderedBy_; }
+    // Links r in front of the record at position k of recordsInOrder() (after the last
+    // one when k is its size), where the caller has found that the order by orderedBy()
+    // holds with it.
+    void insertInOrder(std::size_t k, plitrec r);
 
   private:
     std::vector<plitrec> inOrder_;
     std::uint64_t inOrderVersion_ = 0;
     bool inOrderBuilt_ = false;
+    std::uint16_t orderedBy_ = 0;
+
+    // Links neues_element between vorgaenger and element, as lsteinfuegen does.
+    void link(plitrec vorgaenger, plitrec element, plitrec neues_element);
+    // Whether the vector shows the list as it is now.
+    bool inOrderCurrent() const;
+    // After a change of the record list made through the operations above: the vector
+    // is current again (kept is false when it was not current before the change).
+    void changed(bool kept);
 };
 
 }  // namespace model

@@ -38,7 +38,8 @@ void lstsortieren(model::Catalogue& catalogue) {
     try {
         const std::vector<plitrec>& list = catalogue.recordsInOrder();
         catalogue.relinkInOrder(
-            sortedOrder(list, catalogue.flag.sortkriterium, model::workersFor(list.size())));
+            sortedOrder(list, catalogue.flag.sortkriterium, model::workersFor(list.size())),
+            orderTag(catalogue.flag.sortkriterium));
     } catch (const std::bad_alloc&) {
         sortListInPlace(catalogue);
     }
@@ -120,20 +121,35 @@ void sortListInPlace(model::Catalogue& catalogue) {
     ++catalogue.recordsVersion;
 }
 
+std::uint16_t orderTag(model::Sortkriterium sortkriterium) {
+    return sortkriterium == model::Sortkriterium::Name ? 2 : 1;
+}
+
 void elementeinsortieren(model::Catalogue& catalogue, plitrec litrec) {
-    if (catalogue.anfang == nullptr) {
-        catalogue.anfang = litrec;
-        catalogue.ende = litrec;
-        litrec->next = nullptr;
-        litrec->prev = nullptr;
+    const model::Sortkriterium criterion = catalogue.flag.sortkriterium;
+    const Titelarray& newKey = sortKey(*litrec, criterion);
+    // The same key as the full sort, so that a new record stands where a sort would
+    // put it: in front of the first record whose key is not smaller.
+    const auto smaller = [&](plitrec p) { return foldedGreater(newKey, sortKey(*p, criterion)); };
+    try {
+        const std::vector<plitrec>& list = catalogue.recordsInOrder();
+        std::size_t k = 0;
+        if (catalogue.orderedBy() == orderTag(criterion)) {
+            // A list in order by this key: the first record that is not smaller is
+            // where the smaller ones end.
+            k = static_cast<std::size_t>(std::partition_point(list.begin(), list.end(), smaller) -
+                                         list.begin());
+        } else {
+            while (k < list.size() && smaller(list[k])) ++k;
+        }
+        catalogue.insertInOrder(k, litrec);
         return;
+    } catch (const std::bad_alloc&) {
+        // Without the vector: along the links.
     }
-    const Titelarray& newKey = sortKey(*litrec, catalogue.flag.sortkriterium);
     plitrec vorgaenger = nullptr;
     plitrec p = catalogue.anfang;
-    // The same key as the full sort, so that a new record stands where a sort would
-    // put it.
-    while (p != nullptr && foldedGreater(newKey, sortKey(*p, catalogue.flag.sortkriterium))) {
+    while (p != nullptr && smaller(p)) {
         vorgaenger = p;
         p = p->next;
     }

@@ -27,6 +27,12 @@ void sortListInPlace(model::Catalogue& catalogue);
 
 // Links litrec, which must not be in the record list, in front of the first record
 // whose key is not smaller than its own, compared folded as the full sort compares.
+// In a list that lstsortieren has put in order by the same key (and that has only lost
+// records or gained them through here since), that place is found by halving.
 void elementeinsortieren(model::Catalogue& catalogue, model::plitrec litrec);
+
+// What lstsortieren tells the record list it is in order by (Catalogue::orderedBy)
+// after a sort by sortkriterium: 2 for the surname, 1 for the title.
+std::uint16_t orderTag(model::Sortkriterium sortkriterium);
 
 }  // namespace search

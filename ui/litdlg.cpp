@@ -26,14 +26,6 @@ constexpr int returnDateWidth = 8;
 constexpr int shelfMarkWidth = 17;
 constexpr int descriptorWidth = 30;
 
-// Whether the record is linked into the record list. Decided by looking, not by its
-// title: a record of a file may be linked although its title is empty.
-bool isLinked(const model::Catalogue& catalogue, plitrec r) {
-    for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
-        if (p == r) return true;
-    return false;
-}
-
 }  // namespace
 
 tlitdlg::tlitdlg(platform::TWindow* eltern, model::Catalogue& catalogue, memo::MemoFiles& memos,
@@ -93,7 +85,9 @@ void tlitdlg::Ok() {
     }
     if (!check_datum(datum)) return;
 
-    if (isLinked(catalogue, litrec)) catalogue.removeelement(litrec, false);
+    // Decided by looking, not by its title: a record of a file may be linked although
+    // its title is empty.
+    if (catalogue.contains(litrec)) catalogue.removeelement(litrec, false);
 
     // Each field is read back with its whole capacity. Typing stops at the limits
     // above, but a text that came from the file may fill the field completely; reading

@@ -20,8 +20,11 @@ class ListTest : public ::testing::Test {
         setText(r->Titel, name);
         return r;
     }
+    // The list, and its vector made at once, so that the change a test makes meets
+    // a vector that must follow it.
     void build(const std::string& names) {
         for (char c : names) catalogue.appendRecord(make(std::string(1, c).c_str()));
+        catalogue.recordsInOrder();
     }
     plitrec find(char c) {
         for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
@@ -45,6 +48,9 @@ class ListTest : public ::testing::Test {
             last = p;
         }
         EXPECT_EQ(last, catalogue.ende);
+        std::string inVector;
+        for (plitrec p : catalogue.recordsInOrder()) inVector += text(p->Titel);
+        EXPECT_EQ(inVector, s) << "the vector of the list";
         return s;
     }
 };
@@ -111,6 +117,16 @@ TEST_F(ListTest, RemovedRecordKeepsItsLinksAndCanBeInsertedElsewhere) {
     EXPECT_EQ(b->next, find('C'));
     catalogue.lsteinfuegen(find('D'), nullptr, b);
     EXPECT_EQ(order(), "ACDB");
+}
+
+TEST_F(ListTest, TheVectorFollowsAChainOfChanges) {
+    build("ABC");
+    catalogue.appendRecord(make("D"));
+    catalogue.lsteinfuegen(nullptr, catalogue.anfang, make("X"));
+    catalogue.removeelement(find('B'), true);
+    catalogue.appendRecord(make("E"));
+    catalogue.removeelement(catalogue.ende, true);
+    EXPECT_EQ(order(), "XACD");
 }
 
 TEST_F(ListTest, ListOperationsLeaveTheCountAlone) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -287,6 +288,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, LikeTheInsertionSort,
                                            RandomCase{"AuthorDescending", 2, true},
                                            RandomCase{"AuthorAscending", 2, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// After a sort the place of a new record is found by halving the list: it must be the
+// place the walk from anfang finds, ties and prefixes included, also after records were
+// taken out and others put in, and by either key.
+TEST_F(Sorting, AnInsertAfterASortFindsThePlaceTheWalkFinds) {
+    std::mt19937 rng(4711u);
+    for (Sortkriterium kriterium : {Sortkriterium::Titel, Sortkriterium::Name}) {
+        catalogue.reset();
+        catalogue.flag.sortkriterium = kriterium;
+        for (int i = 0; i < 400; ++i) {
+            auto* r = new tlitrec;
+            randomKey(r->Titel, rng);
+            randomKey(r->Name, rng);
+            catalogue.appendRecord(r);
+        }
+        search::lstsortieren(catalogue);
+        for (int round = 0; round < 60; ++round) {
+            if (round % 3 == 0) catalogue.removeelement(order(catalogue)[rng() % 300], true);
+            auto* r = new tlitrec;
+            randomKey(r->Titel, rng);
+            randomKey(r->Name, rng);
+            const auto key = search::foldedKey(search::sortKey(*r, kriterium));
+            std::size_t expected = 0;
+            for (plitrec p : order(catalogue)) {
+                const auto other = search::foldedKey(search::sortKey(*p, kriterium));
+                if (std::memcmp(key.data(), other.data(), key.size()) <= 0) break;
+                ++expected;
+            }
+            search::elementeinsortieren(catalogue, r);
+            const std::vector<plitrec> now = order(catalogue);
+            ASSERT_EQ(std::find(now.begin(), now.end(), r) - now.begin(),
+                      static_cast<std::ptrdiff_t>(expected))
+                << "key " << static_cast<int>(kriterium) << ", round " << round;
+            ASSERT_EQ(catalogue.recordsInOrder(), now);
+            marks();
+        }
+        EXPECT_EQ(catalogue.orderedBy(), search::orderTag(kriterium));
+        // A change that may break the order makes it walk again.
+        catalogue.lsteinfuegen(nullptr, catalogue.anfang, new tlitrec);
+        EXPECT_EQ(catalogue.orderedBy(), 0);
+    }
+}
 
 TEST_F(Sorting, AnInsertedRecordStandsWhereTheSortPutsIt) {
     fillList({{"Banana", "", "b"}, {"cherry", "", "c"}});
