@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/suchen.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +117,12 @@ class Query {
         return false;
     }
 
+    // Whether a record's descriptors, or its return date, may be read.
+    bool readsDescriptors() const {
+        return key_ != overdue && (!descriptor1_.empty() || !descriptor2_.empty());
+    }
+    bool readsDate() const { return key_ == overdue || date_ != 0; }
+
   private:
     bool anyGiven() const {
         return !title_.empty() || !author_.empty() || date_ != 0 || !descriptor1_.empty() ||
@@ -144,27 +153,56 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
 
     // The hits are listed as the window lists the records: from anfang, or from ende
     // when the catalogue is shown the other way round. The records are read from the
-    // list's vector, some ahead of time, as they lie scattered in memory after a sort.
+    // list's vector, some ahead of time, as they lie scattered in memory after a sort;
+    // a big list is looked through in slices side by side, each slice noting its hits,
+    // which are then listed slice by slice.
     const std::vector<model::plitrec>& records = catalogue.recordsInOrder();
     const std::size_t n = records.size();
     const bool fromAnfang = catalogue.flag.sortabwaerts;
     const auto shown = [&](std::size_t k) { return records[fromAnfang ? k : n - 1 - k]; };
-    model::psuchrec last = nullptr;
-    constexpr std::size_t ahead = 8;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + ahead < n) {
-            const model::plitrec later = shown(k + ahead);
-            __builtin_prefetch(later->Titel.data());
-            __builtin_prefetch(later->Name.data());
+    const bool readsDescriptors = query.readsDescriptors();
+    const bool readsDate = query.readsDate();
+    const unsigned parts = model::workersFor(n);
+    std::vector<std::vector<std::uint32_t>> hits(parts);
+    std::atomic<bool> noMemory{false};
+    model::inParallel(parts, [&](unsigned part) {
+        const std::size_t begin = model::sliceBegin(n, parts, part);
+        const std::size_t end = model::sliceBegin(n, parts, part + 1);
+        constexpr std::size_t ahead = 16;
+        std::vector<std::uint32_t>& found = hits[part];
+        for (std::size_t k = begin; k < end; ++k) {
+            if (k + ahead < end) {
+                const model::plitrec later = shown(k + ahead);
+                __builtin_prefetch(later->Titel.data());
+                __builtin_prefetch(later->Name.data());
+                if (readsDescriptors) {
+                    __builtin_prefetch(later->diskriptor[1].data());
+                    __builtin_prefetch(later->diskriptor[3].data());
+                    __builtin_prefetch(later->diskriptor[5].data());
+                }
+                if (readsDate) __builtin_prefetch(later->Abgdatum.data());
+            }
+            if (!query.matches(*shown(k))) continue;
+            try {
+                found.push_back(static_cast<std::uint32_t>(k));
+            } catch (const std::bad_alloc&) {
+                noMemory = true;
+                return;
+            }
         }
-        const model::plitrec p = shown(k);
-        if (!query.matches(*p)) continue;
-        const model::psuchrec node = new model::tsuchrec{nullptr, p};
-        if (last == nullptr)
-            catalogue.sanfang = node;
-        else
-            last->next = node;
-        last = node;
+    });
+    // Short of memory, as when a hit node cannot be had.
+    if (noMemory) throw std::bad_alloc();
+    model::psuchrec last = nullptr;
+    for (const std::vector<std::uint32_t>& part : hits) {
+        for (std::uint32_t k : part) {
+            const model::psuchrec node = new model::tsuchrec{nullptr, shown(k)};
+            if (last == nullptr)
+                catalogue.sanfang = node;
+            else
+                last->next = node;
+            last = node;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,30 @@ TEST_F(Search, HitsRunInTheDirectionTheCatalogueIsShown) {
         catalogue.flag.sortabwaerts = fromAnfang;
         runSearch({.name = "x"});
         EXPECT_EQ(hits(), fromAnfang ? "A|C" : "C|A");
+    }
+}
+
+// A big catalogue is looked through in slices side by side: the hits still come in the
+// shown order, each once, the slices' borders included.
+TEST_F(Search, ABigCatalogueListsItsHitsInTheShownOrder) {
+    constexpr int n = 70001;
+    for (int i = 0; i < n; ++i) {
+        auto* r = new tlitrec;
+        setText(r->Titel, std::to_string(i).c_str());
+        setText(r->Name, i % 7 == 0 || i == n - 1 ? "Treffer" : "anders");
+        catalogue.appendRecord(r);
+    }
+    for (const bool fromAnfang : {true, false}) {
+        catalogue.flag.sortabwaerts = fromAnfang;
+        runSearch({.name = "treffer"});
+        std::vector<int> expected;
+        for (int i = 0; i < n; ++i)
+            if (i % 7 == 0 || i == n - 1) expected.push_back(i);
+        if (!fromAnfang) std::reverse(expected.begin(), expected.end());
+        std::vector<int> got;
+        for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
+            got.push_back(std::stoi(std::string(text(h->pElement->Titel))));
+        EXPECT_EQ(got, expected);
     }
 }
 
