@@ -81,6 +81,11 @@ void syncAndRename(int fd, const std::string& temp, const std::string& target);
 // process before its exec).
 double runTimed(const std::vector<std::string>& args, const std::string& in, const std::string& out,
                 long* peak = nullptr);
+// The same from a small process of its own, so that the peak is the program's alone
+// (the peak a process is told of its child counts what the child shared with it before
+// its exec): the program's seconds, or -1, and its peak resident bytes in peak. Its
+// standard output goes to /dev/null.
+double runMeasured(const std::vector<std::string>& args, const std::string& in, long& peak);
 
 // ---- the open catalogue ---------------------------------------------------------------
 

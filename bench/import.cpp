@@ -30,34 +30,6 @@ const std::string& exportedCsv(std::size_t n) {
     return made[n] = csv;
 }
 
-// In a process of its own (`quillora_bench --measured IN PROGRAM ARGS...`): runs the
-// program and prints its seconds and its peak resident bytes. The peak a process is told of its
-// child counts the memory the child shared with it before its exec, so the child is started from
-// this small process rather than from the benchmark holding its catalogues.
-int measuredChild(int argc, char** argv) {
-    if (argc < 4) return 2;
-    long peak = 0;
-    const double t =
-        runTimed(std::vector<std::string>(argv + 3, argv + argc), argv[2], "/dev/null", &peak);
-    if (t < 0) return 1;
-    std::printf("%.9f %ld\n", t, peak);
-    return 0;
-}
-const ChildMode measuredMode("--measured", measuredChild);
-
-// Runs the program as runTimed does and gives its seconds (its own, without those of
-// the process that starts it) and its peak resident bytes.
-double runMeasured(const std::vector<std::string>& args, const std::string& in, long& peak) {
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string out = (dataDir() / "measured.out").string();
-    std::vector<std::string> call = {self, "--measured", in};
-    call.insert(call.end(), args.begin(), args.end());
-    double t = -1;
-    if (runTimed(call, "/dev/null", out) >= 0) std::ifstream(out) >> t >> peak;
-    fs::remove(out);
-    return t;
-}
-
 // The baseline: the CSV read into fresh memory, touched once, then a file of the
 // catalogue's size written and synced.
 void readAndWrite(const std::string& csv, std::size_t bytes, const std::string& target) {

@@ -35,9 +35,9 @@ void BM_Sort(benchmark::State& state) {
     const auto less = [](const KeyAndRecord& a, const KeyAndRecord& b) {
         return std::memcmp(a.key.data(), b.key.data(), a.key.size()) < 0;
     };
+    // The list as the window has it before a sort: its vector built and shown.
     const auto restore = [&] {
-        books().anfang = books().ende = nullptr;
-        for (model::plitrec p : fileOrder) books().appendRecord(p);
+        books().relinkInOrder(fileOrder);
         w.accessibleRowCount();
     };
     books().flag.sortkriterium = kriterium;

@@ -27,6 +27,15 @@ void BM_Export(benchmark::State& state) {
     }
     fs::remove(out);
     finish(state, "quillora-tool export", n, s, b, 3, "cat of the file");
+    // Its peak memory, less what the tool holds for a catalogue of a few records.
+    long peak = 0, base = 0;
+    runMeasured({QUILLORA_TOOL_PATH, "--password-stdin", "export", catalogue(smallN)}, in, base);
+    if (runMeasured({QUILLORA_TOOL_PATH, "--password-stdin", "export", path}, in, peak) < 0)
+        state.SkipWithError("quillora-tool export failed");
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    if (n >= 100000)
+        note("peak memory during export", n, static_cast<double>(peak - base), 394.0 * n, 1.3,
+             "394 bytes per record");
 }
 
 void addTool(std::size_t n) {
