@@ -24,25 +24,45 @@ class Filter {
   public:
     // Makes the catalogue's hit list the records that match text, in the order in which
     // the window lists the records (as the search lists its hits), and returns their
-    // number. An empty text (or one that folds to nothing) empties the hit list. When a
-    // node cannot be had, every node stays in the hit list and std::bad_alloc goes on.
+    // number. An empty text (or one that folds to nothing) empties the hit list. When
+    // memory cannot be had, std::bad_alloc goes on and every node stays in the hit list.
     std::size_t apply(model::Catalogue& catalogue, std::string_view text);
-    // Forgets the previous text: the next apply looks at every record.
-    void reset() { valid_ = false; }
+    // The records of the hit list the last apply made, in its order.
+    const std::vector<model::plitrec>& hits() const { return records_; }
+    // Forgets the previous text: the next apply looks at every record again. The folded
+    // fields stay while the records do.
+    void reset();
 
   private:
+    void ensureIndex(model::Catalogue& catalogue);
     std::size_t narrow(model::Catalogue& catalogue, const std::string& folded);
     std::size_t rebuild(model::Catalogue& catalogue, const std::string& folded);
+    // Whether record k of the index contains folded.
+    bool contains(std::size_t k, std::string_view folded) const;
+
+    // The three fields of every record folded once, record after record in the order
+    // of the record list, each field ended by a NUL, so that a keystroke looks through
+    // one text instead of folding a million records again. Made on the first keystroke
+    // after the records changed.
+    struct Index {
+        std::vector<char> text;
+        std::vector<std::size_t> begins;  // record k from begins[k] to begins[k + 1]
+        std::uint64_t recordsVersion = 0;
+        bool built = false;
+    } index_;
 
     // What the hit list was made from; valid only while the catalogue's lists are as
-    // this filter left them.
+    // this filter left them: the folded text, its hits' nodes in hit-list order and
+    // their records' places in the index.
     bool valid_ = false;
     std::string folded_;
     std::uint64_t listVersion_ = 0;
     const void* sanfang_ = nullptr;
     bool forward_ = true;
-    std::size_t count_ = 0;
-    std::vector<unsigned char> marks_;  // which rows or hits match, kept for its memory
+    std::vector<model::psuchrec> nodes_;
+    std::vector<model::plitrec> records_;
+    std::vector<std::size_t> places_;
+    std::vector<unsigned char> marks_;  // which records or hits match
 };
 
 }  // namespace search

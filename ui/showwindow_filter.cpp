@@ -23,17 +23,23 @@ void tShowWindow::filtern(const platform::Text& text) {
     // With no book there is nothing to filter (the field is greyed then).
     if (catalogue.flag.datensatzzahl == 0 || catalogue.anfang == nullptr) return;
     std::size_t hits = 0;
+    bool made = true;
     try {
         hits = filter_.apply(catalogue, text);
     } catch (const std::bad_alloc&) {
         // The hit list keeps what it had; the user may type on or show all.
-        hits = 0;
+        made = false;
         for (model::psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) ++hits;
         error();
     }
     if (!catalogue.flag.suche_ein) {
         catalogue.flag.suche_ein = true;
         menue(menuh, sucheein);
+    }
+    if (made) {
+        // The rows are the filter's hits as it has them: no walk along the hit list.
+        index_.records.assign(filter_.hits().begin(), filter_.hits().end());
+        remember(catalogue.listVersion, true, catalogue.flag.sortabwaerts);
     }
     Scroller->SetRange(0, static_cast<long>(hits));
     // The current book stays current while it is among the hits; otherwise the first

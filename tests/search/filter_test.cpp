@@ -175,17 +175,22 @@ TEST_F(FilterTest, ManyBooksGiveTheHitsOfOnePlainPass) {
         setText(r->Name, i % 7 == 0 ? "Gartner" : "Meier");
         catalogue.appendRecord(r);
     }
-    for (const char* text : {"g", "ga", "garten", "gartenh", "garten", "haus", ""}) {
-        std::vector<plitrec> expected;
-        const std::string folded = search::foldedText(text);
-        if (!folded.empty())
-            for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
-                if (search::filterMatches(*p, folded)) expected.push_back(p);
-        const std::size_t count = type(text);
-        std::vector<plitrec> got;
-        for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) got.push_back(h->pElement);
-        EXPECT_EQ(count, expected.size()) << text;
-        EXPECT_EQ(got, expected) << text;
+    for (const bool forward : {true, false}) {
+        catalogue.flag.sortabwaerts = forward;
+        for (const char* text : {"g", "ga", "garten", "gartenh", "garten", "haus", ""}) {
+            std::vector<plitrec> expected;
+            const std::string folded = search::foldedText(text);
+            if (!folded.empty())
+                for (plitrec p = forward ? catalogue.anfang : catalogue.ende; p != nullptr;
+                     p = forward ? p->next : p->prev)
+                    if (search::filterMatches(*p, folded)) expected.push_back(p);
+            const std::size_t count = type(text);
+            std::vector<plitrec> got;
+            for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
+                got.push_back(h->pElement);
+            EXPECT_EQ(count, expected.size()) << text;
+            EXPECT_EQ(got, expected) << text << (forward ? "" : ", the other way round");
+        }
     }
 }
 
