@@ -26,6 +26,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMainWindow;
 class QFileDialog;
+class QLabel;
 
 namespace platform {
 
@@ -133,6 +134,8 @@ void markMenuItem(QAction* item);
 QWidget* withFilterField(TWindow* w, QWidget* view);
 // Builds the labels of w inside its view.
 void makeChildren(TWindow* w);
+// Gives a label the view's font, made smaller only where the label is too low for it.
+void fitLabel(QLabel* label);
 // Builds the frame's main window with its MDI area and menu bar.
 QMainWindow* makeFrame(TMDIWindow* frame);
 // Makes w an MDI child of the frame (hidden until showMdiChild); false without an MDI area.

@@ -41,9 +41,14 @@ constexpr int IDNO = 7;
 constexpr unsigned WS_VSCROLL = 0x00200000;
 constexpr unsigned WS_HSCROLL = 0x00100000;
 constexpr unsigned WS_MAXIMIZE = 0x01000000;
+constexpr unsigned WM_SIZE = 0x0005;
+constexpr unsigned WM_FONTCHANGE = 0x001D;
 constexpr unsigned WM_KEYDOWN = 0x0100;
 constexpr unsigned WM_CHAR = 0x0102;
+constexpr unsigned WM_MOUSEMOVE = 0x0200;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
+constexpr unsigned WM_LBUTTONUP = 0x0202;
+constexpr unsigned MK_LBUTTON = 0x0001;
 constexpr int SM_CXSCREEN = 0;
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
@@ -73,8 +78,11 @@ struct Rect {
 
 // A window message as the handlers see it: the key's virtual-key code for
 // WM_KEYDOWN; the typed character (a Windows-1252 byte) for WM_CHAR; the client
-// position for WM_LBUTTONDOWN (full int range, no 16-bit cut). time: when it
-// happened, in milliseconds of a clock that only goes forward (0: not known).
+// position for WM_LBUTTONDOWN, WM_MOUSEMOVE and WM_LBUTTONUP (full int range, no
+// 16-bit cut), with MK_LBUTTON in wParam while the left button is held; the client
+// area's new width and height for WM_SIZE. WM_FONTCHANGE: the window's font has
+// changed (the desktop's font). time: when it happened, in milliseconds of a clock
+// that only goes forward (0: not known).
 struct Message {
     unsigned wParam = 0;
     int x = 0;
@@ -95,6 +103,16 @@ class DC {
                             std::string_view text) = 0;
     virtual void InvertRect(const Rect& r) = 0;
 };
+
+// The window's font as text drawn with ExtTextOut needs it: the height of a line,
+// accents and descenders whole, and the width of an average character.
+struct TextMetrics {
+    int tmHeight = 0;
+    int tmAveCharWidth = 0;
+};
+
+// The mouse pointer's shape over a window.
+enum class Cursor { Arrow, SizeWE };
 
 struct PaintInfo {
     Rect rcPaint;  // the area to repaint, in list coordinates
@@ -132,6 +150,12 @@ class TWindow {
     int GetScrollPos(int bar) const;
     // The client area in pixels, from (0, 0); empty before the window is made.
     Rect GetClientRect() const;
+    // The metrics of the font the window paints in: the desktop's.
+    TextMetrics GetTextMetrics() const;
+    // Places a child window (a label) in its parent's client area, in list coordinates.
+    void MoveWindow(int x, int y, int w, int h);
+    // The pointer's shape while it is over the window.
+    void SetCursor(Cursor c);
 
     // The handler table of the window: commands by id, messages by message id.
     void onCommand(int id, std::function<void()> handler);

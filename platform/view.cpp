@@ -19,6 +19,9 @@ View::View(TWindow* w, QWidget* parent) : QAbstractScrollArea(parent) {
     // The list shows in the desktop's colours: the base colour behind it.
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    // The window hears the pointer move also without a button, to show where a column
+    // rule can be dragged.
+    viewport()->setMouseTracking(true);
     const unsigned style = w->Attr.Style;
     setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                     : Qt::ScrollBarAlwaysOff);
@@ -122,12 +125,41 @@ void View::mousePressEvent(QMouseEvent* e) {
     QAbstractScrollArea::mousePressEvent(e);
 }
 
+void View::mouseMoveEvent(QMouseEvent* e) {
+    if (owner) {
+        const QPoint p = e->position().toPoint();
+        const unsigned buttons = (e->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+        if (owner->dispatchMessage(WM_MOUSEMOVE, Message{buttons, p.x(), p.y()})) return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(e);
+}
+
+void View::mouseReleaseEvent(QMouseEvent* e) {
+    if (owner && e->button() == Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        if (owner->dispatchMessage(WM_LBUTTONUP, Message{0, p.x(), p.y()})) return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(e);
+}
+
 void View::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
-    // A taller window may show the last rows from an earlier position: the scroller
-    // moves back to it, and the bars follow either way.
+    // The window lays itself out for its new size first (its rows may be taller now),
+    // then a taller window may show the last rows from an earlier position: the
+    // scroller moves back to it, and the bars follow either way.
+    if (owner)
+        owner->dispatchMessage(WM_SIZE, Message{0, viewport()->width(), viewport()->height()});
     if (TScroller* s = owner ? owner->Scroller.get() : nullptr) s->ScrollTo(s->XPos, s->YPos);
     syncScrollBars();
+}
+
+void View::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    // The desktop's font changed while the program runs: rows and header follow it.
+    if (owner && e->type() == QEvent::FontChange) {
+        owner->dispatchMessage(WM_FONTCHANGE, Message{});
+        syncScrollBars();
+    }
 }
 
 unsigned virtualKey(int k) {
@@ -175,6 +207,17 @@ unsigned virtualKey(int k) {
 
 namespace platform {
 
+void fitLabel(QLabel* label) {
+    // Whole glyphs in its height: the view's font (the desktop's), made smaller only
+    // where the label is too low for it. A label of the view's font keeps following it.
+    const QFont inherited = label->parentWidget() ? label->parentWidget()->font() : label->font();
+    const QFont fitted = fittedFont(inherited, label->height());
+    if (fitted == inherited)
+        label->setFont(QFont());
+    else
+        label->setFont(fitted);
+}
+
 void syncScrollBars(TWindow* w) {
     if (auto* v = qobject_cast<View*>(w->widget())) v->syncScrollBars();
 }
@@ -196,8 +239,11 @@ void makeChildren(TWindow* w) {
         auto* label = new QLabel(toQt(child->caption()), v->viewport());
         const TScroller* s = w->Scroller.get();
         label->setGeometry(c.x - (s ? static_cast<int>(s->XPos * s->XUnit) : 0), c.y, c.w, c.h);
-        label->setFont(fittedFont(label->font(), c.h));  // whole glyphs in its height
-        label->setAutoFillBackground(true);              // rows scrolled beneath stay hidden
+        fitLabel(label);
+        label->setAutoFillBackground(true);  // rows scrolled beneath stay hidden
+        // The view takes the mouse over its labels too: a click on a column header and
+        // the drag of a column rule are the window's, wherever they fall.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->show();
         c.widget = label;
     }

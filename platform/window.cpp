@@ -7,11 +7,15 @@
 // its own window). The application owns the frame.
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <algorithm>
 
+#include "platform/dc_qt.h"
 #include "platform/impl.h"
 
 namespace platform {
@@ -113,6 +117,36 @@ Rect TWindow::GetClientRect() const {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(client)) client = area->viewport();
     if (client == nullptr) return {};
     return Rect{0, 0, client->width(), client->height()};
+}
+
+TextMetrics TWindow::GetTextMetrics() const {
+    const QFont font = d->widget ? d->widget->font() : QApplication::font();
+    const QFontMetrics fm(font);
+    // A line drawn by ExtTextOut begins its ink below the inset and keeps every
+    // accent and descender of the code page.
+    return TextMetrics{QtDC::textInset + textExtent(font).height(), fm.averageCharWidth()};
+}
+
+void TWindow::MoveWindow(int x, int y, int w, int h) {
+    d->x = x;
+    d->y = y;
+    d->w = w;
+    d->h = h;
+    if (!d->widget) return;
+    // A label goes sideways with the rows of its parent's view.
+    const TScroller* s = Parent ? Parent->Scroller.get() : nullptr;
+    d->widget->setGeometry(x - (s ? static_cast<int>(s->XPos * s->XUnit) : 0), y, w, h);
+    if (auto* label = qobject_cast<QLabel*>(d->widget.data())) fitLabel(label);
+}
+
+void TWindow::SetCursor(Cursor c) {
+    QWidget* client = d->widget.data();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(client)) client = area->viewport();
+    if (client == nullptr) return;
+    if (c == Cursor::SizeWE)
+        client->setCursor(Qt::SplitHCursor);
+    else
+        client->unsetCursor();
 }
 
 void TWindow::onCommand(int id, std::function<void()> handler) {

@@ -28,8 +28,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int headerHeight = 20;  // the header band above the first row
-
 long hitCount(const model::Catalogue& catalogue) {
     long n = 0;
     for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) ++n;
@@ -45,19 +43,19 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     // changes size, and its scroll bars and columns stay within reach.
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_MAXIMIZE;
     Scroller = std::make_unique<TScroller>(this, 30, zeilengroesse, 0, 0);
-    Scroller->YBand = headerHeight;  // the rows scroll beneath the column headers
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
     catalogue.flag.Fileopen = true;
     menuh = Dateirec.MenueHandle;
     pPasswort = std::move(Dateirec.Passwortzgr);
     filename = Dateirec.Datei;
-    Bildschirmdrittel_3 = GetSystemMetrics(SM_CXSCREEN);
-    Bildschirmdrittel_1 = Bildschirmdrittel_3 / 3;
-    Bildschirmdrittel_2 = 2 * Bildschirmdrittel_1;
-    const int b = Bildschirmdrittel_1 - 1;
-    new TStatic(this, ids::id_Spaltenkopf, "  Titel", 0, 1, b, 16, 0);
-    new TStatic(this, ids::id_Spaltenkopf, "  Name", Bildschirmdrittel_1 + 1, 1, b, 16, 0);
-    new TStatic(this, ids::id_Spaltenkopf, "  Verlag", Bildschirmdrittel_2 + 1, 1, b, 16, 0);
+    // Until the window is on the screen and knows its width, the columns share the
+    // screen's.
+    columnWidths_ = storedColumnWidths();
+    headers_ = {new TStatic(this, ids::id_Spaltenkopf, "  Titel", 0, 1, 0, 0, 0),
+                new TStatic(this, ids::id_Spaltenkopf, "  Name", 0, 1, 0, 0, 0),
+                new TStatic(this, ids::id_Spaltenkopf, "  Verlag", 0, 1, 0, 0, 0)};
+    layOut();
+    layOutColumns(GetSystemMetrics(SM_CXSCREEN));
 
     // Closing from the keyboard or the menu asks as the close box does.
     onCommand(ids::cm_schliessen, [this] { CloseWindow(); });
@@ -78,6 +76,18 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     onMessage(WM_KEYDOWN, [this](const Message& m) { WMkeydown(m); });
     onMessage(WM_CHAR, [this](const Message& m) { wmchar(m); });
     onMessage(WM_LBUTTONDOWN, [this](const Message& m) { wmlbuttondown(m); });
+    onMessage(WM_MOUSEMOVE, [this](const Message& m) { wmmousemove(m); });
+    onMessage(WM_LBUTTONUP, [this](const Message& m) { wmlbuttonup(m); });
+    onMessage(WM_SIZE, [this](const Message& m) {
+        layOut();  // the window's own font is known once it is on the screen
+        layOutColumns(m.x);
+    });
+    onMessage(WM_FONTCHANGE, [this](const Message&) {
+        layOut();
+        layOutColumns(listWidth_);
+        scrollIntoView(this->catalogue.flag.pAktiver_Datensatz);
+        InvalidateRect(true);
+    });
 }
 
 tShowWindow::~tShowWindow() {
@@ -161,17 +171,17 @@ long tShowWindow::rowOf(plitrec record) {
 }
 
 void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
+    const Geometry& g = geometry_;
     // The header band stays on screen while the rows scroll beneath it: the rules are
     // drawn at the top of the visible area, and rows scrolled above it are not drawn.
     const long topRow = Scroller ? Scroller->YPos : 0;
-    const int offset = static_cast<int>(topRow * zeilengroesse);
+    const int offset = static_cast<int>(topRow * g.row);
     dc.SetBkMode(TRANSPARENT);
-    dc.MoveTo(0, offset + 18);
-    dc.LineTo(Bildschirmdrittel_3, offset + 18);
-    dc.MoveTo(0, offset + 20);
-    dc.LineTo(Bildschirmdrittel_3, offset + 20);
-    const int rulesEnd =
-        static_cast<int>(headerHeight + long{zeilengroesse} * catalogue.flag.datensatzzahl);
+    dc.MoveTo(0, offset + g.header - 2);
+    dc.LineTo(Bildschirmdrittel_3, offset + g.header - 2);
+    dc.MoveTo(0, offset + g.header);
+    dc.LineTo(Bildschirmdrittel_3, offset + g.header);
+    const int rulesEnd = g.rowTop(catalogue.flag.datensatzzahl);
     dc.MoveTo(Bildschirmdrittel_1, offset);
     dc.LineTo(Bildschirmdrittel_1, rulesEnd);
     dc.MoveTo(Bildschirmdrittel_2, offset);
@@ -179,27 +189,26 @@ void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
 
     // Only the rows inside the area to repaint; the picture is the same as drawing all.
     const std::vector<plitrec>& z = rows();
-    long first = std::max<long>(topRow, (ps.rcPaint.top - headerHeight) / zeilengroesse);
-    const long last = std::min<long>((ps.rcPaint.bottom - headerHeight) / zeilengroesse,
-                                     static_cast<long>(z.size()) - 1);
+    long first = std::max<long>(topRow, g.rowAt(ps.rcPaint.top));
+    const long last = std::min<long>(g.rowAt(ps.rcPaint.bottom), static_cast<long>(z.size()) - 1);
     if (first < 0) first = 0;
     for (long k = first; k <= last; ++k) {
         const plitrec p = z[static_cast<std::size_t>(k)];
-        const int y = headerHeight + static_cast<int>(k * zeilengroesse);
-        const Rect t{2, y, Bildschirmdrittel_1, y + zeilengroesse};
-        const Rect n{Bildschirmdrittel_1, y, Bildschirmdrittel_2, y + zeilengroesse};
-        const Rect v{Bildschirmdrittel_2, y, Bildschirmdrittel_3, y + zeilengroesse};
+        const int y = g.rowTop(k);
+        const Rect t{2, y, Bildschirmdrittel_1, y + g.row};
+        const Rect n{Bildschirmdrittel_1, y, Bildschirmdrittel_2, y + g.row};
+        const Rect v{Bildschirmdrittel_2, y, Bildschirmdrittel_3, y + g.row};
         dc.ExtTextOut(2, y, ETO_CLIPPED, &t, model::text(p->Titel));
         dc.ExtTextOut(Bildschirmdrittel_1 + 10, y, ETO_CLIPPED, &n, model::text(p->Name));
         dc.ExtTextOut(Bildschirmdrittel_2 + 10, y, ETO_CLIPPED, &v, model::text(p->Verlag));
         if (p == catalogue.flag.pAktiver_Datensatz)
-            dc.InvertRect(Rect{1, y, Bildschirmdrittel_3, y + zeilengroesse});
+            dc.InvertRect(Rect{1, y, Bildschirmdrittel_3, y + g.row});
     }
 }
 
 long tShowWindow::visibleRows() const {
     const Rect client = GetClientRect();
-    return std::max<long>(1, (client.bottom - headerHeight) / zeilengroesse);
+    return std::max<long>(1, geometry_.rowAt(client.bottom));
 }
 
 void tShowWindow::scrollIntoView(model::plitrec record) {
@@ -311,15 +320,20 @@ void tShowWindow::wmchar(const Message& msg) {
 }
 
 void tShowWindow::wmlbuttondown(const Message& msg) {
-    if (msg.y < headerHeight) {
-        // The headers of the title and surname columns sort by their key.
-        const int x = msg.x + GetScrollPos(SB_HORZ) * (Scroller ? Scroller->XUnit : 0);
-        if (x >= 0 && x < Bildschirmdrittel_1) sortByColumn(model::Sortkriterium::Titel);
-        if (x >= Bildschirmdrittel_1 && x < Bildschirmdrittel_2)
+    if (msg.y < geometry_.header) {
+        // A column rule is dragged; the headers of the title and surname columns sort
+        // by their key.
+        const int x = listX(msg.x);
+        if (const int rule = ruleAt(x); rule >= 0) {
+            draggedRule_ = rule;
+        } else if (x >= 0 && x < Bildschirmdrittel_1) {
+            sortByColumn(model::Sortkriterium::Titel);
+        } else if (x >= Bildschirmdrittel_1 && x < Bildschirmdrittel_2) {
             sortByColumn(model::Sortkriterium::Name);
+        }
         return;
     }
-    const long index = GetScrollPos(SB_VERT) + (msg.y - headerHeight) / zeilengroesse;
+    const long index = GetScrollPos(SB_VERT) + geometry_.rowAt(msg.y);
     if (index >= static_cast<long>(catalogue.flag.datensatzzahl)) return;
     // A row without a record (beyond the last hit) keeps the current record.
     const std::vector<plitrec>& z = rows();

@@ -3,6 +3,7 @@
 // The catalogue window: the open catalogue as a three-column list (title, surname,
 // publisher), selection by keys and mouse, and the commands on the open catalogue.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,15 @@ class tShowWindow : public platform::TWindow {
     // Scrolls only as far as needed to show the record's row, if it is shown at all.
     void scrollIntoView(model::plitrec record);
     void wmlbuttondown(const platform::Message& msg);
+    // The pointer over the window: shows where a column rule can be dragged, and drags it.
+    void wmmousemove(const platform::Message& msg);
+    // A dragged column rule stays where it was let go, also for the next start.
+    void wmlbuttonup(const platform::Message& msg);
+
+    // The heights of the header band and of a row, in pixels: at least the old 20 each,
+    // more where the desktop's font needs it.
+    int headerHeight() const { return geometry_.header; }
+    int rowHeight() const { return geometry_.row; }
 
     // The record commands (create, change, delete) and the new blank record they use.
     std::unique_ptr<model::tlitrec> initlitrec();
@@ -82,6 +92,9 @@ class tShowWindow : public platform::TWindow {
     std::string filename;
     PasswordBuffer pPasswort;  // scrambled
     platform::HMENU menuh = nullptr;
+    // The column rules: the left edges of the surname and the publisher column and the
+    // right edge of the list. They follow the window's width, in the proportions the
+    // user gave the columns by dragging a rule.
     int Bildschirmdrittel_1 = 0;
     int Bildschirmdrittel_2 = 0;
     int Bildschirmdrittel_3 = 0;
@@ -95,6 +108,36 @@ class tShowWindow : public platform::TWindow {
     bool toldBackupMissed = false;
 
   private:
+    // Where the parts of the list stand, in list coordinates: the header band at the
+    // top, the rows below it. Everything that paints, scrolls or hits a row or a header
+    // asks here.
+    struct Geometry {
+        int label = 16;                  // a header label's height, from y = 1
+        int header = 20;                 // the header band; its rules at header - 2 and header
+        int row = model::zeilengroesse;  // one row
+        int rowTop(long k) const { return header + static_cast<int>(k * row); }
+        // The row at y, counted from the top of the list (y below the header band).
+        long rowAt(int y) const { return (y - header) / row; }
+    } geometry_;
+    // Heights from the window's font: rows, header band and labels, and the scroller.
+    void layOut();
+    // The column rules and the labels over a list of the width.
+    void layOutColumns(int width);
+    // The column rule near x in the header band (0: after the title, 1: after the
+    // surname), or -1.
+    int ruleAt(int x) const;
+    // x of a message in list coordinates.
+    int listX(int x) const;
+    // The least width of a column in a list of the width.
+    int leastColumn(int total) const;
+    // The column widths the user left the last time, or three equal ones.
+    static std::array<int, 3> storedColumnWidths();
+
+    std::array<platform::TStatic*, 3> headers_{};  // "  Titel", "  Name", "  Verlag"
+    std::array<int, 3> columnWidths_{1, 1, 1};     // in proportion to each other
+    int listWidth_ = 0;
+    int draggedRule_ = -1;
+
     // Before Save writes over the catalogue's file: true when the file is as it was
     // when loaded or last saved, or when the user agrees to overwrite what is there.
     bool mayOverwrite();

@@ -46,8 +46,9 @@ class Screen {
     QColor at(int x, int y) const { return image_.pixelColor(origin_ + QPoint(x, y)); }
     // The background of visible row r (0: the first one below the header band).
     QColor background(int r) const { return at(w_.Bildschirmdrittel_1 - 4, top(r) + 10); }
-    static int top(int r) { return 20 + 20 * r; }
-    // Per pixel row of visible row r (0..19 from its top): whether the title cell has ink.
+    int top(int r) const { return w_.headerHeight() + w_.rowHeight() * r; }
+    int height() const { return w_.rowHeight(); }
+    // Per pixel row of visible row r (from its top): whether the title cell has ink.
     // Ink is a pixel at least half-way from the background to the text's colour.
     std::vector<std::vector<bool>> ink(int r) const {
         const QColor bg = background(r);
@@ -56,11 +57,11 @@ class Screen {
                    std::abs(c.blue() - bg.blue());
         };
         int full = 1;
-        for (int dy = 0; dy < 20; ++dy)
+        for (int dy = 0; dy < height(); ++dy)
             for (int x = 2; x < w_.Bildschirmdrittel_1 - 1; ++x)
                 full = std::max(full, distance(at(x, top(r) + dy)));
-        std::vector<std::vector<bool>> mask(20);
-        for (int dy = 0; dy < 20; ++dy)
+        std::vector<std::vector<bool>> mask(static_cast<std::size_t>(height()));
+        for (int dy = 0; dy < height(); ++dy)
             for (int x = 2; x < w_.Bildschirmdrittel_1 - 1; ++x)
                 mask[dy].push_back(2 * distance(at(x, top(r) + dy)) >= full);
         return mask;
@@ -70,7 +71,7 @@ class Screen {
     }
     // Whether a pixel of exactly this colour is in the title cell of visible row r.
     bool shows(int r, const QColor& c) const {
-        for (int dy = 1; dy < 20; ++dy)
+        for (int dy = 1; dy < height(); ++dy)
             for (int x = 2; x < w_.Bildschirmdrittel_1 - 1; ++x)
                 if (at(x, top(r) + dy) == c) return true;
         return false;
@@ -123,23 +124,35 @@ TEST_P(Glyphs, CapitalUmlautsAndDescendersAreWholeInTheFirstVisibleRow) {
     const auto first = screen.ink(0);
     const auto lower = screen.ink(3 - static_cast<int>(k.scrolled) + 1);  // an umlaut row
     const auto capital = screen.ink(2 - static_cast<int>(k.scrolled));
+    const int rowHeight = window()->rowHeight();
     int capTop = 0;
-    while (capTop < 20 && !Screen::any(capital[capTop])) ++capTop;
-    ASSERT_LT(capTop, 20) << "no capital A drawn";
+    while (capTop < rowHeight && !Screen::any(capital[capTop])) ++capTop;
+    ASSERT_LT(capTop, rowHeight) << "no capital A drawn";
 
     // Nothing of a glyph sits on a row's top pixel, where the header band's rule runs
     // above the first visible row.
     EXPECT_FALSE(Screen::any(lower[0])) << "glyph ink on the top pixel of a row";
     // The first visible row shows the same glyphs as a row further down...
-    for (int dy = 1; dy < 20; ++dy) EXPECT_EQ(first[dy], lower[dy]) << "pixel row " << dy;
+    for (int dy = 1; dy < rowHeight; ++dy) EXPECT_EQ(first[dy], lower[dy]) << "pixel row " << dy;
     // ...with the dots above the capitals' height.
     bool dots = false;
     for (int dy = 1; dy < capTop; ++dy) dots = dots || Screen::any(first[dy]);
     EXPECT_TRUE(dots) << "no ink above the cap height " << capTop;
 
-    // The header labels show their text whole: the font fits their height.
-    for (QLabel* l : window()->widget()->findChildren<QLabel*>())
+    // The rows and the header labels are in the desktop's font, at its size: the rows
+    // and the header band grow with it instead, and the labels show their text whole.
+    const QFont desktop = QApplication::font();
+    EXPECT_GE(rowHeight, QFontMetrics(desktop).height());
+    EXPECT_GE(window()->headerHeight(), QFontMetrics(desktop).height());
+    const int capHeight = static_cast<int>(QFontMetrics(desktop).capHeight());
+    int capBottom = capTop;
+    while (capBottom < rowHeight && Screen::any(capital[capBottom])) ++capBottom;
+    EXPECT_NEAR(capBottom - capTop, capHeight, 1) << "the capital A is drawn smaller";
+    for (QLabel* l : window()->widget()->findChildren<QLabel*>()) {
+        EXPECT_EQ(l->font().pixelSize(), desktop.pixelSize()) << l->text().toStdString();
+        EXPECT_EQ(l->font().pointSize(), desktop.pointSize()) << l->text().toStdString();
         EXPECT_LE(QFontMetrics(l->font()).height(), l->height()) << l->text().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Glyphs,

@@ -30,6 +30,7 @@ class Painting : public Program {
         b1 = window()->Bildschirmdrittel_1;
         b2 = window()->Bildschirmdrittel_2;
         b3 = window()->Bildschirmdrittel_3;
+        h = window()->headerHeight();
     }
     RecordingDC paintArea(Rect area) {
         RecordingDC dc;
@@ -42,7 +43,7 @@ class Painting : public Program {
             if (c.kind == k) v.push_back(c);
         return v;
     }
-    int b1 = 0, b2 = 0, b3 = 0;
+    int b1 = 0, b2 = 0, b3 = 0, h = 0;
 };
 
 TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
@@ -55,28 +56,30 @@ TEST_F(Painting, RulesColumnsAndTheInvertedCurrentRow) {
     EXPECT_EQ(dc.calls.front().mode, TRANSPARENT);
     std::vector<std::vector<int>> lines;
     for (const auto& l : nur(dc, DcCall::Line)) lines.push_back({l.x1, l.y1, l.x2, l.y2});
-    EXPECT_EQ(lines, (std::vector<std::vector<int>>{
-                         {0, 18, b3, 18}, {0, 20, b3, 20}, {b1, 0, b1, 80}, {b2, 0, b2, 80}}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::vector<int>>{
+            {0, h - 2, b3, h - 2}, {0, h, b3, h}, {b1, 0, b1, rowTop(3)}, {b2, 0, b2, rowTop(3)}}));
 
     EXPECT_EQ(dc.texts(),
               (std::vector<std::string>{"T0", "N0", "V0", "T1", "N1", "V1", "T2", "N2", "V2"}));
     const auto texte = nur(dc, DcCall::Text);
     const DcCall& name1 = texte[4];
     EXPECT_EQ(name1.x1, b1 + 10);
-    EXPECT_EQ(name1.y1, 40);
+    EXPECT_EQ(name1.y1, rowTop(1));
     EXPECT_TRUE(name1.hasClip);
     EXPECT_EQ(name1.options, ETO_CLIPPED);
     EXPECT_EQ(name1.clip.left, b1);
     EXPECT_EQ(name1.clip.right, b2);
-    EXPECT_EQ(name1.clip.top, 40);
-    EXPECT_EQ(name1.clip.bottom, 60);
+    EXPECT_EQ(name1.clip.top, rowTop(1));
+    EXPECT_EQ(name1.clip.bottom, rowTop(2));
     EXPECT_EQ(texte[0].x1, 2);
     EXPECT_EQ(texte[2].x1, b2 + 10);
 
     const auto inv = nur(dc, DcCall::Invert);
     ASSERT_EQ(inv.size(), 1u);
     EXPECT_EQ(std::vector<int>({inv[0].x1, inv[0].y1, inv[0].x2, inv[0].y2}),
-              std::vector<int>({1, 40, b3, 60}));
+              std::vector<int>({1, rowTop(1), b3, rowTop(2)}));
 }
 
 TEST_F(Painting, TheOtherDirectionStartsAtTheTail) {
@@ -95,9 +98,9 @@ TEST_F(Painting, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
     shown().flag.pAktiver_Datensatz = t1;
     RecordingDC dc = paintArea({0, 0, 2000, 2000});
     EXPECT_EQ(dc.texts(), (std::vector<std::string>{"T3", "N3", "V3", "T1", "N1", "V1"}));
-    EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20 + 4 * 20);
+    EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, rowTop(4));
     ASSERT_EQ(nur(dc, DcCall::Invert).size(), 1u);
-    EXPECT_EQ(nur(dc, DcCall::Invert)[0].y1, 40);
+    EXPECT_EQ(nur(dc, DcCall::Invert)[0].y1, rowTop(1));
 }
 
 TEST_F(Painting, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
@@ -105,24 +108,24 @@ TEST_F(Painting, AnEmptyCatalogueShowsOnlyTheHeaderBand) {
     RecordingDC dc = paintArea({0, 0, 2000, 2000});
     EXPECT_TRUE(dc.texts().empty());
     EXPECT_TRUE(nur(dc, DcCall::Invert).empty());
-    EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, 20);
+    EXPECT_EQ(nur(dc, DcCall::Line)[2].y2, rowTop(0));
 }
 
 TEST_F(Painting, OnlyTheRowsInsideTheAreaAreDrawn) {
     openRecords(5);
-    EXPECT_EQ(paintArea({0, 45, 2000, 70}).texts(),
+    EXPECT_EQ(paintArea({0, rowTop(1) + 5, 2000, rowTop(2) + 10}).texts(),
               (std::vector<std::string>{"T1", "N1", "V1", "T2", "N2", "V2"}));
 }
 
 TEST_F(Painting, RowsBeyondSixteenBitCoordinatesAreDrawnAndHit) {
     openRecords(2000);
     window()->Scroller->ScrollTo(0, 1900);
-    const int y = 20 + 1900 * 20;  // 38020: past what 16-bit coordinates hold
-    RecordingDC dc = paintArea({0, y - 20, 2000, y + 19});
+    const int y = rowTop(1900);  // past what 16-bit coordinates hold
+    RecordingDC dc = paintArea({0, y - window()->rowHeight(), 2000, rowTop(1901) - 1});
     ASSERT_FALSE(nur(dc, DcCall::Text).empty());
     EXPECT_EQ(nur(dc, DcCall::Text).front().text, "T1900");
     EXPECT_EQ(nur(dc, DcCall::Text).front().y1, y);
-    window()->wmlbuttondown(Message{0, 10, 25});
+    window()->wmlbuttondown(Message{0, 10, rowTop(0) + 5});
     EXPECT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T1900");
 }
 
@@ -134,20 +137,21 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
     ASSERT_EQ(shown().flag.datensatzzahl, static_cast<std::uint32_t>(n));
     auto* view = qobject_cast<QAbstractScrollArea*>(window()->widget());
     ASSERT_NE(view, nullptr);
-    const int page = (view->viewport()->height() - 20) / 20;  // whole rows shown
+    // Whole rows shown.
+    const int page = (view->viewport()->height() - h) / window()->rowHeight();
     ASSERT_GT(page, 2);
     QScrollBar* bar = view->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), n - page);
     bar->setValue(bar->maximum());  // the thumb dragged to the bottom
     ASSERT_EQ(window()->GetScrollPos(SB_VERT), n - page);
 
-    const int y = 20 + (n - 1) * 20;
+    const int y = rowTop(n - 1);
     const auto texte = nur(paintArea({0, y, 2000, y + 200}), DcCall::Text);
     ASSERT_EQ(texte.size(), 3u);  // the last row, and nothing after it
     EXPECT_EQ(texte[0].text, "T99999");
     EXPECT_EQ(texte[0].y1, y);
 
-    const int lastRow = 20 + (page - 1) * 20;  // the window's last whole row
+    const int lastRow = rowTop(page - 1);  // the window's last whole row
     window()->wmlbuttondown(Message{0, 10, lastRow + 5});
     ASSERT_EQ(model::text(shown().flag.pAktiver_Datensatz->Titel), "T99999");
     // The real screen shows it inverted (in the desktop's highlight colour) in the

@@ -69,8 +69,13 @@ class Program : public ::testing::Test {
         auto* view = qobject_cast<QAbstractScrollArea*>(window()->widget());
         QWidget* top = view->window();
         const int around = top->height() - view->viewport()->height();
-        top->resize(top->width(), around + 20 + rows * 20);
-        ASSERT_EQ(view->viewport()->height(), 20 + rows * 20);
+        top->resize(top->width(), around + rowTop(rows));
+        ASSERT_EQ(view->viewport()->height(), rowTop(rows));
+    }
+    // Where row k of the catalogue window begins (at the top of the list, not scrolled):
+    // below the header band, a row's height for each row above it.
+    int rowTop(long k) {
+        return window()->headerHeight() + static_cast<int>(k) * window()->rowHeight();
     }
     void command(int id) { app->sendCommand(id); }
 

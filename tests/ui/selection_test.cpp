@@ -15,8 +15,6 @@ using namespace platform;
 namespace uitest {
 namespace {
 
-constexpr long zeilengroesseForTests = 20;  // a row's height in pixels
-
 // An open catalogue of the records A, B, C (list order), or ten records A to J.
 class Selection : public Program {
   protected:
@@ -117,7 +115,8 @@ class KeepingInView : public Selection, public ::testing::WithParamInterface<Scr
 TEST_P(KeepingInView, MovesTheCurrentBookAndScrollsOnlyAsFarAsItNeeds) {
     const ScrollCase& c = GetParam();
     openABC(c.books);
-    const long page = (window()->GetClientRect().bottom - 20) / zeilengroesseForTests;
+    const long page =
+        (window()->GetClientRect().bottom - window()->headerHeight()) / window()->rowHeight();
     ASSERT_GT(page, 3);
     ASSERT_GT(c.books, 3) << "the table is written for more rows than the page has";
     std::vector<model::plitrec> rows;
@@ -225,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct ClickCase {
     const char* hits;
     int scroll;
-    int y;
+    int row;  // the row of the window clicked, -1: the header band
+    bool itsLastPixel;
     char after;
 };
 
@@ -238,22 +238,28 @@ TEST_P(SelectionClicks, SelectTheRowUnderTheMouse) {
     showRows(8);
     window()->Scroller->ScrollTo(0, k.scroll);
     shown().flag.pAktiver_Datensatz = recordTitled('A');
-    window()->wmlbuttondown(Message{0, 300, k.y});
+    const int y = k.row < 0        ? window()->headerHeight() / 2
+                  : k.itsLastPixel ? rowTop(k.row + 1) - 1
+                                   : rowTop(k.row) + 5;
+    // Over the publisher column, where the header band sorts nothing.
+    window()->wmlbuttondown(Message{0, window()->Bildschirmdrittel_2 + 20, y});
     EXPECT_EQ(currentTitle(), std::string(1, k.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionClicks,
-                         ::testing::Values(ClickCase{"", 0, 45, 'B'},    // second row
-                                           ClickCase{"", 0, 10, 'A'},    // header band
-                                           ClickCase{"", 0, 219, 'J'},   // last row
-                                           ClickCase{"", 0, 220, 'A'},   // below the last
-                                           ClickCase{"", 2, 45, 'D'},    // scrolled by two
-                                           ClickCase{"DE", 0, 45, 'E'},  // second hit
-                                           ClickCase{"DE", 0, 125, 'A'}  // row 5 of 2 hits
+                         ::testing::Values(ClickCase{"", 0, 1, false, 'B'},
+                                           ClickCase{"", 0, -1, false, 'A'},
+                                           ClickCase{"", 0, 9, true, 'J'},    // last row
+                                           ClickCase{"", 0, 10, false, 'A'},  // below the last
+                                           ClickCase{"", 2, 1, false, 'D'},
+                                           ClickCase{"DE", 0, 1, false, 'E'},
+                                           ClickCase{"DE", 0, 5, false, 'A'}  // 2 hits
                                            ),
                          [](const auto& info) {
                              const ClickCase& k = info.param;
-                             std::string n = "ClickAtY" + std::to_string(k.y);
+                             std::string n = k.row < 0 ? std::string("ClickOnTheHeaderBand")
+                                                       : "ClickOnRow" + std::to_string(k.row);
+                             if (k.itsLastPixel) n += "ItsLastPixel";
                              if (k.scroll != 0) n += "ScrolledBy" + std::to_string(k.scroll);
                              if (*k.hits) n += std::string("InHits") + k.hits;
                              return n + "Selects" + k.after;

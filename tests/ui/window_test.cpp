@@ -54,7 +54,8 @@ class Window : public Program {
     }
     bool currentInView() {
         const long top = window()->Scroller->YPos;
-        const long page = (window()->GetClientRect().bottom - 20) / 20;
+        const long page =
+            (window()->GetClientRect().bottom - window()->headerHeight()) / window()->rowHeight();
         return currentRow() >= top && currentRow() < top + page;
     }
     void edit(const char* titel) {
