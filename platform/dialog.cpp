@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
@@ -94,6 +95,11 @@ QWidget* makeControl(TDialog* dlg, const ControlTemplate& c, QWidget* parent,
             g->addButton(r);
             QObject::connect(r, &QRadioButton::clicked, r, [dlg, id = c.id] { click(dlg, id); });
             return r;
+        }
+        case ControlKind::CheckBox: {
+            auto* b = new QCheckBox(text, parent);
+            QObject::connect(b, &QCheckBox::clicked, b, [dlg, id = c.id] { click(dlg, id); });
+            return b;
         }
     }
     return nullptr;

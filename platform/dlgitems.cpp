@@ -140,6 +140,10 @@ void TDialog::FocusDlgItem(int id) {
     if (QWidget* c = control(id)) c->setFocus(Qt::OtherFocusReason);
 }
 
+void TDialog::EnableDlgItem(int id, bool enable) {
+    if (QWidget* c = control(id)) c->setEnabled(enable);
+}
+
 void TDialog::CheckDlgButton(int id, unsigned state) {
     auto* b = qobject_cast<QAbstractButton*>(control(id));
     if (b == nullptr) return;

@@ -258,6 +258,8 @@ class TDialog : public TWindow {
     int GetDlgItemText(int id, char* buf, int size) const;
     // Gives the control the keyboard.
     void FocusDlgItem(int id);
+    // A disabled control is shown greyed and takes no input.
+    void EnableDlgItem(int id, bool enable);
     void CheckDlgButton(int id, unsigned state);
     unsigned IsDlgButtonChecked(int id) const;
     // The display lines of a multi-line edit, each without its line break, all from one
@@ -273,7 +275,9 @@ class TDialog : public TWindow {
     QWidget* control(int id) const;  // for the platform and the scripted person
 };
 
-enum class FileDialogKind { Open, Save };
+// Open and Save are the catalogue's (*.lit); Import opens a table of books, Export
+// saves one, with the ending of the name it is given.
+enum class FileDialogKind { Open, Save, Import, Export };
 
 // The file dialog: path holds the initial name or pattern and, after OK, the chosen
 // full path exactly as chosen (paths on this platform are case-sensitive).

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -152,19 +153,31 @@ User* current = nullptr;
 
 void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string& path) {
     fd.setOption(QFileDialog::DontUseNativeDialog);
-    const bool save = kind == FileDialogKind::Save;
+    const bool save = kind == FileDialogKind::Save || kind == FileDialogKind::Export;
     fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Whether an existing file may be replaced is the program's own question (it
-    // refuses); Qt's would contradict it. A name typed without an ending gets ".lit".
+    // refuses); Qt's would contradict it.
     fd.setOption(QFileDialog::DontConfirmOverwrite);
-    fd.setDefaultSuffix(QStringLiteral("lit"));
-    fd.setWindowTitle(QString::fromUtf8(save ? "Speichern unter" : "Öffnen"));
+    const char* title = kind == FileDialogKind::Open     ? "Öffnen"
+                        : kind == FileDialogKind::Save   ? "Speichern unter"
+                        : kind == FileDialogKind::Import ? "Importieren"
+                                                         : "Exportieren";
+    fd.setWindowTitle(QString::fromUtf8(title));
     const QString initial = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    // A name typed without an ending gets the catalogue's, or the table's the export
+    // was given.
+    QString suffix = QStringLiteral("lit");
+    if (kind == FileDialogKind::Export) suffix = QFileInfo(initial).suffix();
+    if (kind != FileDialogKind::Import) fd.setDefaultSuffix(suffix);
     if (initial.contains(u'*') || initial.contains(u'?')) {
-        fd.setNameFilter(initial);
+        // A table may come with any name: its content tells what it is.
+        if (kind == FileDialogKind::Import)
+            fd.setNameFilters({initial, QString::fromUtf8("Alle Dateien (*)")});
+        else
+            fd.setNameFilter(initial);
     } else {
-        fd.setNameFilter(QStringLiteral("*.lit"));
+        fd.setNameFilter(QStringLiteral("*.") + suffix);
         if (!initial.isEmpty()) fd.selectFile(initial);
     }
     // Catalogues copied from old DOS and Windows disks have upper-case names

@@ -45,6 +45,9 @@ constexpr ControlTemplate radio(int id, const char* text, Rect r, int group,
     return {id, ControlKind::RadioButton, text, r, style, group, nullptr};
 }
 constexpr unsigned firstOfGroup = Group | TabStop;
+constexpr ControlTemplate checkBox(int id, const char* text, Rect r) {
+    return {id, ControlKind::CheckBox, text, r, TabStop, 0};
+}
 
 // ---- "INFO": the information dialog ---------------------------------------------
 constexpr std::array infoControls{
@@ -185,8 +188,41 @@ constexpr std::array druckenControls{
 constexpr DialogTemplate drucken{"DRUCKEN", "Drucken", {18, 18, 210, 124},
                                  "System",  10,        druckenControls};
 
-constexpr std::array<const DialogTemplate*, 9> dialogs{
-    &info, &receingabe, &suchen, &sortierung, &zugang, &option, &memo, &memodir, &drucken,
+// ---- "IMPORT": what a table of books becomes before it is imported ---------------------------
+// The report is a read-only field, so that a long one scrolls and can be copied; the
+// line below it says whether the table can be imported.
+constexpr std::array importControls{
+    label("Aus der Tabelle wird ein neuer Katalog:", {8, 6, 200, 8}, LeftAligned),
+    edit(ids::id_importbericht, {8, 17, 344, 166}, editStyle | Multiline | WordWrap | VScroll),
+    ControlTemplate{ids::id_importergebnis,
+                    ControlKind::Static,
+                    "",
+                    {8, 187, 344, 18},
+                    LeftAligned | WordWrap,
+                    0},
+    button(ids::id_Ok, "Importieren", {90, 209, 60, 15}),
+    button(ids::id_Cancel, "Abbruch", {210, 209, 60, 15}),
+};
+constexpr DialogTemplate importDialog{"IMPORT", "Importieren", {10, 10, 360, 230}, "System",
+                                      10,       importControls};
+
+// ---- "EXPORT": the kind of table the catalogue is written out as --------------------------
+constexpr std::array exportControls{
+    label("Den Katalog speichern als:", {12, 8, 150, 8}, LeftAligned),
+    radio(ids::id_exportcsv, "CSV für Tabellenkalkulationen (.csv)", {16, 20, 170, 12}, 1,
+          firstOfGroup),
+    radio(ids::id_exportods, "OpenDocument-Tabelle (.ods)", {16, 34, 170, 12}, 1),
+    radio(ids::id_exportxlsx, "Excel-Tabelle (.xlsx)", {16, 48, 170, 12}, 1),
+    checkBox(ids::id_exportmemos, "mit Memos", {16, 68, 100, 12}),
+    button(ids::id_Ok, "OK", {27, 92, 50, 15}),
+    button(ids::id_Cancel, "Abbruch", {137, 92, 50, 15}),
+};
+constexpr DialogTemplate exportDialog{"EXPORT", "Exportieren", {18, 18, 214, 116}, "System",
+                                      10,       exportControls};
+
+constexpr std::array<const DialogTemplate*, 11> dialogs{
+    &info, &receingabe, &suchen,  &sortierung,   &zugang,       &option,
+    &memo, &memodir,    &drucken, &importDialog, &exportDialog,
 };
 
 }  // namespace

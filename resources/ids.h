@@ -25,7 +25,11 @@ constexpr int cm_options = 114;
 constexpr int cm_info = 115;
 // Closes the catalogue window as its close box does.
 constexpr int cm_schliessen = 400;
-// Commands the program added later: the catalogues opened last.
+// Commands the program added later: a new catalogue from a table of books, and the
+// open catalogue written out as a table.
+constexpr int cm_importieren = 420;
+constexpr int cm_exportieren = 421;
+// The catalogues opened last.
 constexpr int cm_zuletzt_1 = 430;
 constexpr int cm_zuletzt_2 = 431;
 constexpr int cm_zuletzt_3 = 432;
@@ -82,6 +86,16 @@ constexpr int id_oder = 226;
 
 // Password dialog "ZUGANG".
 constexpr int id_Passwort = 280;
+
+// Import dialog "IMPORT": what the table becomes, and whether it can be imported.
+constexpr int id_importbericht = 422;
+constexpr int id_importergebnis = 423;
+
+// Export dialog "EXPORT": the kind of table, and whether the memos go with it.
+constexpr int id_exportcsv = 424;
+constexpr int id_exportods = 425;
+constexpr int id_exportxlsx = 426;
+constexpr int id_exportmemos = 427;
 
 // Column headers of the catalogue window.
 constexpr int id_Spaltenkopf = 10;

@@ -14,7 +14,7 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-enum class ControlKind { Edit, Static, PushButton, RadioButton };
+enum class ControlKind { Edit, Static, PushButton, RadioButton, CheckBox };
 
 // Control styles; a control combines the ones it has.
 enum Style : unsigned {

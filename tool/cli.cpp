@@ -17,6 +17,7 @@
 #include "tool/output.h"
 #include "tool/password_input.h"
 #include "tool/spreadsheet.h"
+#include "tool/table_export.h"
 
 namespace cli {
 
@@ -176,89 +177,48 @@ int newPassword(const Args& a, model::Titelarray& buffer) {
 
 int refuseOutputOverCatalogue(const Args& a) {
     const std::optional<std::string> output = a.value("output");
-    struct stat out {};
-    if (!output || ::stat(absolute(*output).c_str(), &out) != 0) return success;
-    const std::string& catalogue = a.paths[0];
-    const std::string target = storage::saveTarget(catalogue);
-    const struct {
-        std::string path;
-        std::string what;
-    } guarded[] = {
-        {catalogue, "der Katalog " + a.files[0] + " selbst"},
-        {storage::backupName(target), "die Sicherung des Katalogs " + a.files[0]},
-        {storage::lockPath(catalogue), "die Sperrdatei des Katalogs " + a.files[0]},
-    };
-    for (const auto& g : guarded) {
-        struct stat st {};
-        if (::stat(g.path.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino)
-            return usageError(a, "--output " + *output + " ist " + g.what +
-                                     "; dorthin schreibt quillora-tool keine Ausgabe.");
+    if (!output) return success;
+    std::string what;
+    switch (tool::ownFileAt(absolute(*output), a.paths[0])) {
+        case tool::OwnFile::none:
+            return success;
+        case tool::OwnFile::catalogue:
+            what = "der Katalog " + a.files[0] + " selbst";
+            break;
+        case tool::OwnFile::backup:
+            what = "die Sicherung des Katalogs " + a.files[0];
+            break;
+        case tool::OwnFile::lock:
+            what = "die Sperrdatei des Katalogs " + a.files[0];
+            break;
     }
-    return success;
+    return usageError(a, "--output " + *output + " ist " + what +
+                             "; dorthin schreibt quillora-tool keine Ausgabe.");
 }
-
-namespace {
-
-// The records as a spreadsheet of text cells: the export's header, then a row each.
-int writeSheet(const std::string& target, tool::SheetKind kind, memo::MemoFiles& memos,
-               const tool::CsvFormat& format, const EachRecord& each) {
-    tool::SheetRows rows;
-    std::vector<QString> header;
-    for (std::string_view c : tool::fieldColumns) header.push_back(QString::fromUtf8(c));
-    header.push_back(QString::fromUtf8(tool::memoNrColumn));
-    if (format.withMemos) header.push_back(QString::fromUtf8(tool::memoColumn));
-    rows.push_back(std::move(header));
-    each([&](const model::tlitrec& r) {
-        std::vector<QString> row;
-        for (std::string_view t : tool::fieldTexts(r))
-            row.push_back(QString::fromStdString(utf8(t)));
-        row.push_back(QString::number(r.nummer));
-        if (format.withMemos)
-            row.push_back(
-                QString::fromStdString(memoText(memos, r, "die Spalte Memo bleibt leer")));
-        rows.push_back(std::move(row));
-        return true;
-    });
-    const QByteArray bytes = tool::sheetFile(kind, rows);
-    if (bytes.isEmpty())
-        return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(storage::writeError));
-    tool::Output out;
-    storage::Code code = out.open(absolute(target));
-    if (code == storage::ok) {
-        out.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        code = out.finish();
-    }
-    if (code != storage::ok)
-        return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
-    return success;
-}
-
-}  // namespace
 
 int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& format,
              const EachRecord& each) {
     const std::string target = a.value("output").value_or("");
+    const tool::MemoOf memo = [&memos](const model::tlitrec& r) {
+        return memoText(memos, r, "die Spalte Memo bleibt leer");
+    };
     if (const std::optional<tool::SheetKind> kind = tool::sheetKindOf(target)) {
         for (const char* o : {"separator", "bom", "crlf", "quote-all"})
             if (a.isSet(o))
                 return usageError(a, "--" + std::string(o) +
                                          " gilt nur für CSV, nicht für eine Tabelle (" + target +
                                          ").");
-        return writeSheet(target, *kind, memos, format, each);
+        if (const storage::Code code =
+                tool::writeSheet(absolute(target), *kind, format.withMemos, each, memo);
+            code != storage::ok)
+            return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
+        return success;
     }
     tool::Output out;
     if (const storage::Code code = out.open(target.empty() ? target : absolute(target));
         code != storage::ok)
         return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
-    tool::appendHeader(out.buffer(), format);
-    bool written = out.flushIfFull();
-    each([&](const model::tlitrec& r) {
-        const std::string memo =
-            format.withMemos ? memoText(memos, r, "die Spalte Memo bleibt leer") : std::string();
-        tool::appendRow(out.buffer(), r, format, memo);
-        return written = out.flushIfFull();
-    });
-    if (const storage::Code code = out.finish(); code != storage::ok)
+    if (const storage::Code code = tool::writeCsv(out, format, each, memo); code != storage::ok)
         return fail(fileError,
                     (target.empty() ? "" : "Ausgabe " + target + ": ") + Fehlerauswertung(code));
     return success;

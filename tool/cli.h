@@ -14,6 +14,7 @@
 #include "memo/memofile.h"
 #include "model/catalogue.h"
 #include "tool/csv_format.h"
+#include "tool/table_export.h"
 
 namespace cli {
 
@@ -85,8 +86,7 @@ std::optional<tool::CsvFormat> csvFormat(const Args& a, int& status);
 // warning naming the entry and ending in without, when its memo file cannot be read.
 std::string memoText(memo::MemoFiles& memos, const model::tlitrec& r, const char* without);
 
-// Hands each record to row until row answers false.
-using EachRecord = std::function<void(const std::function<bool(const model::tlitrec&)>& row)>;
+using tool::EachRecord;
 // The header and a line for each record, to standard output or whole to --output;
 // the memos from memos.
 int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& format,

@@ -9,8 +9,10 @@
 #include <new>
 
 #include "model/cp1252.h"
+#include "storage/messages.h"
 #include "tool/import_values.h"
 #include "tool/memo_text.h"
+#include "tool/spreadsheet.h"
 
 namespace tool {
 
@@ -648,7 +650,41 @@ bool SheetSource::next(CsvRow& row) {
     return true;
 }
 
-std::string dryRunReport(const ImportPlan& plan) {
+std::optional<ImportPlan> planTable(const std::string& path, ImportOptions options,
+                                    std::string& failure) {
+    if (sheetKindOf(path)) {
+        // A spreadsheet: its first sheet, cell by cell.
+        const Sheet sheet = readSheet(path);
+        if (!sheet.error.empty()) {
+            failure = sheet.error;
+            return std::nullopt;
+        }
+        SheetSource rows(sheet.rows);
+        return planImport(rows, options);
+    }
+    MappedInput input;
+    if (const storage::Code code = input.open(path); code != storage::ok) {
+        failure = storage::Fehlerauswertung(code);
+        return std::nullopt;
+    }
+    options.input = &input;
+    return planImport(input.data(), options);
+}
+
+namespace {
+
+void appendListed(std::string& out, const std::vector<std::string>& items, std::string_view label,
+                  std::string_view more, std::size_t listed) {
+    const std::size_t shown = std::min(items.size(), listed);
+    for (std::size_t i = 0; i < shown; ++i)
+        out.append(label).append(": ").append(items[i]).append("\n");
+    if (items.size() > shown)
+        out += "… und " + std::to_string(items.size() - shown) + " " + std::string(more) + "\n";
+}
+
+}  // namespace
+
+std::string dryRunReport(const ImportPlan& plan, std::size_t listed) {
     std::string out;
     if (plan.format != nullptr)
         out += "Format: " + std::string(plan.format->title()) +
@@ -667,9 +703,9 @@ std::string dryRunReport(const ImportPlan& plan) {
                    "\n";
         }
     }
-    for (const std::string& n : plan.notes) out += "Hinweis: " + n + "\n";
-    for (const std::string& w : plan.warnings) out += "Warnung: " + w + "\n";
-    for (const std::string& e : plan.errors) out += "Fehler: " + e + "\n";
+    appendListed(out, plan.notes, "Hinweis", "weitere Hinweise", listed);
+    appendListed(out, plan.warnings, "Warnung", "weitere Warnungen", listed);
+    appendListed(out, plan.errors, "Fehler", "weitere Fehler", listed);
     if (!plan.samples.empty()) out += "Die ersten Zeilen, wie sie gespeichert würden:\n";
     for (const auto& [line, r] : plan.samples) {
         out += "  Zeile " + std::to_string(line) + ":";

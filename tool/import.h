@@ -92,9 +92,16 @@ class SheetSource : public RowSource {
     std::size_t next_ = 0;
 };
 
+// The table in the file at path, planned as planImport plans it: a spreadsheet by the
+// ending of its name (.ods, .xlsx), any other file as CSV or TSV. Nothing when the
+// file cannot be read, with the reason (German, UTF-8) in failure.
+std::optional<ImportPlan> planTable(const std::string& path, ImportOptions options,
+                                    std::string& failure);
+
 // What the dry run shows (UTF-8): the format, the encoding and separator, what each
 // column becomes, every note, warning and error, and the first rows as they would be
-// stored.
-std::string dryRunReport(const ImportPlan& plan);
+// stored. Of the notes, the warnings and the errors each, the first listed are shown,
+// and how many more there are.
+std::string dryRunReport(const ImportPlan& plan, std::size_t listed = SIZE_MAX);
 
 }  // namespace tool

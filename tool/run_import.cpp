@@ -21,7 +21,6 @@
 #include "tool/import.h"
 #include "tool/importer.h"
 #include "tool/memo_text.h"
-#include "tool/spreadsheet.h"
 
 namespace cli {
 
@@ -70,13 +69,6 @@ std::string storedMemoFolder(const std::string& dir, const std::string& catalogu
     const fs::path base = plain(fs::absolute(parent.empty() ? fs::path(".") : parent));
     const fs::path rel = plain(fs::absolute(given)).lexically_relative(base);
     return rel.empty() ? plain(fs::absolute(given)).string() : rel.string();
-}
-
-// The table's bytes; 0 or the status to end with.
-int readInput(const std::string& file, tool::MappedInput& input) {
-    const storage::Code code = input.open(file);
-    if (code != storage::ok) return fail(fileError, file + ": " + Fehlerauswertung(code));
-    return success;
 }
 
 // What --format, --map, --encoding and --truncate ask for; 0 or the status to end with.
@@ -247,19 +239,10 @@ int runImport(const Args& a) {
     if (!dryRun && storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, a.files[1] + ": " + Fehlerauswertung(storage::fileExists));
 
-    tool::ImportPlan plan;
-    if (tool::sheetKindOf(a.files[0])) {
-        // A spreadsheet: its first sheet, cell by cell.
-        const tool::Sheet sheet = tool::readSheet(a.paths[0]);
-        if (!sheet.error.empty()) return fail(fileError, a.files[0] + ": " + sheet.error);
-        tool::SheetSource rows(sheet.rows);
-        plan = tool::planImport(rows, options);
-    } else {
-        tool::MappedInput input;
-        if (const int s = readInput(a.files[0], input); s != success) return s;
-        options.input = &input;
-        plan = tool::planImport(input.data(), options);
-    }
+    std::string failure;
+    std::optional<tool::ImportPlan> planned = tool::planTable(a.paths[0], options, failure);
+    if (!planned) return fail(fileError, a.files[0] + ": " + failure);
+    tool::ImportPlan& plan = *planned;
     if (dryRun) return showDryRun(plan);
     const std::string& newFile = a.files[1];
     if (const int s = checkPlan(a, plan, memoDir.has_value()); s != success) return s;

@@ -68,6 +68,7 @@ tlitwindow::tlitwindow(std::string_view Titel, std::unique_ptr<platform::Menu> m
     Attr.Y = 0;
     onCommand(ids::cm_MDIFileNew, [this] { mdifilenew(); });
     onCommand(ids::cm_MDIFileOpen, [this] { mdifileopen(); });
+    onCommand(ids::cm_importieren, [this] { importieren(); });
     onCommand(ids::cm_info, [this] { info(); });
     // Printer and paper for the rest of the run, also before a catalogue is open.
     onCommand(ids::cm_drucker_einrichten, [this] { platform::PrinterSetupDialog(this); });

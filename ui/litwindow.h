@@ -27,6 +27,9 @@ class tlitwindow : public platform::TMDIWindow {
 
     void mdifilenew();
     void mdifileopen();
+    // A new catalogue from a table of books (CSV, TSV, .ods, .xlsx), shown first as it
+    // would be stored, then named, given a password and saved as Save As saves.
+    void importieren();
     // Open after the file has been chosen (in the file dialog or on the command line):
     // lock, password, loading, the overdue question and the window.
     void openFile(const std::string& Datei);

@@ -61,6 +61,7 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     onCommand(ids::cm_schliessen, [this] { CloseWindow(); });
     onCommand(ids::cm_save, [this] { speichern(); });
     onCommand(ids::cm_FileSaveAs, [this] { speichern_unter(); });
+    onCommand(ids::cm_exportieren, [this] { exportieren(); });
     onCommand(ids::cm_suchen, [this] { suchen(); });
     onCommand(ids::cm_alle_anzeigen, [this] { alle_anzeigen(); });
     onCommand(ids::cm_options, [this] { options(); });

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "search/filter.h"
 #include "storage/sharing.h"
+#include "ui/tabledlg.h"
 #include "ui/zugang.h"
 
 namespace ui {
@@ -39,6 +40,8 @@ class tShowWindow : public platform::TWindow {
 
     void speichern();
     void speichern_unter();
+    // The catalogue as a table (CSV, .ods, .xlsx) in a file the person chooses.
+    void exportieren();
     void suchen();
     void alle_anzeigen();
     // The text in the filter field has changed: the books that contain it are shown as
@@ -138,6 +141,8 @@ class tShowWindow : public platform::TWindow {
     int listWidth_ = 0;
     int draggedRule_ = -1;
 
+    // What the last export asked for; the next one starts from it.
+    ExportChoice exportChoice_;
     // Before Save writes over the catalogue's file: true when the file is as it was
     // when loaded or last saved, or when the user agrees to overwrite what is there.
     bool mayOverwrite();

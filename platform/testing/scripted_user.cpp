@@ -171,7 +171,10 @@ int ScriptedUser::messageBox(TWindow*, std::string_view text, std::string_view c
 }
 
 bool ScriptedUser::fileDialog(TWindow*, FileDialogKind kind, std::string& path) {
-    const char* name = kind == FileDialogKind::Open ? "open" : "save";
+    const char* name = kind == FileDialogKind::Open     ? "open"
+                       : kind == FileDialogKind::Save   ? "save"
+                       : kind == FileDialogKind::Import ? "import"
+                                                        : "export";
     if (steps_.empty() || steps_.front().kind != Step::File || steps_.front().fileKind != kind) {
         ADD_FAILURE() << "unexpected " << name << " file dialog on \"" << path
                       << "\"; the script expects " << nextStep(steps_);

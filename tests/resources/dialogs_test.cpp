@@ -21,6 +21,7 @@ constexpr auto E = ControlKind::Edit;
 constexpr auto S = ControlKind::Static;
 constexpr auto P = ControlKind::PushButton;
 constexpr auto R = ControlKind::RadioButton;
+constexpr auto C = ControlKind::CheckBox;
 
 struct Control {
     int id;
@@ -149,6 +150,26 @@ const std::vector<Expected> expected{
       {1, P, "OK", {27, 101, 50, 15}},
       {2, P, "Abbruch", {134, 102, 50, 15}},
       {213, R, "aktiver Datensatz incl. Memo", {16, 77, 148, 12}}}},
+    {"IMPORT",
+     "Importieren",
+     {10, 10, 360, 230},
+     "System",
+     {{-1, S, "Aus der Tabelle wird ein neuer Katalog:", {8, 6, 200, 8}},
+      {422, E, "", {8, 17, 344, 166}},
+      {423, S, "", {8, 187, 344, 18}},
+      {1, P, "Importieren", {90, 209, 60, 15}},
+      {2, P, "Abbruch", {210, 209, 60, 15}}}},
+    {"EXPORT",
+     "Exportieren",
+     {18, 18, 214, 116},
+     "System",
+     {{-1, S, "Den Katalog speichern als:", {12, 8, 150, 8}},
+      {424, R, "CSV für Tabellenkalkulationen (.csv)", {16, 20, 170, 12}},
+      {425, R, "OpenDocument-Tabelle (.ods)", {16, 34, 170, 12}},
+      {426, R, "Excel-Tabelle (.xlsx)", {16, 48, 170, 12}},
+      {427, C, "mit Memos", {16, 68, 100, 12}},
+      {1, P, "OK", {27, 92, 50, 15}},
+      {2, P, "Abbruch", {137, 92, 50, 15}}}},
 };
 
 bool operator==(Rect a, Rect b) {

@@ -32,7 +32,9 @@ const int kItems[] = {cm_MDIFileNew,
                       cm_alle_anzeigen,
                       cm_options,
                       cm_info,
-                      cm_schliessen};
+                      cm_schliessen,
+                      cm_importieren,
+                      cm_exportieren};
 
 std::string menuState(platform::HMENU m) {
     std::string s;
@@ -44,7 +46,7 @@ struct Sequence {
     const char* what;
     std::vector<MenueSet> calls;
     // New Open Save SaveAs Print Exit | Create Change Delete Search Sort ShowAll | Options Info
-    // | Close
+    // | Close | Import (as New) Export (as Save)
     const char* expected;
 };
 
@@ -60,40 +62,41 @@ TEST_P(MenuStateSequences, SetExactlyTheirItems) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuStateSequences,
     ::testing::Values(
-        Sequence{"as loaded", {}, "EEEEEEEEEEEEEEE"},
-        Sequence{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGEG"},
-        Sequence{"keinDatensatz_angelegt alone", {keinDatensatz_angelegt}, "GGGGGEEGGGGEEEE"},
-        Sequence{"datensatz_angelegt alone only enables", {datensatz_angelegt}, "EEEEEEEEEEEEEEE"},
+        Sequence{"as loaded", {}, "EEEEEEEEEEEEEEEEE"},
+        Sequence{"start-up", {keinfile_offen}, "EEGGGEGGGGGGGEGEG"},
+        Sequence{"keinDatensatz_angelegt alone", {keinDatensatz_angelegt}, "GGGGGEEGGGGEEEEGG"},
+        Sequence{
+            "datensatz_angelegt alone only enables", {datensatz_angelegt}, "EEEEEEEEEEEEEEEEE"},
         Sequence{"datensatz_angelegt after start-up",
                  {keinfile_offen, datensatz_angelegt},
-                 "EEEEEEGEEEEGGEG"},
-        Sequence{"sucheein alone", {sucheein}, "EEEEEEEEEGGEEEE"},
-        Sequence{"sucheaus alone", {sucheaus}, "EEEEEEEEEEEGEEE"},
-        Sequence{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEEE"},
+                 "EEEEEEGEEEEGGEGEE"},
+        Sequence{"sucheein alone", {sucheein}, "EEEEEEEEEGGEEEEEE"},
+        Sequence{"sucheaus alone", {sucheaus}, "EEEEEEEEEEEGEEEEE"},
+        Sequence{"New", {keinfile_offen, keinDatensatz_angelegt}, "GGGGGEEGGGGGEEEGG"},
         Sequence{"Open",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt},
-                 "GGEEEEEEEEEGEEE"},
+                 "GGEEEEEEEEEGEEEGE"},
         Sequence{"Open showing the overdue hits",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein},
-                 "GGEEEEEEEGGEEEE"},
+                 "GGEEEEEEEGGEEEEGE"},
         Sequence{"show all after hits",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, sucheaus},
-                 "GGEEEEEEEEEGEEE"},
+                 "GGEEEEEEEEEGEEEGE"},
         Sequence{"last record deleted while hits are shown",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
                   keinDatensatz_angelegt},
-                 "GGGGGEEGGGGEEEE"},
+                 "GGGGGEEGGGGEEEEGG"},
         Sequence{"then show all",
                  {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein,
                   keinDatensatz_angelegt, sucheaus},
-                 "GGGGGEEGGEEGEEE"},
+                 "GGGGGEEGGEEGEEEGG"},
         Sequence{
             "window closed",
             {keinfile_offen, keinDatensatz_angelegt, datensatz_angelegt, sucheein, keinfile_offen},
-            "EEGGGEGGGGGGGEG"},
+            "EEGGGEGGGGGGGEGEG"},
         Sequence{"a value outside 0 to 4 changes nothing",
                  {keinfile_offen, keinDatensatz_angelegt, MenueSet{5}, MenueSet{255}},
-                 "GGGGGEEGGGGGEEE"}),
+                 "GGGGGEEGGGGGEEEGG"}),
     testnames::by(&Sequence::what));
 
 TEST(MenuStates, RedrawsTheMenuBarInEveryCase) {

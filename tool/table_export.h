@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The catalogue written out as a table: CSV, or a spreadsheet (.ods, .xlsx) of text
+// cells, with the export's header and one row per record. The command line and the
+// program's "Exportieren…" write it the same way.
+
+#include <functional>
+#include <string>
+
+#include "storage/messages.h"
+#include "tool/csv_format.h"
+#include "tool/output.h"
+#include "tool/spreadsheet.h"
+
+namespace tool {
+
+// Hands each record to row until row answers false.
+using EachRecord = std::function<void(const std::function<bool(const model::tlitrec&)>& row)>;
+// The memo of a record as one text (UTF-8), its lines joined by LF; empty when it has
+// none or it cannot be read (the caller tells which).
+using MemoOf = std::function<std::string(const model::tlitrec&)>;
+
+// The header and a line for each record into out, which is then finished: 0, or the
+// code of what failed (a file then keeps its previous content, or stays absent).
+// memo is asked only with format.withMemos.
+storage::Code writeCsv(Output& out, const CsvFormat& format, const EachRecord& each,
+                       const MemoOf& memo);
+
+// The header and a row for each record as a spreadsheet of text cells, saved whole to
+// path or not at all; the Memo column with withMemos.
+storage::Code writeSheet(const std::string& path, SheetKind kind, bool withMemos,
+                         const EachRecord& each, const MemoOf& memo);
+
+// What of a catalogue's own files a new file at output would replace, under whatever
+// name (a hard link, a symbolic link): an export must never take their place.
+enum class OwnFile { none, catalogue, backup, lock };
+OwnFile ownFileAt(const std::string& output, const std::string& catalogue);
+
+}  // namespace tool
