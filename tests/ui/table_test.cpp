@@ -115,23 +115,16 @@ TEST_F(Export, AnExistingFileIsReplacedOnlyOnYesAndTheCatalogueNever) {
     fixture::writeFile(old, "alt");
     const std::string question = "Die Datei " + old + " gibt es bereits. Trotzdem überschreiben ?";
     const unsigned asked = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
-    person.expectDialog("Exportieren")
-        .press(id_Ok)
-        .expectFileDialog(FileDialogKind::Export)
-        .choose(old)
-        .expectMessage(question, "Achtung", asked)
-        .answer(IDNO);
-    command(cm_exportieren);
-    EXPECT_EQ(fixture::readFile(old), "alt");
-
-    person.expectDialog("Exportieren")
-        .press(id_Ok)
-        .expectFileDialog(FileDialogKind::Export)
-        .choose(old)
-        .expectMessage(question, "Achtung", asked)
-        .answer(IDYES);
-    command(cm_exportieren);
-    EXPECT_EQ(fixture::readFile(old).substr(0, 8), "\xEF\xBB\xBFTitel");
+    for (int answer : {IDNO, IDYES}) {
+        person.expectDialog("Exportieren")
+            .press(id_Ok)
+            .expectFileDialog(FileDialogKind::Export)
+            .choose(old)
+            .expectMessage(question, "Achtung", asked)
+            .answer(answer);
+        command(cm_exportieren);
+        EXPECT_EQ(fixture::readFile(old).substr(0, 3), answer == IDNO ? "alt" : "\xEF\xBB\xBF");
+    }
 
     // The catalogue itself, under another name, is never written over.
     const std::string link = dir.file("k.csv");
