@@ -2,7 +2,6 @@
 // import: a new catalogue, and its memo files, from a table of books. Every row is checked
 // before anything is made; what was made is taken away again when a later step fails.
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "tool/cli.h"
 #include "tool/import.h"
 #include "tool/importer.h"
+#include "tool/memo_folder.h"
 #include "tool/memo_text.h"
 
 namespace cli {
@@ -27,32 +27,6 @@ namespace cli {
 namespace {
 
 using storage::Fehlerauswertung;
-
-bool isMemoFileName(std::string_view n) {
-    if (n.size() < 5) return false;
-    std::string_view stem = n.substr(0, n.size() - 4), ext = n.substr(n.size() - 4);
-    if (stem.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const char c =
-            ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
-        if (c != memo::lit[i]) return false;
-    }
-    return true;
-}
-
-// The first memo file in dir, or empty.
-std::string firstMemoFile(const std::string& dir) {
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return {};
-    std::string found;
-    while (const dirent* e = ::readdir(d))
-        if (isMemoFileName(e->d_name)) {
-            found = e->d_name;
-            break;
-        }
-    ::closedir(d);
-    return found;
-}
 
 // How the catalogue names its memo folder: relative to the catalogue's own folder
 // when the folder was given relative, else its absolute path.
@@ -151,38 +125,16 @@ int memoFolderFor(const Args& a, const std::string& dir, const std::string& newF
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) return success;
     if (!S_ISDIR(st.st_mode)) return fail(fileError, dir + " ist kein Verzeichnis.");
-    if (const std::string memoFile = firstMemoFile(dir); !memoFile.empty())
+    if (const std::string memoFile = tool::firstMemoFile(dir); !memoFile.empty())
         return fail(fileError, "Das Memo-Verzeichnis " + dir + " enthält schon Memodateien (" +
                                    memoFile + ").");
     return success;
 }
 
-// What an import has made on the disk, taken away again unless it is kept.
-class Made {
-  public:
-    explicit Made(std::optional<std::string> folder) : folder_(std::move(folder)) {}
-    Made(const Made&) = delete;
-    Made& operator=(const Made&) = delete;
-    ~Made() {
-        if (kept_) return;
-        for (const std::string& m : memos_) ::unlink(m.c_str());
-        if (madeFolder_) ::rmdir(folder_->c_str());
-    }
-    void folderMade() { madeFolder_ = true; }
-    void memoMade(std::string path) { memos_.push_back(std::move(path)); }
-    void keep() { kept_ = true; }
-
-  private:
-    std::optional<std::string> folder_;
-    std::vector<std::string> memos_;
-    bool madeFolder_ = false;
-    bool kept_ = false;
-};
-
 // The memo folder (made when it is missing) and the plan's memo files in it; 0 or
 // the status to end with.
 int writeMemos(memo::MemoFiles& memos, const std::string& dir, const tool::ImportPlan& plan,
-               Made& made) {
+               tool::MadeFiles& made) {
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) {
         const storage::Code code = storage::makeDirectory(dir);
@@ -254,7 +206,7 @@ int runImport(const Args& a) {
     if (const int s = newPassword(a, passwort); s != success) return s;
 
     // The memos first, so that a catalogue never names memos that are not there.
-    Made made(memoDir);
+    tool::MadeFiles made(memoDir);
     Workspace w;
     model::setText(w.catalogue.memodir, stored);
     w.memos.setCatalogueFile(newFile);

@@ -3,6 +3,7 @@
 // The MDI frame and the information dialog.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "memo/memofile.h"
 #include "model/catalogue.h"
 #include "platform/platform.h"
+#include "tool/import.h"
+#include "tool/memo_folder.h"
 #include "ui/showwindow.h"
 
 namespace ui {
@@ -68,6 +71,11 @@ class tlitwindow : public platform::TMDIWindow {
     PasswordBuffer checkPassword(const std::string& Datei);
     // The records into the catalogue; false after a message when they cannot be read.
     bool loadCatalogue(const std::string& Datei);
+    // The memo texts of an import into a folder the person names (one without memo
+    // files), as memo files of the new catalogue Datei; what is made is noted in made.
+    // false after a message, or when the person stops.
+    bool importMemos(const tool::ImportPlan& plan, const std::string& Datei,
+                     std::optional<tool::MadeFiles>& made);
     // The overdue search on today, and the question whether to show its hits.
     void offerOverdue();
 };

@@ -4,6 +4,8 @@
 // and password as Save As gives them, is saved at once and opens as a new catalogue
 // does, so that nothing of the import exists only in memory.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "memo/memodirdlg.h"
 #include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "storage/catalogue_file.h"
@@ -18,6 +21,8 @@
 #include "storage/record_file.h"
 #include "storage/sharing.h"
 #include "tool/import.h"
+#include "tool/memo_folder.h"
+#include "tool/memo_text.h"
 #include "ui/litwindow.h"
 #include "ui/menue.h"
 #include "ui/recent.h"
@@ -47,12 +52,83 @@ class tPasswortWiederholenDlg : public tzugangsdlg {
     }
 };
 
+// The memo-folder prompt of the program for the memos that come with a table: it only
+// asks; whether the folder may take them is for the import to say.
+class tImportMemodirDlg : public TDialog {
+  public:
+    tImportMemodirDlg(TWindow* eltern, std::string& folder)
+        : TDialog(eltern, "MEMODIR"), folder(folder) {}
+    void SetupWindow() override {
+        TDialog::SetupWindow();
+        SendDlgItemMessage(ids::id_memodir, EM_LIMITTEXT, memo::maxMemoDirInput, 0);
+        SetDlgItemText(ids::id_memodir, folder);
+    }
+    void Ok() override {
+        char typed[memo::maxMemoDirInput + 1] = {};
+        GetDlgItemText(ids::id_memodir, typed, sizeof typed);
+        folder = typed;
+        EndDlg(ids::id_Ok);
+    }
+
+  private:
+    std::string& folder;  // Windows-1252, as the catalogue stores it
+};
+
 // The table's name with the catalogue's ending, as the new catalogue's first name.
 std::string catalogueNameFor(const std::string& table) {
     return std::filesystem::path(table).replace_extension(".lit").string();
 }
 
 }  // namespace
+
+bool tlitwindow::importMemos(const tool::ImportPlan& plan, const std::string& Datei,
+                             std::optional<tool::MadeFiles>& made) {
+    // A folder beside the new catalogue, unless the person names another.
+    std::string stored = "Memos";
+    memos.setCatalogueFile(Datei);
+    for (;;) {
+        if (Application->ExecDialog(std::make_unique<tImportMemodirDlg>(this, stored)) !=
+            ids::id_Ok)
+            return false;
+        model::setText(catalogue.memodir, stored);
+        memos.forgetMemoFolder();
+        const std::string folder = memos.memoFolder();
+        struct stat st {};
+        const bool exists = !folder.empty() && ::stat(folder.c_str(), &st) == 0;
+        std::string refused;
+        if (folder.empty())
+            refused = "Die Memos der Tabelle brauchen ein Verzeichnis.";
+        else if (exists && !S_ISDIR(st.st_mode))
+            refused = displayable(folder) + cp(" ist kein Verzeichnis.");
+        else if (const std::string memoFile = exists ? tool::firstMemoFile(folder) : "";
+                 !memoFile.empty())
+            refused = cp("Das Verzeichnis ") + displayable(folder) +
+                      cp(" enthält schon Memodateien (") + displayable(memoFile) +
+                      cp("). Die Memos der Tabelle brauchen ein Verzeichnis für sich.");
+        if (!refused.empty()) {
+            MessageBox(this, refused, "Memo", MB_OK);
+            continue;
+        }
+        made.emplace(folder);
+        if (!exists) {
+            if (const std::int16_t code = storage::makeDirectory(folder); code != 0) {
+                Fehlerausgabe(this, code);
+                continue;
+            }
+            made->folderMade();
+            memos.forgetMemoFolder();
+        }
+        break;
+    }
+    for (const auto& [nummer, text] : plan.memos) {
+        if (const std::int16_t code = tool::writeMemo(memos, nummer, text); code != 0) {
+            Fehlerausgabe(this, code);
+            return false;
+        }
+        made->memoMade(memos.memoPath(nummer));
+    }
+    return true;
+}
 
 void tlitwindow::importieren() {
     std::string table = tablePatterns;
@@ -98,19 +174,28 @@ void tlitwindow::importieren() {
     // title, smallest key at the top, so the window lists them from the table's first
     // row down.
     catalogue.reset();
-    catalogue.flag.sortkriterium = 1;
+    catalogue.flag.sortkriterium = model::Sortkriterium::Titel;
     catalogue.flag.sortabwaerts = true;
     catalogue.flag.MaxMemoZahl = plan->maxMemoZahl;
+    // The memos first, so that the catalogue never names memos that are not there;
+    // whatever was made goes again when the import does not end with the catalogue.
+    std::optional<tool::MadeFiles> made;
+    if (!plan->memos.empty() && !importMemos(*plan, Datei, made)) {
+        catalogue.reset();
+        memos.setCatalogueFile({});
+        return;
+    }
     for (auto& r : plan->records) catalogue.appendRecord(r.release());
     catalogue.flag.datensatzzahl = static_cast<std::uint32_t>(plan->records.size());
     plan->records.clear();
-    memos.setCatalogueFile({});
     if (const std::int16_t code = storage::Datei_Speichern_unter(catalogue, Datei, *passwort);
         code != 0) {
         Fehlerausgabe(this, code);
         catalogue.reset();
+        memos.setCatalogueFile({});
         return;
     }
+    if (made) made->keep();
     memos.setCatalogueFile(Datei);
 
     tDateiUebergaberec rec;

@@ -261,6 +261,43 @@ TEST_F(Import, ShowsTheTableAsItWillBeStoredThenSavesAndOpensTheNewCatalogue) {
     EXPECT_EQ(std::string(model::text(shown().anfang->ISBN)), "3596294339");
 }
 
+TEST_F(Import, MemoTextsGoIntoAFolderWithoutMemosAndTheBooksKeepThem) {
+    const std::string from = dir.file("liste.csv");
+    fixture::writeFile(from,
+                       "Titel;Autor;Notiz\n"
+                       "Faust;Goethe;\"Erste\nZweite\"\n"
+                       "Zauberberg;Mann;\n");
+    std::filesystem::create_directory(dir.path() / "alt");
+    fixture::writeFile(dir.file("alt/1.LIT"), memotest::memoLine("fremd"));
+    const std::string to = dir.file("neu.lit");
+    script(from, to);
+    // A folder that holds memos already is refused, and the prompt comes again.
+    person.expectDialog("Memo")
+        .clear(id_memodir)
+        .type(id_memodir, "alt")
+        .press(id_Ok)
+        .expectMessage("Das Verzeichnis " + dir.file("alt") +
+                           " enthält schon Memodateien (1.LIT). Die Memos der Tabelle brauchen "
+                           "ein Verzeichnis für sich.",
+                       "Memo", MB_OK)
+        .expectDialog("Memo")
+        .inspect([](TDialog& d) {
+            char typed[60];
+            d.GetDlgItemText(id_memodir, typed, sizeof typed);
+            EXPECT_STREQ(typed, "alt");
+        })
+        .clear(id_memodir)
+        .type(id_memodir, "Memos")
+        .press(id_Ok);
+    command(cm_importieren);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(shown().anfang->nummer, 1);
+    EXPECT_EQ(shown().ende->nummer, 0);
+    EXPECT_EQ(shown().flag.MaxMemoZahl, 1);
+    EXPECT_EQ(std::string(model::text(shown().memodir)), "Memos");
+    EXPECT_EQ(fixture::readFile(dir.file("Memos/1.lit")), memotest::memoLines({"Erste", "Zweite"}));
+}
+
 TEST_F(Import, ATableWithFaultsCanOnlyBeLeft) {
     const std::string from = dir.file("liste.csv");
     fixture::writeFile(from, "Titel;Autor\n" + std::string(60, 'x') + ";Mann\n");
@@ -326,6 +363,16 @@ TEST_P(ImportCancel, LeavesNothingBehind) {
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"liste.csv"});
     EXPECT_TRUE(enabled(cm_importieren));
     EXPECT_FALSE(enabled(cm_exportieren));
+}
+
+TEST_F(Import, StoppingAtTheMemoFolderLeavesNothingBehind) {
+    const std::string from = dir.file("liste.csv");
+    fixture::writeFile(from, "Titel;Autor;Notiz\nFaust;Goethe;Erste\n");
+    script(from, dir.file("neu.lit"));
+    person.expectDialog("Memo").press(id_Cancel);
+    command(cm_importieren);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"liste.csv"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImportCancel,
