@@ -212,12 +212,13 @@ void TApplication::LoadAccelerators(std::string_view name) {
 }
 
 bool TApplication::sendCommand(int id) {
-    if (MainWindow != nullptr) {
-        if (HMENU m = MainWindow->menu(); m != nullptr && m->contains(id) && !m->isEnabled(id))
-            return false;  // a grayed item cannot be chosen, not even by its key
+    bool taken = false;
+    HMENU m = MainWindow != nullptr ? MainWindow->menu() : nullptr;
+    // A grayed item cannot be chosen, not even by its key.
+    if (m == nullptr || !m->contains(id) || m->isEnabled(id)) {
+        TWindow* target = activeWindow();
+        taken = target != nullptr && target->routeCommand(id);
     }
-    TWindow* target = activeWindow();
-    const bool taken = target != nullptr && target->routeCommand(id);
     idle();
     return taken;
 }

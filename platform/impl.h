@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFont>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,7 +54,9 @@ struct TWindow::Impl {
     // The frame (TMDIWindow).
     std::unique_ptr<Menu> menu;
     QPointer<QMdiArea> mdi;
-    bool closing = false;  // CloseWindow has asked CanClose already
+    std::vector<Text> statusTexts;         // the status bar's fields
+    std::vector<QPointer<QLabel>> status;  // their labels
+    bool closing = false;                  // CloseWindow has asked CanClose already
 
     // A dialog (TDialog).
     const resources::DialogTemplate* tmpl = nullptr;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
 #include <string>
@@ -176,11 +177,63 @@ void TMDIWindow::IdleAction() {
     for (TWindow* c : children()) c->IdleAction();
 }
 
+void TMDIWindow::SetStatusFields(const std::vector<Text>& texts) {
+    if (texts == d->statusTexts) return;
+    d->statusTexts = texts;
+    auto* main = qobject_cast<QMainWindow*>(d->widget.data());
+    if (main == nullptr) return;
+    QStatusBar* bar = main->statusBar();
+    while (d->status.size() < texts.size()) {
+        auto* label = new QLabel(bar);
+        // A field is as wide as its text, with room around it.
+        label->setContentsMargins(8, 0, 8, 0);
+        bar->addPermanentWidget(label);
+        d->status.emplace_back(label);
+    }
+    for (std::size_t i = 0; i < d->status.size(); ++i) {
+        QLabel* label = d->status[i];
+        if (label == nullptr) continue;
+        const Text t = i < texts.size() ? texts[i] : Text();
+        label->setText(toQt(t));
+        label->setVisible(!t.empty());
+    }
+}
+
+std::vector<Text> TMDIWindow::StatusFields() const {
+    return d->statusTexts;
+}
+
+void TMDIWindow::ShowStatusMessage(std::string_view text, int milliseconds) {
+    if (auto* main = qobject_cast<QMainWindow*>(d->widget.data()))
+        main->statusBar()->showMessage(toQt(text), std::max(0, milliseconds));
+}
+
+void TMDIWindow::ClearStatusMessage() {
+    if (auto* main = qobject_cast<QMainWindow*>(d->widget.data()))
+        main->statusBar()->clearMessage();
+}
+
+Text TMDIWindow::StatusMessage() const {
+    auto* main = qobject_cast<QMainWindow*>(d->widget.data());
+    return main != nullptr ? fromQt(main->statusBar()->currentMessage()) : Text();
+}
+
+void ShowStatusMessage(std::string_view text, int milliseconds) {
+    if (Application != nullptr && Application->MainWindow != nullptr)
+        Application->MainWindow->ShowStatusMessage(text, milliseconds);
+}
+
+void ClearStatusMessage() {
+    if (Application != nullptr && Application->MainWindow != nullptr)
+        Application->MainWindow->ClearStatusMessage();
+}
+
 QMainWindow* makeFrame(TMDIWindow* frame) {
     auto& d = impl(frame);
     auto* main = new FrameWidget(frame);
     auto* area = new QMdiArea(main);
     main->setCentralWidget(area);
+    main->statusBar()->setSizeGripEnabled(true);
     area->viewport()->installEventFilter(new KeepChildrenInside(area));
     main->setWindowTitle(captionText(frame->caption()));
     main->resize(frame->Attr.W > 0 ? frame->Attr.W : 1024, frame->Attr.H > 0 ? frame->Attr.H : 768);

@@ -210,7 +210,20 @@ class TMDIWindow : public TWindow {
     std::vector<TWindow*> children() const;
     bool CanClose() override;  // asks every child window
     void IdleAction() override;
+
+    // The status bar at the foot of the frame. Its fields sit at its right end, left to
+    // right, each with its text (Windows-1252); a field with an empty text is hidden.
+    void SetStatusFields(const std::vector<Text>& texts);
+    std::vector<Text> StatusFields() const;
+    // A passing message at its left end, beside the fields: shown for milliseconds, or
+    // until the next message or ClearStatusMessage when 0.
+    void ShowStatusMessage(std::string_view text, int milliseconds = 0);
+    void ClearStatusMessage();
+    Text StatusMessage() const;  // empty once it has gone
 };
+// A passing message on the main window's status bar (nothing while there is none).
+void ShowStatusMessage(std::string_view text, int milliseconds = 0);
+void ClearStatusMessage();
 
 class TStatic : public TWindow {
   public:

@@ -229,6 +229,17 @@ void tlitwindow::info() {
     Application->ExecDialog(std::make_unique<tInfoDlg>(this));
 }
 
+void tlitwindow::IdleAction() {
+    TMDIWindow::IdleAction();
+    if (ShowWindow == nullptr || !catalogue.flag.Fileopen) {
+        SetStatusFields({});
+        return;
+    }
+    const SystemDate today = GetSystemDate();
+    SetStatusFields(status_.texts(catalogue, ShowWindow->rowCount(),
+                                  search::dayNumber(today.year, today.month, today.day)));
+}
+
 void tlitwindow::beenden() {
     CloseWindow();
 }

@@ -14,6 +14,7 @@
 #include "tool/import.h"
 #include "tool/memo_folder.h"
 #include "ui/showwindow.h"
+#include "ui/status.h"
 
 namespace ui {
 
@@ -46,6 +47,8 @@ class tlitwindow : public platform::TMDIWindow {
     bool acceptsFiles(const std::vector<std::string>& paths) override;
     void DropFiles(const std::vector<std::string>& paths) override;
     void beenden();
+    // The status bar follows the open catalogue.
+    void IdleAction() override;
 
     // The one catalogue of the run and its memo files: filled by New and Open, shown
     // by the catalogue window, emptied when that closes.
@@ -56,6 +59,8 @@ class tlitwindow : public platform::TMDIWindow {
     tShowWindow* ShowWindow = nullptr;
 
   private:
+    CatalogueStatus status_;
+
     // Makes the catalogue window; when it cannot be made, nothing of the catalogue is
     // kept and New and Open are offered again.
     void showCatalogue(tDateiUebergaberec rec);

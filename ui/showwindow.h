@@ -49,6 +49,8 @@ class tShowWindow : public platform::TWindow {
     void filtern(const platform::Text& text);
     // The filter field takes input while there are books to filter.
     void IdleAction() override;
+    // How many rows the window shows: the hits while they are shown.
+    std::size_t rowCount() { return rows().size(); }
     void options();
     void datensatz_drucken();
     void seitenansicht();
