@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls.h"
 
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -132,6 +133,43 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* e) {
         return;
     }
     QPlainTextEdit::inputMethodEvent(e);
+}
+
+void RadioButton::keyPressEvent(QKeyEvent* e) {
+    int step = 0;
+    switch (e->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(e);
+            return;
+    }
+    QButtonGroup* g = group();
+    if (g == nullptr) {
+        QRadioButton::keyPressEvent(e);
+        return;
+    }
+    // The group holds its buttons in the order they were made: the template's.
+    const QList<QAbstractButton*> order = g->buttons();
+    const qsizetype n = order.size();
+    const qsizetype at = order.indexOf(this);
+    e->accept();
+    if (at < 0) return;
+    for (qsizetype k = 1; k < n; ++k) {
+        QAbstractButton* b = order[((at + step * k) % n + n) % n];
+        if (!b->isEnabled() || !b->isVisibleTo(window())) continue;
+        // Checked before it takes the focus, so that a screen reader announces it
+        // once, as chosen.
+        if (!b->isChecked()) b->click();
+        b->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QValidator>
 
 namespace platform {
@@ -53,6 +54,20 @@ class MemoEdit : public QPlainTextEdit {
     void insertFiltered(const QString& text);
     int limit_ = 30000;
     bool wantReturn_;
+};
+
+// A radio button of a template's group. The arrow keys move in the template's order,
+// not by where the buttons stand: Down and Right to the next button of the group, Up
+// and Left to the one before, round at the ends, passing over buttons that cannot be
+// reached; the button moved to is checked, as a click on it would, so the dialog
+// reads the user's choice from where the keys left it. (Qt would go by position, and
+// in the sort dialog "Titel" stands below "Autor" though it comes first.)
+class RadioButton : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace platform

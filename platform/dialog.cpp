@@ -85,7 +85,7 @@ QWidget* makeControl(TDialog* dlg, const ControlTemplate& c, QWidget* parent,
             return b;
         }
         case ControlKind::RadioButton: {
-            auto* r = new QRadioButton(text, parent);
+            auto* r = new RadioButton(text, parent);
             // The template's groups decide, not the parent: a button in a QButtonGroup
             // excludes only the others of its group. Auto-exclusive, it is also what a
             // screen reader calls a radio button rather than a check box.

@@ -14,12 +14,15 @@
 #include <QStyle>
 #include <QTest>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/testing/recording_dc.h"
 #include "platform/testing/scripted_user.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
+#include "tests/names.h"
 
 namespace platform {
 namespace {
@@ -292,6 +295,84 @@ TEST_F(PlatformDialog, RadioGroupsExcludeWithinTheirGroupOnly) {
         .press(ids::id_Ok);
     EXPECT_EQ(dlg->Execute(), 1);
 }
+
+// The arrow keys among the radio buttons of a group go by the template's order, as the
+// dialogs always did, and check the button they land on.
+struct ArrowCase {
+    const char* what;
+    const char* dialog;
+    int from;  // checked and focused before the keys
+    std::vector<Qt::Key> keys;
+    int to;               // focused and checked after them
+    int unreachable = 0;  // a button of the group that is disabled, or 0
+};
+
+class ArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(ArrowKeys, MoveWithinTheGroupInTemplateOrderAndCheckTheButton) {
+    const ArrowCase& k = GetParam();
+    testing::ensureQtApp();
+    const resources::DialogTemplate* t = resources::findDialog(k.dialog);
+    ASSERT_NE(t, nullptr);
+    std::map<int, int> groupOf;       // radio button → its group
+    std::map<int, int> firstOfGroup;  // group → its first button, checked at the start
+    for (const resources::ControlTemplate& c : t->controls) {
+        if (c.kind != resources::ControlKind::RadioButton) continue;
+        groupOf[c.id] = c.radioGroup;
+        firstOfGroup.try_emplace(c.radioGroup, c.id);
+    }
+    TDialog dlg(nullptr, k.dialog);
+    ScriptedUser person;
+    person.expectDialog(k.dialog)
+        .inspect([&](TDialog& d) {
+            for (const auto& [group, id] : firstOfGroup) d.CheckDlgButton(id, 1);
+            d.CheckDlgButton(k.from, 1);
+            if (k.unreachable != 0) d.control(k.unreachable)->setEnabled(false);
+            d.FocusDlgItem(k.from);
+            for (Qt::Key key : k.keys) QTest::keyClick(d.widget()->focusWidget(), key);
+
+            EXPECT_EQ(d.widget()->focusWidget(), d.control(k.to));
+            for (const auto& [id, group] : groupOf) {
+                const int on = group == groupOf.at(k.to) ? k.to : firstOfGroup.at(group);
+                EXPECT_EQ(d.IsDlgButtonChecked(id), id == on ? 1u : 0u) << "button " << id;
+            }
+        })
+        .press(ids::id_Cancel);
+    EXPECT_EQ(dlg.Execute(), 2);
+}
+
+using namespace ids;
+using Keys = std::vector<Qt::Key>;
+constexpr Qt::Key up = Qt::Key_Up, down = Qt::Key_Down, left = Qt::Key_Left, right = Qt::Key_Right;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArrowKeys,
+    ::testing::Values(
+        // "Titel" comes first though it stands below "Autor".
+        ArrowCase{"SortTitleDownToAuthor", "SORTIERUNG", id_sortTitel, Keys{down}, id_sortautor},
+        ArrowCase{"SortTitleRightToAuthor", "SORTIERUNG", id_sortTitel, Keys{right}, id_sortautor},
+        ArrowCase{"SortTitleUpRoundToAuthor", "SORTIERUNG", id_sortTitel, Keys{up}, id_sortautor},
+        ArrowCase{"SortAuthorDownRoundToTitle", "SORTIERUNG", id_sortautor, Keys{down},
+                  id_sortTitel},
+        ArrowCase{"SortAscendingDownToDescending", "SORTIERUNG", id_sortaufwaerts, Keys{down},
+                  id_sortabwaerts},
+        ArrowCase{"SortDescendingLeftToAscending", "SORTIERUNG", id_sortabwaerts, Keys{left},
+                  id_sortaufwaerts},
+        ArrowCase{"SortDirectionThereAndBack", "SORTIERUNG", id_sortaufwaerts,
+                  Keys{down, up, down, down}, id_sortaufwaerts},
+        ArrowCase{"SearchAllDownToAny", "SUCHEN", id_und, Keys{down}, id_oder},
+        ArrowCase{"SearchAnyDownRoundToAll", "SUCHEN", id_oder, Keys{down}, id_und},
+        ArrowCase{"SearchAllLeftRoundToAny", "SUCHEN", id_und, Keys{left}, id_oder},
+        // The fourth choice comes after the push buttons, which the keys pass over.
+        ArrowCase{"PrintAllDownPastTheButtonsToWithMemo", "DRUCKEN", id_allesDrucken, Keys{down},
+                  id_aktiverDsMemo},
+        ArrowCase{"PrintWithMemoDownRoundToCurrent", "DRUCKEN", id_aktiverDsMemo, Keys{down},
+                  id_aktiverDs},
+        ArrowCase{"PrintAllUpThreeTimesRoundToWithMemo", "DRUCKEN", id_allesDrucken,
+                  Keys{up, up, up}, id_aktiverDsMemo},
+        ArrowCase{"PrintCurrentDownOverADisabledButton", "DRUCKEN", id_aktiverDs, Keys{down},
+                  id_allesDrucken, id_SucheDrucken}),
+    testnames::by(&ArrowCase::what));
 
 }  // namespace
 }  // namespace platform
