@@ -193,17 +193,20 @@ constexpr DialogTemplate drucken{"DRUCKEN", "Drucken", {18, 18, 210, 124},
 // line below it says whether the table can be imported.
 constexpr std::array importControls{
     label("Aus der Tabelle wird ein neuer Katalog:", {8, 6, 200, 8}, LeftAligned),
-    edit(ids::id_importbericht, {8, 17, 344, 166}, editStyle | Multiline | WordWrap | VScroll),
+    edit(ids::id_importbericht, {8, 17, 344, 150}, editStyle | Multiline | WordWrap | VScroll),
     ControlTemplate{ids::id_importergebnis,
                     ControlKind::Static,
                     "",
-                    {8, 187, 344, 18},
+                    {8, 171, 344, 18},
                     LeftAligned | WordWrap,
                     0},
-    button(ids::id_Ok, "Importieren", {90, 209, 60, 15}),
-    button(ids::id_Cancel, "Abbruch", {210, 209, 60, 15}),
+    label("Spalten zuordnen (Feld=Spalte, durch Kommas getrennt):", {8, 193, 268, 8}, LeftAligned),
+    edit(ids::id_importzuordnung, {8, 203, 268, 12}),
+    button(ids::id_importpruefen, "Neu prüfen", {284, 202, 68, 14}),
+    button(ids::id_Ok, "Importieren", {90, 225, 60, 15}),
+    button(ids::id_Cancel, "Abbruch", {210, 225, 60, 15}),
 };
-constexpr DialogTemplate importDialog{"IMPORT", "Importieren", {10, 10, 360, 230}, "System",
+constexpr DialogTemplate importDialog{"IMPORT", "Importieren", {10, 10, 360, 246}, "System",
                                       10,       importControls};
 
 // ---- "EXPORT": the kind of table the catalogue is written out as --------------------------

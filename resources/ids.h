@@ -90,6 +90,10 @@ constexpr int id_Passwort = 280;
 // Import dialog "IMPORT": what the table becomes, and whether it can be imported.
 constexpr int id_importbericht = 422;
 constexpr int id_importergebnis = 423;
+// The mapping of columns to fields typed by hand (Feld=Spalte, ...), and the button
+// that reads the table again with it.
+constexpr int id_importzuordnung = 428;
+constexpr int id_importpruefen = 429;
 
 // Export dialog "EXPORT": the kind of table, and whether the memos go with it.
 constexpr int id_exportcsv = 424;

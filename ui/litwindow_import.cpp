@@ -150,7 +150,10 @@ void tlitwindow::importieren() {
                    "FEHLER", MB_OK);
         return;
     }
-    if (Application->ExecDialog(std::make_unique<tImportDlg>(this, *plan, table)) != ids::id_Ok)
+    // The mapping typed in the dialog, which the plan's format then is.
+    std::unique_ptr<tool::MappedImporter> map;
+    if (Application->ExecDialog(std::make_unique<tImportDlg>(this, plan, table, options, map)) !=
+        ids::id_Ok)
         return;
 
     std::string Datei = catalogueNameFor(table);

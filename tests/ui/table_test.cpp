@@ -13,6 +13,7 @@
 #include "tests/memo/fixture.h"
 #include "tests/names.h"
 #include "tests/ui/program.h"
+#include "tool/importer.h"
 #include "tool/spreadsheet.h"
 
 namespace uitest {
@@ -184,7 +185,7 @@ class Import : public Program {
         return path;
     }
     // Each step of a whole import, in order; cancelled says at which one the person stops.
-    void script(const std::string& from, const std::string& to, int cancelled = -1) {
+    void script(const std::string& from, const std::string& to, int cancelled = -1, int first = 0) {
         const std::vector<std::function<void(bool)>> steps{
             [&](bool stop) {
                 person.expectFileDialog(FileDialogKind::Import);
@@ -204,7 +205,7 @@ class Import : public Program {
                 stop ? person.press(id_Cancel) : person.type(id_Passwort, "geheim").press(id_Ok);
             },
         };
-        for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+        for (int i = first; i < static_cast<int>(steps.size()); ++i) {
             steps[static_cast<std::size_t>(i)](i == cancelled);
             if (i == cancelled) break;
         }
@@ -296,6 +297,53 @@ TEST_F(Import, MemoTextsGoIntoAFolderWithoutMemosAndTheBooksKeepThem) {
     EXPECT_EQ(shown().flag.MaxMemoZahl, 1);
     EXPECT_EQ(std::string(model::text(shown().memodir)), "Memos");
     EXPECT_EQ(fixture::readFile(dir.file("Memos/1.lit")), memotest::memoLines({"Erste", "Zweite"}));
+}
+
+TEST_F(Import, ColumnsOfNoKnownFormatAreMappedByHandAndCheckedAgain) {
+    const std::string from = dir.file("fremd.csv");
+    fixture::writeFile(from, "Buch,Verfasser,Haus\nFaust,Johann Wolfgang Goethe,Insel\n");
+    auto mapError = [](std::string_view pairs) {
+        std::string why;
+        tool::MappedImporter::parse(pairs, why);
+        return why;
+    };
+    auto verdict = [](TDialog& d) {
+        char text[400];
+        d.GetDlgItemText(id_importergebnis, text, sizeof text);
+        return model::cp1252ToUtf8(text);
+    };
+    person.expectFileDialog(FileDialogKind::Import)
+        .choose(from)
+        .expectDialog("Importieren")
+        .inspect([&](TDialog& d) {
+            EXPECT_FALSE(d.control(id_Ok)->isEnabled());
+            EXPECT_EQ(verdict(d).substr(0, 40), "Die Spalten der Tabelle gehören zu kein");
+            EXPECT_NE(reportOf(d).find("lassen sich unten zuordnen"), std::string::npos)
+                << reportOf(d);
+            EXPECT_NE(reportOf(d).find("Spalten der Tabelle: Buch, Verfasser, Haus"),
+                      std::string::npos)
+                << reportOf(d);
+        })
+        // A mapping that is none is refused with the reason; the table stays as it was.
+        .type(id_importzuordnung, "Titel")
+        .press(id_importpruefen)
+        .expectMessage("Die Zuordnung ist nicht zu gebrauchen: " + mapError("Titel"), "Importieren",
+                       MB_OK)
+        .clear(id_importzuordnung)
+        .type(id_importzuordnung, "Titel=Buch,Name=Verfasser")
+        .press(id_importpruefen)
+        .inspect([&](TDialog& d) {
+            EXPECT_TRUE(d.control(id_Ok)->isEnabled());
+            EXPECT_NE(reportOf(d).find("Buch -> Titel"), std::string::npos) << reportOf(d);
+            EXPECT_NE(reportOf(d).find("Haus -> (nicht übernommen)"), std::string::npos);
+        })
+        .press(id_Ok);
+    script(from, dir.file("neu.lit"), -1, 2);  // from the name on
+    command(cm_importieren);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(titles(), std::vector<std::string>{"Faust"});
+    EXPECT_EQ(std::string(model::text(shown().anfang->Name)), "Goethe");
+    EXPECT_EQ(std::string(model::text(shown().anfang->Verlag)), "");
 }
 
 TEST_F(Import, ATableWithFaultsCanOnlyBeLeft) {
