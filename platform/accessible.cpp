@@ -6,7 +6,8 @@
 //
 // And the items of our menus, whose texts name their key after a run of blanks
 // ("&Anlegen        F5"), laid out for the eye: a screen reader hears "Anlegen" and
-// is told F5 as the item's key.
+// is told F5 as the item's key. And the radio groups of dialogs, heard as groups by
+// their names.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -286,6 +287,12 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     QPointer<QAction> item_;
 };
 
+// ---- radio groups -------------------------------------------------------------------------
+// The widget that holds a group's buttons is heard as a group, named by its accessible
+// name; entering it, a reader says the name before the button.
+
+constexpr char radioGroupProperty[] = "quilloraRadioGroup";
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("platform::View"))
         if (auto* v = qobject_cast<View*>(object)) return new ViewAccessible(v);
@@ -294,6 +301,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         if (auto* menu = qobject_cast<QMenu*>(item->parent()))
             return new MenuItemAccessible(menu, item);
     }
+    if (className == QLatin1String("QWidget") && object->property(radioGroupProperty).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
     return nullptr;
 }
 
@@ -307,6 +316,10 @@ void installAccessibility() {
 
 void markMenuItem(QAction* item) {
     item->setProperty(menuItemProperty, true);
+}
+
+void markRadioGroup(QWidget* box) {
+    box->setProperty(radioGroupProperty, true);
 }
 
 void accessibleUpdate(TWindow* w) {

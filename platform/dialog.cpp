@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QRegion>
 #include <QScreen>
 #include <cmath>
 #include <vector>
@@ -55,8 +55,48 @@ void click(TDialog* dlg, int id) {
     handler();
 }
 
-QWidget* makeControl(TDialog* dlg, const ControlTemplate& c, QWidget* parent,
-                     std::map<int, QButtonGroup*>& groups) {
+// The buttons of one radio group sit in a widget of their own that shows nothing, so
+// that a screen reader has the group to name as the focus enters it. It is fitted
+// around its buttons once they stand (fitAround).
+struct RadioGroup {
+    QWidget* box = nullptr;
+    QButtonGroup* buttons = nullptr;
+};
+
+RadioGroup& radioGroup(const DialogTemplate& t, int number, QWidget* dialog,
+                       std::map<int, RadioGroup>& groups) {
+    RadioGroup& g = groups[number];
+    if (g.box != nullptr) return g;
+    g.box = new QWidget(dialog);
+    markRadioGroup(g.box);
+    g.box->setGeometry(dialog->rect());  // its buttons are placed in the dialog's terms
+    g.box->setFocusPolicy(Qt::NoFocus);
+    const auto index = static_cast<size_t>(number - 1);
+    if (number > 0 && index < t.radioGroups.size() && t.radioGroups[index] != nullptr)
+        g.box->setAccessibleName(fromUtf8(t.radioGroups[index]));
+    // The template's groups decide, not the parent: a button in a QButtonGroup
+    // excludes only the others of its group.
+    g.buttons = new QButtonGroup(g.box);
+    return g;
+}
+
+// The box takes the place of its buttons and no more, so that a click beside them
+// reaches the control or the dialog below.
+void fitAround(QWidget* box) {
+    QRect bounds;
+    const QList<QWidget*> buttons = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* b : buttons) bounds |= b->geometry();
+    box->setGeometry(bounds.translated(box->pos()));
+    QRegion covered;
+    for (QWidget* b : buttons) {
+        b->move(b->pos() - bounds.topLeft());
+        covered += b->geometry();
+    }
+    box->setMask(covered);
+}
+
+QWidget* makeControl(TDialog* dlg, const DialogTemplate& t, const ControlTemplate& c,
+                     QWidget* parent, std::map<int, RadioGroup>& groups) {
     const QString text = fromUtf8(c.text);
     switch (c.kind) {
         case ControlKind::Static: {
@@ -85,14 +125,12 @@ QWidget* makeControl(TDialog* dlg, const ControlTemplate& c, QWidget* parent,
             return b;
         }
         case ControlKind::RadioButton: {
-            auto* r = new RadioButton(text, parent);
-            // The template's groups decide, not the parent: a button in a QButtonGroup
-            // excludes only the others of its group. Auto-exclusive, it is also what a
-            // screen reader calls a radio button rather than a check box.
+            RadioGroup& g = radioGroup(t, c.radioGroup, parent, groups);
+            auto* r = new RadioButton(text, g.box);
+            // Auto-exclusive, it is what a screen reader calls a radio button rather
+            // than a check box; its group decides which buttons it excludes.
             r->setAutoExclusive(true);
-            QButtonGroup*& g = groups[c.radioGroup];
-            if (g == nullptr) g = new QButtonGroup(parent);
-            g->addButton(r);
+            g.buttons->addButton(r);
             QObject::connect(r, &QRadioButton::clicked, r, [dlg, id = c.id] { click(dlg, id); });
             return r;
         }
@@ -124,6 +162,7 @@ QFont dialogFont(const DialogTemplate& t) {
 bool makeDialog(TDialog* dlg) {
     auto& d = impl(dlg);
     if (d.widget) return true;
+    installAccessibility();
     if (d.tmpl == nullptr) return false;
     const DialogTemplate& t = *d.tmpl;
     auto* w = new DialogWidget(dlg, parentWidget(dlg->Parent));
@@ -142,10 +181,10 @@ bool makeDialog(TDialog* dlg) {
         if (labels[i] >= 0) isLabel[static_cast<size_t>(labels[i])] = true;
     }
     std::vector<QWidget*> made(count, nullptr);
-    std::map<int, QButtonGroup*> groups;
+    std::map<int, RadioGroup> groups;
     auto make = [&](size_t i) {
         const ControlTemplate& c = t.controls[i];
-        QWidget* control = makeControl(dlg, c, w, groups);
+        QWidget* control = makeControl(dlg, t, c, w, groups);
         control->setGeometry(du.x(c.rect.x), du.y(c.rect.y), du.x(c.rect.w), du.y(c.rect.h));
         control->setFocusPolicy((c.style & resources::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         if (c.kind == ControlKind::Static) control->setFocusPolicy(Qt::NoFocus);
@@ -163,6 +202,14 @@ bool makeDialog(TDialog* dlg) {
         } else if (!isLabel[i]) {
             make(i);
         }
+    }
+    for (const auto& [number, g] : groups) fitAround(g.box);
+    // A text that stands for a group labels it, as a field's label does the field.
+    for (size_t i = 0; i < count; ++i) {
+        const ControlTemplate& c = t.controls[i];
+        const auto g = groups.find(c.radioGroup);
+        if (c.kind == ControlKind::Static && g != groups.end())
+            static_cast<QLabel*>(made[i])->setBuddy(g->second.box);
     }
     // The template's place is relative to the owner's client area; the dialog is kept
     // on the screen so that its caption can be reached.

@@ -127,11 +127,15 @@ QWidget* makeView(TWindow* w, QWidget* parent);
 void syncScrollBars(TWindow* w);
 // Tells a screen reader that the current row of w's view may have moved.
 void accessibleUpdate(TWindow* w);
-// Makes Qt's accessibility ask us about our views and the items of our menus.
+// Makes Qt's accessibility ask us about our views, the items of our menus and the
+// radio groups of dialogs.
 void installAccessibility();
 // Marks an action as an item of one of our menus, which a screen reader then hears by
 // its name alone (see accessible.cpp).
 void markMenuItem(QAction* item);
+// Marks the widget that holds a dialog's radio group, which a screen reader then hears
+// as a group, by its accessible name.
+void markRadioGroup(QWidget* box);
 // The view of w with the filter field above it, in a widget of their own that takes
 // the view's place; the view itself when w asked for no field.
 QWidget* withFilterField(TWindow* w, QWidget* view);

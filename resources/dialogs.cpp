@@ -40,6 +40,11 @@ constexpr ControlTemplate button(int id, const char* text, Rect r) {
             0,
             nullptr};
 }
+// The static text that stands for a radio group and is its label.
+constexpr ControlTemplate groupLabel(ControlTemplate text, int group) {
+    text.radioGroup = group;
+    return text;
+}
 constexpr ControlTemplate radio(int id, const char* text, Rect r, int group,
                                 unsigned style = TabStop) {
     return {id, ControlKind::RadioButton, text, r, style, group, nullptr};
@@ -110,8 +115,9 @@ constexpr std::array suchenControls{
     button(ids::id_Ok, "OK", {49, 157, 50, 15}),
     button(ids::id_Cancel, "Abbruch", {208, 158, 50, 15}),
 };
+constexpr std::array<const char*, 1> suchenGroups{"Verknüpfung der Kriterien"};
 constexpr DialogTemplate suchen{"SUCHEN", "Suchen nach...", {0, 0, 330, 178}, "System",
-                                10,       suchenControls};
+                                10,       suchenControls,   suchenGroups};
 
 // ---- "SORTIERUNG": the sort dialog ---------------------------------------------------
 // Two groups whose buttons are interleaved in tab order: the key (group 1: "Titel",
@@ -124,8 +130,10 @@ constexpr std::array sortControls{
     button(ids::id_Ok, "OK", {31, 63, 50, 15}),
     button(ids::id_Cancel, "Abbrechen", {131, 63, 50, 15}),
 };
+constexpr std::array<const char*, 2> sortGroups{"Sortieren nach", "Reihenfolge"};
 constexpr DialogTemplate sortierung{
-    "SORTIERUNG", "Sortieren nach...", {0, 0, 214, 87}, "MS Sans Serif", 10, sortControls};
+    "SORTIERUNG", "Sortieren nach...", {0, 0, 214, 87}, "MS Sans Serif",
+    10,           sortControls,        sortGroups};
 
 // ---- "ZUGANG": the password dialog -----------------------------------------------------
 // The password field scrolls horizontally, so that every password the options dialog
@@ -185,8 +193,9 @@ constexpr std::array druckenControls{
     button(ids::id_Cancel, "Abbruch", {134, 102, 50, 15}),
     radio(ids::id_aktiverDsMemo, "aktiver Datensatz incl. Memo", {16, 77, 148, 12}, 1),
 };
-constexpr DialogTemplate drucken{"DRUCKEN", "Drucken", {18, 18, 210, 124},
-                                 "System",  10,        druckenControls};
+constexpr std::array<const char*, 1> druckenGroups{"Datensätze"};
+constexpr DialogTemplate drucken{"DRUCKEN", "Drucken",       {18, 18, 210, 124}, "System",
+                                 10,        druckenControls, druckenGroups};
 
 // ---- "IMPORT": what a table of books becomes before it is imported ---------------------------
 // The report is a read-only field, so that a long one scrolls and can be copied; the
@@ -211,7 +220,7 @@ constexpr DialogTemplate importDialog{"IMPORT", "Importieren", {10, 10, 360, 246
 
 // ---- "EXPORT": the kind of table the catalogue is written out as --------------------------
 constexpr std::array exportControls{
-    label("Den Katalog speichern als:", {12, 8, 150, 8}, LeftAligned),
+    groupLabel(label("Den Katalog speichern als:", {12, 8, 150, 8}, LeftAligned), 1),
     radio(ids::id_exportcsv, "CSV für Tabellenkalkulationen (.csv)", {16, 20, 170, 12}, 1,
           firstOfGroup),
     radio(ids::id_exportods, "OpenDocument-Tabelle (.ods)", {16, 34, 170, 12}, 1),
@@ -220,8 +229,9 @@ constexpr std::array exportControls{
     button(ids::id_Ok, "OK", {27, 92, 50, 15}),
     button(ids::id_Cancel, "Abbruch", {137, 92, 50, 15}),
 };
-constexpr DialogTemplate exportDialog{"EXPORT", "Exportieren", {18, 18, 214, 116}, "System",
-                                      10,       exportControls};
+constexpr std::array<const char*, 1> exportGroups{nullptr};  // named by its label
+constexpr DialogTemplate exportDialog{"EXPORT", "Exportieren",  {18, 18, 214, 116}, "System",
+                                      10,       exportControls, exportGroups};
 
 constexpr std::array<const DialogTemplate*, 11> dialogs{
     &info, &receingabe, &suchen,  &sortierung,   &zugang,       &option,

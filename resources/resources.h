@@ -39,7 +39,9 @@ struct ControlTemplate {
     Rect rect;
     unsigned style;
     // Radio buttons: the group (1, 2, ...) within the dialog whose buttons exclude each
-    // other; 0 for every other control. Groups need not be contiguous in template order.
+    // other. Groups need not be contiguous in template order. A static text: the group
+    // it stands for, whose label it is ("Den Katalog speichern als:"). 0 for every
+    // other control.
     int radioGroup = 0;
     // What a screen reader calls a field that has no label of its own (see labelOf);
     // nullptr for every other control, which is named by its text or its label.
@@ -53,6 +55,10 @@ struct DialogTemplate {
     const char* font;  // "System", "MS Sans Serif"
     int pointSize;
     std::span<const ControlTemplate> controls;  // in template (tab) order
+    // What a screen reader calls radio groups 1, 2, ... as the focus enters them, where
+    // no static text of the dialog stands for the group; nullptr for one that has such
+    // a label. Empty in a dialog without radio buttons.
+    std::span<const char* const> radioGroups = {};
 };
 
 struct MenuItem {

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears of the dialogs: every field by the name of its label, the
-// label just before its field, and radio buttons as radio buttons.
+// label just before its field, and radio buttons as radio buttons in a group that has
+// a name.
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -120,6 +124,89 @@ TEST(DialogTemplates, EveryRadioButtonIsHeardAsOneAndSaysWhetherItIsOn) {
         });
     }
 }
+
+struct GroupCase {
+    const char* what;
+    const char* dialog;
+    std::vector<int> buttons;  // in template order
+    const char* name;          // what a reader says as the focus enters the group
+    bool labelled = false;     // a static text of the dialog is its label
+};
+
+class RadioGroups : public ::testing::TestWithParam<GroupCase> {};
+
+// The group holds its buttons, and nothing else; they stand where the template puts
+// them and take the clicks there, the group around them none beside them.
+TEST_P(RadioGroups, AreHeardByTheirNameAroundTheirButtons) {
+    const GroupCase& k = GetParam();
+    const resources::DialogTemplate* t = resources::findDialog(k.dialog);
+    ASSERT_NE(t, nullptr);
+    withDialog(k.dialog, [&](TDialog& d) {
+        QAccessibleInterface* group = accessible(d, k.buttons.front())->parent();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name).toStdString(), k.name);
+        EXPECT_EQ(group->parent()->object(), d.widget());
+        const auto labels = group->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), k.labelled ? 1 : 0);
+        if (k.labelled) {
+            EXPECT_EQ(labels.front().first->text(QAccessible::Name).toStdString(), k.name);
+        }
+        ASSERT_EQ(group->childCount(), static_cast<int>(k.buttons.size()));
+
+        const QFont font = d.widget()->font();
+        const double cw = (QFontMetrics(font).horizontalAdvance(QStringLiteral(
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) +
+                           26) /
+                          52 / 4.0;
+        const double ch = QFontMetrics(font).height() / 8.0;
+        for (size_t i = 0; i < k.buttons.size(); ++i) {
+            const int id = k.buttons[i];
+            SCOPED_TRACE(id);
+            EXPECT_EQ(group->child(static_cast<int>(i))->object(), d.control(id));
+            const auto c = std::find_if(t->controls.begin(), t->controls.end(),
+                                        [id](const auto& c) { return c.id == id; });
+            ASSERT_NE(c, t->controls.end());
+            const QPoint at(static_cast<int>(std::lround(c->rect.x * cw)),
+                            static_cast<int>(std::lround(c->rect.y * ch)));
+            QWidget* button = d.control(id);
+            EXPECT_EQ(button->mapTo(d.widget(), QPoint(0, 0)), at);
+            EXPECT_EQ(d.widget()->childAt(at + QPoint(2, 2)), button);
+        }
+        // Beside the buttons, within the group's bounds, a click reaches the dialog.
+        const QRect bounds = static_cast<QWidget*>(group->object())->geometry();
+        auto onAButton = [&](QPoint p) {
+            return std::any_of(k.buttons.begin(), k.buttons.end(), [&](int id) {
+                QWidget* b = d.control(id);
+                return QRect(b->mapTo(d.widget(), QPoint(0, 0)), b->size()).contains(p);
+            });
+        };
+        QPoint beside(-1, -1);
+        for (int y = bounds.top(); y <= bounds.bottom() && beside.x() < 0; ++y)
+            for (int x = bounds.left(); x <= bounds.right() && beside.x() < 0; ++x)
+                if (!onAButton({x, y})) beside = {x, y};
+        ASSERT_GE(beside.x(), 0);
+        EXPECT_EQ(d.widget()->childAt(beside), nullptr);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RadioGroups,
+    ::testing::Values(
+        GroupCase{"SortKey", "SORTIERUNG", {id_sortTitel, id_sortautor}, "Sortieren nach"},
+        GroupCase{
+            "SortDirection", "SORTIERUNG", {id_sortaufwaerts, id_sortabwaerts}, "Reihenfolge"},
+        GroupCase{"Search", "SUCHEN", {id_und, id_oder}, "Verknüpfung der Kriterien"},
+        GroupCase{"Print",
+                  "DRUCKEN",
+                  {id_aktiverDs, id_SucheDrucken, id_allesDrucken, id_aktiverDsMemo},
+                  "Datensätze"},
+        GroupCase{"Export",
+                  "EXPORT",
+                  {id_exportcsv, id_exportods, id_exportxlsx},
+                  "Den Katalog speichern als:",
+                  true}),
+    testnames::by(&GroupCase::what));
 
 }  // namespace
 }  // namespace platform

@@ -248,22 +248,35 @@ TEST(DialogTemplates, Styles) {
     EXPECT_EQ(style("RECEINGABE", ids::id_Name) & Group, 0u);
 }
 
-// Which radio buttons exclude each other: per dialog, the sets of ids sharing a group.
+// Which radio buttons exclude each other: per dialog, the sets of ids sharing a group,
+// each with the name a screen reader gives it (its own, or its label's text).
 TEST(DialogTemplates, RadioGroups) {
-    using Groups = std::set<std::set<int>>;
-    const std::pair<const char*, Groups> cases[] = {
-        {"SUCHEN", {{ids::id_und, ids::id_oder}}},
+    using Groups = std::map<std::set<int>, std::string>;
+    const std::map<std::string, Groups> cases = {
+        {"SUCHEN", {{{ids::id_und, ids::id_oder}, "Verknüpfung der Kriterien"}}},
         {"SORTIERUNG",
-         {{ids::id_sortautor, ids::id_sortTitel}, {ids::id_sortabwaerts, ids::id_sortaufwaerts}}},
+         {{{ids::id_sortautor, ids::id_sortTitel}, "Sortieren nach"},
+          {{ids::id_sortabwaerts, ids::id_sortaufwaerts}, "Reihenfolge"}}},
         {"DRUCKEN",
-         {{ids::id_allesDrucken, ids::id_SucheDrucken, ids::id_aktiverDs, ids::id_aktiverDsMemo}}},
+         {{{ids::id_allesDrucken, ids::id_SucheDrucken, ids::id_aktiverDs, ids::id_aktiverDsMemo},
+           "Datensätze"}}},
+        {"EXPORT",
+         {{{ids::id_exportcsv, ids::id_exportods, ids::id_exportxlsx},
+           "Den Katalog speichern als:"}}},
     };
-    for (const auto& [name, want] : cases) {
-        SCOPED_TRACE(name);
+    for (const resources::DialogTemplate* d : resources::allDialogs()) {
+        SCOPED_TRACE(d->name);
         std::map<int, std::set<int>> byGroup;
-        for (const auto& c : resources::findDialog(name)->controls) {
+        std::map<int, std::string> labels;
+        for (const auto& c : d->controls) {
+            if (c.kind == ControlKind::Static && c.radioGroup != 0) {
+                EXPECT_FALSE(labels.contains(c.radioGroup)) << c.text;
+                labels[c.radioGroup] = c.text;
+            }
             if (c.kind != ControlKind::RadioButton) {
-                EXPECT_EQ(c.radioGroup, 0);
+                if (c.kind != ControlKind::Static) {
+                    EXPECT_EQ(c.radioGroup, 0);
+                }
                 continue;
             }
             EXPECT_NE(c.radioGroup, 0);
@@ -273,9 +286,17 @@ TEST(DialogTemplates, RadioGroups) {
             }
             byGroup[c.radioGroup].insert(c.id);
         }
+        // Each group is named once: by its own name or by its label.
+        ASSERT_EQ(d->radioGroups.size(), byGroup.size());
         Groups got;
-        for (const auto& [g, members] : byGroup) got.insert(members);
-        EXPECT_EQ(got, want);
+        for (const auto& [g, members] : byGroup) {
+            const char* own = d->radioGroups[static_cast<size_t>(g - 1)];
+            EXPECT_NE(own != nullptr, labels.contains(g)) << "group " << g;
+            got[members] = own != nullptr ? own : labels[g];
+        }
+        for (const auto& [g, text] : labels) EXPECT_TRUE(byGroup.contains(g)) << text;
+        const auto want = cases.find(d->name);
+        EXPECT_EQ(got, want != cases.end() ? want->second : Groups{});
     }
 }
 
