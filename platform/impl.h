@@ -151,6 +151,8 @@ void showMdiChild(TWindow* w);
 // Sets up Qt's file dialog as the program's file-open or file-save dialog on the
 // initial name or pattern.
 void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string& path);
+// Makes the file dialog as large as its list's columns need to show whole.
+void sizeToColumns(QFileDialog& fd);
 // Pixels per dialog unit, from a dialog font.
 struct DialogUnits {
     int charWidth, charHeight;

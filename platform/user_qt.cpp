@@ -2,16 +2,29 @@
 // The person at the screen: Qt's message box, modal dialog loop, file dialog, printer
 // dialog and print preview.
 
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -164,13 +177,19 @@ void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string
                         : kind == FileDialogKind::Import ? "Importieren"
                                                          : "Exportieren";
     fd.setWindowTitle(QString::fromUtf8(title));
-    const QString initial = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    QString initial = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
     // A name typed without an ending gets the catalogue's, or the table's the export
     // was given.
     QString suffix = QStringLiteral("lit");
     if (kind == FileDialogKind::Export) suffix = QFileInfo(initial).suffix();
     if (kind != FileDialogKind::Import) fd.setDefaultSuffix(suffix);
     if (initial.contains(u'*') || initial.contains(u'?')) {
+        // A pattern in a folder ("/home/anna/Kataloge/*.lit") opens in that folder.
+        if (const qsizetype slash = initial.lastIndexOf(u'/'); slash >= 0) {
+            const QString folder = initial.left(slash + 1);
+            if (QFileInfo(folder).isDir()) fd.setDirectory(folder);
+            initial = initial.mid(slash + 1);
+        }
         // A table may come with any name: its content tells what it is.
         if (kind == FileDialogKind::Import)
             fd.setNameFilters({initial, QString::fromUtf8("Alle Dateien (*)")});
@@ -183,6 +202,83 @@ void configureFileDialog(QFileDialog& fd, FileDialogKind kind, const std::string
     // Catalogues copied from old DOS and Windows disks have upper-case names
     // (ALT.LIT): the pattern matches without regard to case.
     fd.setFilter(fd.filter() & ~QDir::CaseSensitive);
+    sizeToColumns(fd);
+}
+
+namespace {
+
+// Once the dialog is laid out for showing, widens it by what its list's columns lack.
+class ColumnFitter : public QObject {
+  public:
+    ColumnFitter(QFileDialog& fd, QTreeView& tree, int columns)
+        : QObject(&fd), fd_(fd), tree_(tree), columns_(columns) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == &fd_ && e->type() == QEvent::Show) {
+            const int bar = tree_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &tree_);
+            const int lacking = columns_ + bar - tree_.viewport()->width();
+            const QRect screen =
+                fd_.screen() ? fd_.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+            if (lacking > 0)
+                fd_.resize(std::min(fd_.width() + lacking, screen.width() * 95 / 100),
+                           fd_.height());
+            deleteLater();
+            fd_.removeEventFilter(this);
+        }
+        return false;
+    }
+
+  private:
+    QFileDialog& fd_;
+    QTreeView& tree_;
+    int columns_;
+};
+
+}  // namespace
+
+void sizeToColumns(QFileDialog& fd) {
+    // The list of files with its columns, each as wide as what it shows at its longest
+    // (in the desktop's language: "Änderungsdatum", "Verzeichnis", a date with its
+    // time), and the dialog as wide as the columns need, as far as the screen allows.
+    fd.setViewMode(QFileDialog::Detail);
+    auto* tree = fd.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = fd.findChild<QFileSystemModel*>();
+    if (tree == nullptr || files == nullptr) return;
+    const QFontMetrics fm(tree->font());
+    // Sizes and dates as the program's language or the system's writes them, whichever
+    // is longer.
+    auto longer = [&fm](const QString& a, const QString& b) {
+        return fm.horizontalAdvance(a) >= fm.horizontalAdvance(b) ? a : b;
+    };
+    auto size = [](const QLocale& l) { return l.formattedDataSize(1023 * 1024 + 1000); };
+    auto date = [](const QLocale& l) {
+        return l.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    };
+    const QLocale program, system = QLocale::system();
+    // The type of a folder ("Verzeichnis") and of a catalogue (its MIME type's name).
+    const QAbstractFileIconProvider* icons = files->iconProvider();
+    const QString folderType = icons ? icons->type(QFileInfo(QDir::tempPath())) : QString();
+    const QString catalogueType =
+        QMimeDatabase()
+            .mimeTypeForFile(QStringLiteral("katalog.lit"), QMimeDatabase::MatchExtension)
+            .comment();
+    const QString longest[] = {QString(24, u'n'), longer(size(program), size(system)),
+                               longer(folderType, catalogueType),
+                               longer(date(program), date(system))};
+    QHeaderView* header = tree->header();
+    int columns = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        const QString text = i < 4 ? longest[i] : QString();
+        const int needed = std::max(header->sectionSizeHint(i),
+                                    fm.horizontalAdvance(text) + 3 * fm.averageCharWidth());
+        header->resizeSection(i, std::max(header->sectionSize(i), needed));
+        if (!header->isSectionHidden(i)) columns += header->sectionSize(i);
+    }
+    // Tall enough for a good number of files; the width follows once it is laid out.
+    const QRect screen = fd.screen() ? fd.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    const int lines = 26;
+    fd.resize(fd.width(),
+              std::min(std::max(fd.height(), lines * fm.lineSpacing()), screen.height() * 9 / 10));
+    fd.installEventFilter(new ColumnFitter(fd, *tree, columns));
 }
 
 User& user() {

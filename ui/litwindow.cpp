@@ -111,7 +111,8 @@ void tlitwindow::mdifilenew() {
 }
 
 void tlitwindow::mdifileopen() {
-    std::string Datei = "*.lit";
+    // In the folder of the catalogue opened or saved last.
+    std::string Datei = inLastFolder("*.lit");
     TFileDialog fileDialog(this, FileDialogKind::Open, Datei);
     if (fileDialog.Execute() != ids::id_Ok) return;
     openFile(Datei);

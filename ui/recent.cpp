@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "resources/ids.h"
 
@@ -78,6 +80,26 @@ std::string recentFile(int command) {
     if (it == commands.end()) return {};
     const auto k = static_cast<std::size_t>(it - commands.begin());
     return k < shown.size() ? shown[k] : std::string();
+}
+
+std::string lastCatalogueFolder() {
+    // The newest entry is the catalogue opened or saved last; one whose folder has gone
+    // (an unplugged disk) gives way to the next.
+    for (const std::string& path : recentCatalogues()) {
+        std::error_code ec;
+        const std::filesystem::path folder =
+            std::filesystem::absolute(std::filesystem::path(path), ec).parent_path();
+        if (!ec && std::filesystem::is_directory(folder, ec)) {
+            std::string f = folder.string();
+            if (f.empty() || f.back() != '/') f += '/';
+            return f;
+        }
+    }
+    return {};
+}
+
+std::string inLastFolder(const std::string& name) {
+    return lastCatalogueFolder() + name;
 }
 
 }  // namespace ui

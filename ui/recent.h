@@ -22,5 +22,10 @@ void forgetRecent(platform::HMENU menu, const std::string& path);
 void showRecent(platform::HMENU menu);
 // The path of a recent item's command, empty when it has none.
 std::string recentFile(int command);
+// The folder of the catalogue opened or saved last, where that folder still is (with
+// a '/' at its end); empty when there is none. The file dialogs start there.
+std::string lastCatalogueFolder();
+// The file name or pattern in that folder, or as it stands without one.
+std::string inLastFolder(const std::string& name);
 
 }  // namespace ui

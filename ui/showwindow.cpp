@@ -386,7 +386,9 @@ bool tShowWindow::mayOverwrite() {
 }
 
 void tShowWindow::speichern_unter() {
-    std::string name = filename;
+    // A catalogue with a file starts at it; a new one ("Noname.lit") in the folder of
+    // the catalogue opened or saved last.
+    std::string name = catalogue.flag.filesavedas ? filename : inLastFolder(filename);
     TFileDialog fileDialog(this, FileDialogKind::Save, name);
     if (fileDialog.Execute() != ids::id_Ok) return;
     // The password is typed into a copy: only a save that completes gives the catalogue

@@ -128,6 +128,10 @@ ScriptedUser& ScriptedUser::choose(std::string_view path) {
     }
     return *this;
 }
+ScriptedUser& ScriptedUser::startingAt(std::string_view path) {
+    if (Step* s = last(Step::File, "startingAt()")) s->start = std::string(path);
+    return *this;
+}
 ScriptedUser& ScriptedUser::expectPrinterDialog() {
     return add({Step::Printer});
 }
@@ -182,6 +186,9 @@ bool ScriptedUser::fileDialog(TWindow*, FileDialogKind kind, std::string& path) 
     }
     const Step s = steps_.front();
     steps_.pop_front();
+    if (s.start) {
+        EXPECT_EQ(path, *s.start) << "the " << name << " file dialog's start";
+    }
     if (s.chosen) path = s.text;
     return s.chosen;
 }

@@ -18,11 +18,12 @@
 #include <QImage>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "printer/testing/capturedprinter.h"
 #include "platform/platform.h"
+#include "printer/testing/capturedprinter.h"
 
 namespace platform::testing {
 
@@ -44,6 +45,8 @@ class ScriptedUser : public User {
     // A file dialog; choose() names the path it returns, cancel() cancels it.
     ScriptedUser& expectFileDialog(FileDialogKind kind);
     ScriptedUser& choose(std::string_view path);
+    // The file dialog opens on this name or pattern (a folder may come first).
+    ScriptedUser& startingAt(std::string_view path);
     // The printer dialog; choosePrinter() names what OK returns, cancel() cancels it.
     ScriptedUser& expectPrinterDialog();
     ScriptedUser& choosePrinter(const PrinterChoice& choice);
@@ -80,6 +83,7 @@ class ScriptedUser : public User {
         unsigned style = 0;
         FileDialogKind fileKind = FileDialogKind::Open;
         bool chosen = false;  // a file dialog returns a path, a printer dialog a choice
+        std::optional<std::string> start{};  // what a file dialog must open on
         std::function<void(TDialog&)> look{};
         PrinterChoice printer{};
         std::function<void(const std::vector<CapturedJob>&)> preview{};

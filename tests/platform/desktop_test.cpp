@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QTreeView>
 #include <fstream>
 
 #include "platform/platform.h"
@@ -92,6 +94,36 @@ TEST(OpenDialog, ListsCataloguesWithUpperCaseNames) {
     }
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"ALT.LIT", "Alt2.Lit", "neu.lit"}));
+}
+
+// Both file dialogs open showing every column of the list whole, and a pattern with a
+// folder in front opens in that folder.
+TEST(FileDialogs, ShowEveryColumnWholeAndOpenInThePatternsFolder) {
+    testing::ensureQtApp();
+    App app;  // in German, as the program speaks: "Änderungsdatum" is a long title
+    fixture::TempDir dir;
+    for (FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save}) {
+        QFileDialog fd;
+        testing::configureFileDialog(
+            fd, kind, kind == FileDialogKind::Open ? dir.file("*.lit") : dir.file("Noname.lit"));
+        EXPECT_EQ(QDir(fd.directory()).canonicalPath(),
+                  QDir(QString::fromStdString(dir.file(""))).canonicalPath());
+        fd.show();
+        QApplication::processEvents();
+        auto* tree = fd.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible()) << "the list shows its columns";
+        const QHeaderView* header = tree->header();
+        int columns = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i)) continue;
+            const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << title.toStdString();
+            columns += header->sectionSize(i);
+        }
+        EXPECT_LE(columns, tree->viewport()->width()) << "the last column is cut";
+        fd.hide();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/names.h"
 #include "tests/ui/program.h"
 
 namespace uitest {
@@ -89,6 +90,51 @@ TEST_F(Recent, SaveAsPutsTheNewNameOnTop) {
         .press(id_Ok);
     command(cm_FileSaveAs);
     EXPECT_EQ(shown(), (std::vector<std::string>{"&1 " + copy, "&2 " + a}));
+}
+
+// The file dialogs start in the folder of the catalogue opened or saved last.
+struct StartCase {
+    const char* what;
+    const char* opened;  // "" : nothing yet; else a catalogue in a folder of the test's
+    bool folderGone;
+    bool inFolder;  // the dialogs start in that folder
+};
+class FileDialogStart : public Recent, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(FileDialogStart, IsTheFolderOfTheLastCatalogue) {
+    const StartCase& c = GetParam();
+    std::string folder;
+    if (*c.opened) {
+        folder = dir.file("Kataloge/");
+        std::filesystem::create_directories(folder);
+        openAndClose(catalogue(std::string("Kataloge/") + c.opened, "", {}));
+        if (c.folderGone) std::filesystem::remove_all(folder);
+    }
+    const std::string start = c.inFolder ? folder : "";
+    person.expectFileDialog(FileDialogKind::Open).startingAt(start + "*.lit").cancel();
+    command(cm_MDIFileOpen);
+    // A new catalogue is saved there too; one with a file starts at its file.
+    command(cm_MDIFileNew);
+    person.expectFileDialog(FileDialogKind::Save).startingAt(start + "Noname.lit").cancel();
+    window()->speichern_unter();  // the menu offers it once the first book is in
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileDialogStart,
+                         ::testing::Values(StartCase{"NothingOpenedYet", "", false, false},
+                                           StartCase{"AfterOpening", "a.lit", false, true},
+                                           StartCase{"FolderGone", "a.lit", true, false}),
+                         testnames::by(&StartCase::what));
+
+TEST_F(Recent, SaveAsOfACatalogueWithAFileStartsAtItsFile) {
+    const std::string other = catalogue("anderswo.lit", "", {});
+    openAndClose(other);
+    const std::string path = catalogue("b.lit", "", {book("Faust", "Goethe")});
+    person.expectFileDialog(FileDialogKind::Open).startingAt(dir.file("*.lit")).choose(path);
+    person.expectDialog("Zugangsprüfung").press(ids::id_Ok);
+    command(cm_MDIFileOpen);
+    ASSERT_NE(window(), nullptr);
+    person.expectFileDialog(FileDialogKind::Save).startingAt(path).cancel();
+    command(cm_FileSaveAs);
 }
 
 }  // namespace
