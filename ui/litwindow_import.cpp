@@ -131,7 +131,8 @@ bool tlitwindow::importMemos(const tool::ImportPlan& plan, const std::string& Da
 }
 
 void tlitwindow::importieren() {
-    std::string table = tablePatterns;
+    // In the folder of the catalogue opened or saved last, as Open starts.
+    std::string table = inLastFolder(tablePatterns);
     TFileDialog tableDialog(this, FileDialogKind::Import, table);
     if (tableDialog.Execute() != ids::id_Ok) return;
 

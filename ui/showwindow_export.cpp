@@ -13,6 +13,7 @@
 #include "resources/ids.h"
 #include "tool/memo_text.h"
 #include "tool/table_export.h"
+#include "ui/recent.h"
 #include "ui/showwindow.h"
 #include "ui/tabledlg.h"
 #include "ui/text.h"
@@ -51,8 +52,11 @@ void tShowWindow::exportieren() {
     if (Application->ExecDialog(std::make_unique<tExportDlg>(this, exportChoice_)) != ids::id_Ok)
         return;
     const ExportChoice choice = exportChoice_;
+    // Beside the catalogue's file; a new catalogue's in the folder of the one opened or
+    // saved last.
     std::string name =
         std::filesystem::path(filename).replace_extension(endingOf(choice.kind)).string();
+    if (!catalogue.flag.filesavedas) name = inLastFolder(name);
     TFileDialog fileDialog(this, FileDialogKind::Export, name);
     if (fileDialog.Execute() != ids::id_Ok) return;
     if (catalogue.flag.filesavedas)
