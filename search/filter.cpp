@@ -73,6 +73,7 @@ void slices(std::size_t n, const Part& part) {
 
 void Filter::reset() {
     valid_ = false;
+    seen_ = {};
     nodes_ = {};
     records_ = {};
     places_ = {};
@@ -119,19 +120,81 @@ std::size_t Filter::apply(model::Catalogue& catalogue, std::string_view text) {
     const bool ours = valid_ && catalogue.listVersion == listVersion_ &&
                       catalogue.sanfang == sanfang_ && catalogue.flag.sortabwaerts == forward_;
     valid_ = false;  // until the hit list is made again
+    if (!ours) seen_.clear();
     if (!ours || folded != folded_) {
         ensureIndex(catalogue);
-        // What contains the longer text contains the shorter.
-        if (ours && folded.find(folded_) != std::string::npos)
-            narrow(catalogue, folded);
+        const auto earlier = std::find_if(seen_.begin(), seen_.end(),
+                                          [&](const Seen& e) { return e.folded == folded; });
+        if (earlier != seen_.end())
+            restore(catalogue, earlier->places);  // erased back to a text typed before
+        else if (ours && folded.find(folded_) != std::string::npos)
+            narrow(catalogue, folded);  // what contains the longer text contains the shorter
         else
             rebuild(catalogue, folded);
+        remember(folded);
     }
     valid_ = true;
     folded_ = std::move(folded);
     listVersion_ = catalogue.listVersion;
     sanfang_ = catalogue.sanfang;
     forward_ = catalogue.flag.sortabwaerts;
+    return nodes_.size();
+}
+
+void Filter::remember(const std::string& folded) {
+    for (const Seen& e : seen_)
+        if (e.folded == folded) return;
+    // They stay within twice the records' number of places, the oldest going first.
+    const std::size_t room = 2 * index_.begins.size();
+    std::size_t used = places_.size();
+    for (const Seen& e : seen_) used += e.places.size();
+    while (!seen_.empty() && used > room) {
+        used -= seen_.front().places.size();
+        seen_.erase(seen_.begin());
+    }
+    if (places_.size() <= room) seen_.push_back(Seen{folded, places_});
+}
+
+std::size_t Filter::restore(model::Catalogue& catalogue, const std::vector<std::size_t>& wanted) {
+    const std::vector<plitrec>& records = catalogue.recordsInOrder();
+    // Both the hits shown and those wanted run in the order of the rows.
+    const bool forward = catalogue.flag.sortabwaerts;
+    const auto before = [forward](std::size_t a, std::size_t b) { return forward ? a < b : a > b; };
+    std::vector<psuchrec> nodes;
+    std::vector<plitrec> hitRecords;
+    nodes.reserve(wanted.size());  // may fail while nothing has changed yet
+    hitRecords.reserve(wanted.size());
+    std::vector<std::size_t> places = wanted;
+    psuchrec last = nullptr;
+    catalogue.sanfang = nullptr;
+    std::size_t j = 0;  // the next of the hits shown
+    for (const std::size_t k : wanted) {
+        for (; j < nodes_.size() && before(places_[j], k); ++j) delete nodes_[j];
+        psuchrec node = nullptr;
+        if (j < nodes_.size() && places_[j] == k) {
+            node = nodes_[j++];
+        } else {
+            node = new (std::nothrow) model::tsuchrec{nullptr, records[k]};
+            if (node == nullptr) {
+                // The hit list keeps every node: those linked so far, then the rest of
+                // the hits shown, still linked one to the next.
+                (last == nullptr ? catalogue.sanfang : last->next) =
+                    j < nodes_.size() ? nodes_[j] : nullptr;
+                ++catalogue.listVersion;
+                throw std::bad_alloc();
+            }
+        }
+        (last == nullptr ? catalogue.sanfang : last->next) = node;
+        last = node;
+        nodes.push_back(node);
+        hitRecords.push_back(node->pElement);
+    }
+    for (; j < nodes_.size(); ++j) delete nodes_[j];
+    if (last != nullptr) last->next = nullptr;
+    nodes_ = std::move(nodes);
+    records_ = std::move(hitRecords);
+    places_ = std::move(places);
+    ++catalogue.listVersion;
     return nodes_.size();
 }
 

@@ -36,6 +36,10 @@ class Filter {
   private:
     void ensureIndex(model::Catalogue& catalogue);
     std::size_t narrow(model::Catalogue& catalogue, const std::string& folded);
+    // Makes the hit list the records at the places wanted, in the order of the rows.
+    std::size_t restore(model::Catalogue& catalogue, const std::vector<std::size_t>& wanted);
+    // Keeps the hits of folded for when the text is erased back to it.
+    void remember(const std::string& folded);
     std::size_t rebuild(model::Catalogue& catalogue, const std::string& folded);
     // Whether record k of the index contains folded.
     bool contains(std::size_t k, std::string_view folded) const;
@@ -63,6 +67,14 @@ class Filter {
     std::vector<model::plitrec> records_;
     std::vector<std::size_t> places_;
     std::vector<unsigned char> marks_;  // which records or hits match
+
+    // The texts typed since the filter started on these lists, with their hits' places:
+    // erasing goes back through them without looking through the records again.
+    struct Seen {
+        std::string folded;
+        std::vector<std::size_t> places;
+    };
+    std::vector<Seen> seen_;
 };
 
 }  // namespace search
