@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -80,6 +81,10 @@ void showShortcut(Menu& menu, int id, const QKeySequence& key);
 // When set, the next MakeWindow of a child window fails as when its screen element
 // cannot be made; the platform's test support sets it.
 extern bool failNextChildWindow;
+// How many pieces of Background work run now, and what runs on their thread before
+// each (a test holds it there).
+extern std::atomic<int> backgroundRunning;
+extern std::function<void()> beforeBackgroundWork;
 
 // What every screen element of a window knows of its window; cleared when the
 // window object goes first.

@@ -369,6 +369,33 @@ int GetSystemMetrics(int index);
 // puts its windows with its menu entry and icon.
 void SetDesktopFileName(std::string_view id);
 
+// ---- work too long for the event loop ------------------------------------------------
+// Runs a piece of work on a thread of its own, so that the window it is done for keeps
+// painting, scrolling and taking keys, and then hands what it made to the event loop.
+// While it runs, the program shows the busy cursor and the status bar says what is
+// being done. The work must not touch what the event loop may change meanwhile; the
+// window refuses the commands that would.
+class Background {
+  public:
+    Background();
+    ~Background();  // waits for work that still runs; its done is not called then
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    // Runs work on its own thread and then done in the event loop; what (Windows-1252)
+    // is the status bar's message meanwhile. False, and nothing runs, while other work runs
+    // or no thread can be had.
+    bool start(std::function<void()> work, std::function<void()> done, std::string_view what);
+    bool running() const;
+    // Waits for the work that runs and calls its done at once; nothing when none runs.
+    void finish();
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> d;
+};
+
 // ---- the person: every modal question goes through here ---------------------------
 class User {
   public:

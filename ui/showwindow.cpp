@@ -38,7 +38,10 @@ long hitCount(const model::Catalogue& catalogue) {
 
 tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::MemoFiles& memos,
                          tDateiUebergaberec Dateirec)
-    : TWindow(parent, Dateirec.Datei), catalogue(catalogue), memos(memos) {
+    : TWindow(parent, Dateirec.Datei),
+      catalogue(catalogue),
+      memos(memos),
+      background_(std::make_unique<Background>()) {
     // Shown maximised, so that it takes the frame's client area whenever the frame
     // changes size, and its scroll bars and columns stay within reach.
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_MAXIMIZE;
@@ -450,6 +453,8 @@ void tShowWindow::alle_anzeigen() {
 }
 
 bool tShowWindow::CanClose() {
+    // A sort that still runs is waited for: the catalogue closes, or is saved, sorted.
+    background_->finish();
     bool allowed = true;
     if (catalogue.flag.Fileopen && !catalogue.flag.filesaved) {
         const int answer = MessageBox(this, cp("Änderungen abspeichern ?"), "Beenden ? ",

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memo/memofile.h"
@@ -81,8 +82,14 @@ class tShowWindow : public platform::TWindow {
     void sortieren();
     void lstsortieren();
     // Sorts by the key (1 title, 2 surname) in the direction (true: smallest key at the
-    // top) and shows the new order: what OK in the sort dialog does.
+    // top) and shows the new order: what OK in the sort dialog does. A list of
+    // sortInBackgroundFrom records or more is sorted on a thread of its own (a million
+    // take longer than a moment on a small machine), while the window goes on showing
+    // the list as it was and refuses every change until the sorted list is in.
     void sortBy(model::Sortkriterium kriterium, bool abwaerts);
+    std::size_t sortInBackgroundFrom = 100000;
+    // Whether work for this window runs off the event loop now.
+    bool busy() const;
     // A click on the header of the title or surname column: sorts by it, and turns the
     // direction when the list is sorted by it already.
     void sortByColumn(model::Sortkriterium kriterium);
@@ -145,6 +152,14 @@ class tShowWindow : public platform::TWindow {
 
     // What the last export asked for; the next one starts from it.
     ExportChoice exportChoice_;
+
+    // Starts the sort of a big list on its own thread; false when it could not start.
+    bool sortInBackground(model::Sortkriterium kriterium, bool abwaerts);
+    // Greys the commands that change the catalogue, or gives them back the state they
+    // had before.
+    void refuseChanges(bool refuse);
+    std::vector<std::pair<int, bool>> refused_;  // each command and whether it was enabled
+
     // Before Save writes over the catalogue's file: true when the file is as it was
     // when loaded or last saved, or when the user agrees to overwrite what is there.
     bool mayOverwrite();
@@ -181,6 +196,9 @@ class tShowWindow : public platform::TWindow {
         std::size_t current = 0;           // where the current record was last found
         model::plitrec missing = nullptr;  // a record last looked for in vain
     } index_;
+
+    // Last, so that work still running ends before anything it uses goes.
+    std::unique_ptr<platform::Background> background_;
 };
 
 }  // namespace ui

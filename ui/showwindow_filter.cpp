@@ -13,7 +13,7 @@ namespace ui {
 using model::plitrec;
 
 void tShowWindow::filtern(const platform::Text& text) {
-    if (!catalogue.flag.Fileopen) return;
+    if (!catalogue.flag.Fileopen || busy()) return;
     if (text.empty()) {
         // Emptied: the whole list again, as "Alles anzeigen" shows it.
         if (catalogue.flag.suche_ein) alle_anzeigen();
@@ -56,7 +56,8 @@ void tShowWindow::filtern(const platform::Text& text) {
 }
 
 void tShowWindow::IdleAction() {
-    EnableFilterField(catalogue.flag.Fileopen && catalogue.flag.datensatzzahl > 0);
+    // While the list is being sorted the hits stay as they are.
+    EnableFilterField(catalogue.flag.Fileopen && catalogue.flag.datensatzzahl > 0 && !busy());
 }
 
 }  // namespace ui

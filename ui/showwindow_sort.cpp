@@ -2,14 +2,44 @@
 // The sort command of the catalogue window, and sorting by a click on a column header.
 
 #include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
+#include "model/parallel.h"
 #include "resources/ids.h"
 #include "search/sortdlg.h"
+#include "search/sorted_order.h"
 #include "search/sortieren.h"
 #include "ui/showwindow.h"
+#include "ui/text.h"
 
 namespace ui {
+
+namespace {
+
+// What changes the catalogue, opens another or closes this one, and what prints or
+// exports it: none of it may run while the list is being sorted.
+constexpr int changingCommands[] = {ids::cm_save,
+                                    ids::cm_FileSaveAs,
+                                    ids::cm_drucken,
+                                    ids::cm_seitenansicht,
+                                    ids::cm_datensatz_anlegen,
+                                    ids::cm_datensatz_aendern,
+                                    ids::cm_datensatz_loeschen,
+                                    ids::cm_sortieren,
+                                    ids::cm_suchen,
+                                    ids::cm_alle_anzeigen,
+                                    ids::cm_options,
+                                    ids::cm_MDIFileNew,
+                                    ids::cm_MDIFileOpen,
+                                    ids::cm_schliessen,
+                                    ids::cm_zuletzt_1,
+                                    ids::cm_zuletzt_2,
+                                    ids::cm_zuletzt_3,
+                                    ids::cm_zuletzt_4};
+
+}  // namespace
 
 void tShowWindow::lstsortieren() {
     search::lstsortieren(catalogue);
@@ -27,12 +57,77 @@ void tShowWindow::sortieren() {
 }
 
 void tShowWindow::sortBy(model::Sortkriterium kriterium, bool abwaerts) {
+    if (catalogue.flag.datensatzzahl >= sortInBackgroundFrom &&
+        sortInBackground(kriterium, abwaerts))
+        return;
     catalogue.flag.sortkriterium = kriterium;
     catalogue.flag.sortabwaerts = abwaerts;
     lstsortieren();
     // The current book keeps its place in the user's sight, wherever it went.
     scrollIntoView(catalogue.flag.pAktiver_Datensatz);
     InvalidateRect(true);
+}
+
+bool tShowWindow::busy() const {
+    return background_->running();
+}
+
+bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts) {
+    struct Result {
+        std::vector<model::plitrec> order;
+        bool noMemory = false;
+    };
+    auto result = std::make_shared<Result>();
+    const std::vector<model::plitrec>* list = nullptr;
+    try {
+        list = &catalogue.recordsInOrder();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The thread only reads the records and the vector, which nothing changes until the
+    // result is in: the commands that would are refused meanwhile. Until then the
+    // window shows the list as it was, in the direction it had.
+    auto work = [result, list, kriterium] {
+        try {
+            result->order = search::sortedOrder(*list, kriterium, model::workersFor(list->size()));
+        } catch (const std::bad_alloc&) {
+            result->noMemory = true;
+        }
+    };
+    auto done = [this, result, kriterium, abwaerts] {
+        refuseChanges(false);
+        catalogue.flag.sortkriterium = kriterium;
+        catalogue.flag.sortabwaerts = abwaerts;
+        if (result->noMemory)
+            search::sortListInPlace(catalogue);
+        else
+            catalogue.relinkInOrder(std::move(result->order), search::orderTag(kriterium));
+        scrollIntoView(catalogue.flag.pAktiver_Datensatz);
+        InvalidateRect(true);
+    };
+    refuseChanges(true);
+    if (background_->start(std::move(work), std::move(done), cp("Die Liste wird sortiert …")))
+        return true;
+    refuseChanges(false);
+    return false;
+}
+
+void tShowWindow::refuseChanges(bool refuse) {
+    if (menuh == nullptr) return;
+    if (refuse) {
+        refused_.clear();
+        for (int id : changingCommands) {
+            if (!menuh->contains(id)) continue;
+            refused_.emplace_back(id, menuh->isEnabled(id));
+            platform::EnableMenuItem(menuh, id, platform::MF_GRAYED);
+        }
+    } else {
+        for (const auto& [id, enabled] : refused_)
+            platform::EnableMenuItem(menuh, id,
+                                     enabled ? platform::MF_ENABLED : platform::MF_GRAYED);
+        refused_.clear();
+    }
+    platform::DrawMenuBar(menuh);
 }
 
 void tShowWindow::sortByColumn(model::Sortkriterium kriterium) {

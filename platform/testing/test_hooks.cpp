@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QList>
 #include <QMimeData>
@@ -18,6 +20,20 @@
 #include "platform/impl.h"
 
 namespace platform::testing {
+
+void holdBackgroundWork(std::function<void()> hold) {
+    beforeBackgroundWork = std::move(hold);
+}
+
+bool waitForBackgroundWork() {
+    QElapsedTimer clock;
+    clock.start();
+    while (backgroundRunning > 0) {
+        if (clock.elapsed() > 60000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 void failNextMakeWindow() {
     failNextChildWindow = true;

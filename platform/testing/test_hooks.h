@@ -3,6 +3,7 @@
 // What tests reach inside the platform beyond its interface: a window that cannot be
 // made, how often a menu bar was redrawn, and the file dialog as the platform sets it up.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,12 @@ void clearSettings();
 // Points the settings at a new empty folder for this run of the test program; call it
 // before the application object exists. The folder is removed when the program ends.
 void usePrivateSettings();
+
+// Background work waits on its thread, before it starts, until hold returns (nullptr:
+// it starts at once).
+void holdBackgroundWork(std::function<void()> hold);
+// Runs the event loop until no Background work runs and each has handed over its
+// result; false when that has not happened within a minute.
+bool waitForBackgroundWork();
 
 }  // namespace platform::testing

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "platform/testing/test_hooks.h"
 #include "tests/names.h"
 #include "tests/ui/program.h"
 
@@ -202,6 +204,69 @@ TEST_F(SortCommand, SortingLeavesTheHitsAlone) {
     EXPECT_EQ(shown().sanfang, hits);
     EXPECT_EQ(model::text(hits->pElement->Titel), "B");
     EXPECT_EQ(hits->next, nullptr);
+}
+
+// A big list is sorted on a thread of its own. Until the sorted list is in, the window
+// shows the list as it was and says that it works, and whatever would change the
+// catalogue is refused; then the sorted list is shown and everything is offered again.
+class SortingABigList : public SortCommand {
+  protected:
+    void SetUp() override {
+        SortCommand::SetUp();
+        openWith("1", "1", {book("c", "Zweig"), book("a", "Boell"), book("b", "Mann")});
+        window()->sortInBackgroundFrom = 0;  // three books stand for a big list here
+        platform::testing::holdBackgroundWork([gate = go.get_future().share()] { gate.wait(); });
+        person.expectDialog(kSortDialog).check(id_sortautor).press(id_Ok);
+        command(cm_sortieren);
+    }
+    void TearDown() override {
+        if (!released) go.set_value();
+        platform::testing::holdBackgroundWork(nullptr);
+        SortCommand::TearDown();
+    }
+    void release() {
+        released = true;
+        go.set_value();
+    }
+    std::promise<void> go;
+    bool released = false;
+};
+
+TEST_F(SortingABigList, ShowsTheOldListAndRefusesChangesUntilTheSortedOneIsIn) {
+    ASSERT_TRUE(window()->busy());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(shown().flag.sortkriterium, model::Sortkriterium::Titel);
+    EXPECT_EQ(frame().StatusMessage(), "Die Liste wird sortiert \x85");
+    // No dialog and no question comes up: the person has none in the script.
+    for (int id : {cm_datensatz_anlegen, cm_datensatz_aendern, cm_datensatz_loeschen, cm_save,
+                   cm_FileSaveAs, cm_sortieren, cm_suchen, cm_options, cm_drucken, cm_MDIFileNew,
+                   cm_MDIFileOpen, cm_schliessen}) {
+        EXPECT_FALSE(enabled(id)) << id;
+        EXPECT_FALSE(app->sendCommand(id)) << id;
+    }
+    window()->sortByColumn(model::Sortkriterium::Titel);  // a header click
+    EXPECT_EQ(shown().flag.datensatzzahl, 3u);
+
+    release();
+    ASSERT_TRUE(platform::testing::waitForBackgroundWork());
+    EXPECT_FALSE(window()->busy());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(shown().flag.sortkriterium, model::Sortkriterium::Name);
+    EXPECT_EQ(frame().StatusMessage(), "");
+    for (int id : {cm_datensatz_anlegen, cm_datensatz_aendern, cm_datensatz_loeschen, cm_save,
+                   cm_FileSaveAs, cm_sortieren, cm_suchen, cm_drucken})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(cm_alle_anzeigen));  // as before the sort: no hits shown
+}
+
+// Closing while the sort runs waits for it: the catalogue closes sorted, nothing is
+// left running on records that are gone.
+TEST_F(SortingABigList, ClosingWaitsForTheSort) {
+    release();
+    window()->CloseWindow();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(shown().anfang, nullptr);
+    EXPECT_TRUE(enabled(cm_MDIFileOpen));
 }
 
 }  // namespace
