@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "tool/memo_text.h"
+#include "tool/spreadsheet.h"
 #include "tool/table_export.h"
 #include "ui/recent.h"
 #include "ui/showwindow.h"
@@ -51,7 +53,7 @@ constexpr std::size_t missedListed = 10;
 void tShowWindow::exportieren() {
     if (Application->ExecDialog(std::make_unique<tExportDlg>(this, exportChoice_)) != ids::id_Ok)
         return;
-    const ExportChoice choice = exportChoice_;
+    ExportChoice choice = exportChoice_;
     // Beside the catalogue's file; a new catalogue's in the folder of the one opened or
     // saved last.
     std::string name =
@@ -59,6 +61,14 @@ void tShowWindow::exportieren() {
     if (!catalogue.flag.filesavedas) name = inLastFolder(name);
     TFileDialog fileDialog(this, FileDialogKind::Export, name);
     if (fileDialog.Execute() != ids::id_Ok) return;
+    // A name typed with the ending of another kind of table asks for that kind: a CSV
+    // under the name liste.xlsx would open in no spreadsheet.
+    if (const std::optional<tool::SheetKind> sheet = tool::sheetKindOf(name))
+        choice.kind = *sheet == tool::SheetKind::ods ? TableKind::ods : TableKind::xlsx;
+    else if (const std::string ending = std::filesystem::path(name).extension().string();
+             ending.size() == 4 && (ending[1] | 0x20) == 'c' && (ending[2] | 0x20) == 's' &&
+             (ending[3] | 0x20) == 'v')
+        choice.kind = TableKind::csv;
     if (catalogue.flag.filesavedas)
         if (const char* own = ownFileName(tool::ownFileAt(name, filename))) {
             MessageBox(this,

@@ -77,7 +77,7 @@ TEST_P(Export, WritesTheChosenKindOfTableAndChangesNothing) {
     EXPECT_TRUE(shown().flag.filesaved);
 
     std::vector<std::vector<std::string>> rows;
-    if (c.ending == ".csv") {
+    if (c.ending == ".csv" || c.ending == ".CSV") {
         const std::string csv = fixture::readFile(target);
         // For a German spreadsheet: BOM, ';', CR LF, and the formula kept as text.
         const std::string header =
@@ -106,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExportCase{"CsvWithoutMemos", id_exportcsv, false, ".csv"},
                       ExportCase{"CsvWithMemos", id_exportcsv, true, ".csv"},
                       ExportCase{"Ods", id_exportods, false, ".ods"},
-                      ExportCase{"XlsxWithMemos", id_exportxlsx, true, ".xlsx"}),
+                      ExportCase{"XlsxWithMemos", id_exportxlsx, true, ".xlsx"},
+                      // The ending typed decides over the kind checked.
+                      ExportCase{"OdsByItsEnding", id_exportcsv, false, ".ods"},
+                      ExportCase{"CsvByItsEnding", id_exportxlsx, false, ".CSV"}),
     testnames::by(&ExportCase::what));
 
 TEST_F(Export, AnExistingFileIsReplacedOnlyOnYesAndTheCatalogueNever) {
