@@ -2,8 +2,10 @@
 #include "ui/showwindow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <utility>
 
 #include "messages/fehlerausgabe.h"
@@ -309,12 +311,27 @@ void tShowWindow::wmchar(const Message& msg) {
     // The first letter looks from the next row on, so that typing it again goes on to
     // the next book; more letters look from the current row, which may still fit.
     const long start = typed_.size() == 1 ? current + 1 : std::max(0L, current);
+    // Each key is folded into a buffer of its own as far as needed, the next ones fetched
+    // ahead: a letter that no book begins with reads every key of a million books.
+    const model::Sortkriterium kriterium = catalogue.flag.sortkriterium;
+    char key[2 * std::tuple_size_v<model::Titelarray>];
+    constexpr long ahead = 16;
     for (long i = 0; i < n; ++i) {
         const long k = (start + i) % n;
+        if (i + ahead < n)
+            __builtin_prefetch(
+                search::sortKey(*z[static_cast<std::size_t>((k + ahead) % n)], kriterium).data());
         const plitrec p = z[static_cast<std::size_t>(k)];
-        const std::string key =
-            search::foldedText(model::text(search::sortKey(*p, catalogue.flag.sortkriterium)));
-        if (key.compare(0, wanted.size(), wanted) == 0) {
+        const model::Titelarray& field = search::sortKey(*p, kriterium);
+        // Folded only as far as the letters typed reach.
+        std::size_t length = 0;
+        for (std::size_t j = 0; j < field.size() && field[j] != '\0' && length < wanted.size();
+             ++j) {
+            const search::Folding f = search::folding(field[j]);
+            key[length++] = f.first;
+            if (f.second != '\0') key[length++] = f.second;
+        }
+        if (length >= wanted.size() && std::memcmp(key, wanted.data(), wanted.size()) == 0) {
             makeCurrent(k);
             scrollIntoView(p);
             InvalidateRect(true);
