@@ -10,6 +10,8 @@
 
 #include "model/cp1252.h"
 #include "storage/catalogue_file.h"
+#include "storage/messages.h"
+#include "storage/testing/faults.h"
 #include "tests/memo/fixture.h"
 #include "tests/names.h"
 #include "tests/ui/program.h"
@@ -414,6 +416,26 @@ TEST_P(ImportCancel, LeavesNothingBehind) {
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"liste.csv"});
     EXPECT_TRUE(enabled(cm_importieren));
     EXPECT_FALSE(enabled(cm_exportieren));
+}
+
+// A save that fails after the memos were written takes them away again, with the folder
+// it made for them: the import leaves nothing or the whole catalogue.
+TEST_F(Import, ASaveThatFailsTakesTheMemosAndTheirFolderAway) {
+    const std::string from = dir.file("liste.csv");
+    fixture::writeFile(from, "Titel;Autor;Notiz\nFaust;Goethe;Erste\n");
+    script(from, dir.file("neu.lit"));
+    person.expectDialog("Memo")
+        .inspect([](TDialog&) {
+            // The memo is written, the catalogue's first record is not.
+            storage::faults() = storage::Faults{.failWriteAt = 2};
+        })
+        .press(id_Ok)
+        .expectMessage(storage::Fehlerauswertung(storage::writeError), "FEHLER", MB_OK);
+    command(cm_importieren);
+    storage::faults() = storage::Faults{};
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(shown().anfang, nullptr);
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"liste.csv"});
 }
 
 TEST_F(Import, StoppingAtTheMemoFolderLeavesNothingBehind) {
