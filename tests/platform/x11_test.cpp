@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "resources/ids.h"
@@ -50,6 +52,48 @@ TEST(X11, TheKeyboardWorksBeforeAnyClick) {
     EXPECT_EQ(QApplication::focusWidget(), child->widget());
     press("Down");
     EXPECT_EQ(keys, std::vector<unsigned>{0x28});
+}
+
+// Runs xdotool with the arguments, as a person moves and presses the mouse.
+void pointer(const std::string& arguments) {
+    const std::string command = "xdotool " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    QTest::qWait(150);
+}
+
+// A drag with the real pointer, begun on a label in the header band: the press, the
+// moves with the button held and the release all reach the window, at the places in
+// its client area where they happened, whatever the label under them.
+TEST(X11, ADragBegunOnALabelReachesTheWindow) {
+    App app;
+    app.InitInstance();
+    auto* child = new TWindow(app.MainWindow.get(), "a.lit");
+    child->Attr.Style |= WS_MAXIMIZE;
+    new TStatic(child, 10, "  Titel", 0, 1, 300, 16, 0);
+    std::vector<std::string> log;
+    auto note = [&log](const char* what, const Message& m) {
+        log.push_back(std::string(what) + " " + std::to_string(m.x) + "," + std::to_string(m.y));
+    };
+    child->onMessage(WM_LBUTTONDOWN, [&](const Message& m) { note("down", m); });
+    child->onMessage(WM_MOUSEMOVE, [&](const Message& m) {
+        if (m.wParam & MK_LBUTTON) note("drag", m);
+    });
+    child->onMessage(WM_LBUTTONUP, [&](const Message& m) { note("up", m); });
+    ASSERT_EQ(app.MakeWindow(std::unique_ptr<TWindow>(child)), child);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.MainWindow->widget(), 5000));
+    QTest::qWait(300);
+    QWidget* client = qobject_cast<QAbstractScrollArea*>(child->widget())->viewport();
+    const QPoint at = client->mapToGlobal(QPoint(100, 8));
+    auto place = [](QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
+    pointer("mousemove " + place(at));
+    pointer("mousedown 1");
+    pointer("mousemove " + place(at + QPoint(25, 1)));
+    pointer("mousemove " + place(at + QPoint(60, 2)));
+    pointer("mouseup 1");
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "down 100,8");
+    EXPECT_EQ(log[log.size() - 2], "drag 160,10");
+    EXPECT_EQ(log.back(), "up 160,10");
 }
 
 // Un-maximised and made small, the frame still shows the whole catalogue window: a
