@@ -50,6 +50,7 @@ struct TWindow::Impl {
 
     // A label (TStatic): its id and place in pixels.
     int staticId = 0;
+    TStatic::SortMark sortMark = TStatic::SortMark::None;
     int x = 0, y = 0, w = 0, h = 0;
 
     // The frame (TMDIWindow).

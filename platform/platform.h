@@ -229,6 +229,11 @@ class TStatic : public TWindow {
   public:
     TStatic(TWindow* parent, int id, std::string_view text, int x, int y, int w, int h,
             int textLen);
+    // A column header's mark at its right end: the list is sorted by this column,
+    // smallest key at the top (Up) or largest (Down).
+    enum class SortMark { None, Up, Down };
+    void SetSortMark(SortMark mark);
+    SortMark sortMark() const;
 };
 
 class TScroller {

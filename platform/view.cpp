@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "platform/dc_qt.h"
 
@@ -230,13 +232,43 @@ QWidget* makeView(TWindow* w, QWidget* parent) {
     return v;
 }
 
+namespace {
+
+// A label that shows its window's sort mark, as a column header does: a small arrow
+// at its right end, in the style's own drawing.
+class HeaderLabel : public QLabel {
+  public:
+    HeaderLabel(TWindow* label, const QString& text, QWidget* parent)
+        : QLabel(text, parent), label_(label) {}
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLabel::paintEvent(e);
+        const TStatic::SortMark mark = impl(label_).sortMark;
+        if (mark == TStatic::SortMark::None) return;
+        const int side = std::min(height(), fontMetrics().height()) * 2 / 3;
+        QStyleOption opt;
+        opt.initFrom(this);
+        opt.rect = QRect(width() - side - side / 2, (height() - side) / 2, side, side);
+        QPainter painter(this);
+        style()->drawPrimitive(mark == TStatic::SortMark::Up ? QStyle::PE_IndicatorArrowUp
+                                                             : QStyle::PE_IndicatorArrowDown,
+                               &opt, &painter, this);
+    }
+
+  private:
+    TWindow* label_;  // the label's window, which outlives its screen element
+};
+
+}  // namespace
+
 void makeChildren(TWindow* w) {
     auto* v = qobject_cast<View*>(w->widget());
     if (v == nullptr) return;
     for (TWindow* child : impl(w).children) {
         auto& c = impl(child);
         if (c.widget || dynamic_cast<TStatic*>(child) == nullptr) continue;
-        auto* label = new QLabel(toQt(child->caption()), v->viewport());
+        auto* label = new HeaderLabel(child, toQt(child->caption()), v->viewport());
         const TScroller* s = w->Scroller.get();
         label->setGeometry(c.x - (s ? static_cast<int>(s->XPos * s->XUnit) : 0), c.y, c.w, c.h);
         fitLabel(label);

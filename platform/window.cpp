@@ -227,6 +227,16 @@ TStatic::TStatic(TWindow* parent, int id, std::string_view text, int x, int y, i
     }
 }
 
+void TStatic::SetSortMark(SortMark mark) {
+    if (d->sortMark == mark) return;
+    d->sortMark = mark;
+    if (d->widget) d->widget->update();
+}
+
+TStatic::SortMark TStatic::sortMark() const {
+    return d->sortMark;
+}
+
 // ---- the scroller ------------------------------------------------------------------------
 
 TScroller::TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange)

@@ -177,6 +177,9 @@ long tShowWindow::rowOf(plitrec record) {
 }
 
 void tShowWindow::Paint(DC& dc, PaintInfo& ps) {
+    // The header of the column the list is sorted by shows the direction; asked here, so
+    // that it shows what the list shows whoever changed the settings.
+    showSortMarks();
     const Geometry& g = geometry_;
     // The header band stays on screen while the rows scroll beneath it: the rules are
     // drawn at the top of the visible area, and rows scrolled above it are not drawn.

@@ -93,6 +93,10 @@ class tShowWindow : public platform::TWindow {
     // A click on the header of the title or surname column: sorts by it, and turns the
     // direction when the list is sorted by it already.
     void sortByColumn(model::Sortkriterium kriterium);
+    // Marks the header of the column the list is sorted by with the direction.
+    void showSortMarks();
+    // The header labels "  Titel", "  Name", "  Verlag".
+    const std::array<platform::TStatic*, 3>& headers() const { return headers_; }
 
     // The rows as a screen reader reads them.
     long accessibleRowCount() override;

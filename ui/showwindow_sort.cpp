@@ -141,4 +141,14 @@ void tShowWindow::sortByColumn(model::Sortkriterium kriterium) {
     sortBy(kriterium, sameKey ? !catalogue.flag.sortabwaerts : true);
 }
 
+void tShowWindow::showSortMarks() {
+    // Any key other than the author's sorts by the title; sortabwaerts set lists the
+    // smallest key at the top.
+    using Mark = platform::TStatic::SortMark;
+    const bool byName = catalogue.flag.sortkriterium == model::Sortkriterium::Name;
+    const Mark mark = catalogue.flag.sortabwaerts ? Mark::Up : Mark::Down;
+    headers_[0]->SetSortMark(byName ? Mark::None : mark);
+    headers_[1]->SetSortMark(byName ? mark : Mark::None);
+}
+
 }  // namespace ui

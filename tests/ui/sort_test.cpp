@@ -171,6 +171,15 @@ TEST_P(HeaderClicks, SortByTheirColumnAndTurnTheDirection) {
     EXPECT_EQ(firstRow(), c.firstRow);
     // As after OK in the sort dialog: nothing to save that was not before.
     EXPECT_TRUE(shown().flag.filesaved);
+    // The header of the sorted column shows the direction: up with the smallest key at
+    // the top; the others show nothing.
+    window()->widget()->repaint();
+    using Mark = TStatic::SortMark;
+    const Mark mark = c.abwaertsAfter ? Mark::Up : Mark::Down;
+    const bool byName = c.kriteriumAfter == 2;
+    EXPECT_EQ(window()->headers()[0]->sortMark(), byName ? Mark::None : mark);
+    EXPECT_EQ(window()->headers()[1]->sortMark(), byName ? mark : Mark::None);
+    EXPECT_EQ(window()->headers()[2]->sortMark(), Mark::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(
