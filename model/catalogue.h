@@ -34,7 +34,13 @@ struct Catalogue {
     std::uint64_t recordsVersion = 0;
 
     // Something that must reach the disk has changed: closing asks to save it.
-    void markChanged() { flag.filesaved = false; }
+    void markChanged() {
+        flag.filesaved = false;
+        ++changeCount;
+    }
+    // Goes up with every markChanged, so that whoever keeps track of what was changed
+    // (the undo steps) can tell that something else changed the catalogue meanwhile.
+    std::uint64_t changeCount = 0;
 
     // Links neues_element between vorgaenger (nil: it becomes the head) and element
     // (nil: it becomes the tail). Both of its links are always written.

@@ -39,6 +39,9 @@ constexpr int cm_seitenansicht = 434;
 constexpr int cm_drucker_einrichten = 435;
 // The keyboard to the filter field above the list.
 constexpr int cm_filtern = 440;
+// Undo and redo of the record commands and the sort.
+constexpr int cm_rueckgaengig = 436;
+constexpr int cm_wiederholen = 437;
 
 // Record entry dialog "RECEINGABE".
 constexpr int id_Titel = 120;

@@ -37,6 +37,10 @@ constexpr std::array datei{
 };
 
 constexpr std::array datensatz{
+    // The program names the step they take back or do again after the colon.
+    MenuItem{ids::cm_rueckgaengig, "&Rückgängig"},
+    MenuItem{ids::cm_wiederholen, "&Wiederholen"},
+    MenuItem{0, ""},
     MenuItem{ids::cm_datensatz_anlegen, "&Anlegen        F5"},
     MenuItem{ids::cm_datensatz_aendern, "&Ändern          F6"},
     MenuItem{ids::cm_datensatz_loeschen, "&Löschen"},
@@ -73,6 +77,9 @@ constexpr std::array hotkeys{
     Accelerator{'Q', Ctrl, ids::cm_beenden, true},
     Accelerator{'F', Ctrl, ids::cm_suchen, true},
     Accelerator{'K', Ctrl, ids::cm_filtern, true},
+    Accelerator{'Z', Ctrl, ids::cm_rueckgaengig, true},
+    Accelerator{'Y', Ctrl, ids::cm_wiederholen, true},
+    Accelerator{'Z', Ctrl | Shift, ids::cm_wiederholen},  // as many desktop programs have it
 };
 
 }  // namespace

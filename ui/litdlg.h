@@ -3,6 +3,8 @@
 // The record entry dialog: shows one record, checks the input and on OK writes it
 // back into the record and puts the record at its sorted place in the record list.
 
+#include <functional>
+
 #include "memo/memofile.h"
 #include "model/catalogue.h"
 #include "platform/platform.h"
@@ -22,6 +24,9 @@ class tlitdlg : public platform::TDialog {
     bool check_datum(model::Abgdatumarray datum);
     // The "Memo" button: edits the memo of the record; the fields stay as they are.
     void memo();
+    // Called when the Memo button has stored a memo in its file (nothing takes that
+    // back, not even Abbruch of this dialog).
+    std::function<void()> memoStored;
 
     model::Catalogue& catalogue;
     memo::MemoFiles& memos;

@@ -43,6 +43,8 @@ void menue(platform::HMENU menuh, MenueSet art) {
                              {cm_importieren, E},
                              {cm_exportieren, G},
                              {cm_schliessen, G},
+                             {cm_rueckgaengig, G},
+                             {cm_wiederholen, G},
                              {cm_zuletzt_1, E},
                              {cm_zuletzt_2, E},
                              {cm_zuletzt_3, E},

@@ -74,6 +74,11 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     onCommand(ids::cm_datensatz_aendern, [this] { datensatz_aendern(); });
     onCommand(ids::cm_datensatz_loeschen, [this] { datensatz_loeschen(); });
     onCommand(ids::cm_sortieren, [this] { sortieren(); });
+    onCommand(ids::cm_rueckgaengig, [this] { rueckgaengig(); });
+    onCommand(ids::cm_wiederholen, [this] { wiederholen(); });
+    stepsSawRecords_ = catalogue.recordsVersion;
+    stepsSawChanges_ = catalogue.changeCount;
+    showSteps();
     onCommand(ids::cm_drucken, [this] { datensatz_drucken(); });
     onCommand(ids::cm_seitenansicht, [this] { seitenansicht(); });
     // The field above the list takes what a title holds at most.
@@ -491,6 +496,7 @@ bool tShowWindow::CanClose() {
         }
     }
     if (allowed) {
+        forgetSteps();
         menue(menuh, keinfile_offen);
         catalogue.releaseRecords();
         catalogue.releaseHits();

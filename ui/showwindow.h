@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "memo/memofile.h"
 #include "model/catalogue.h"
 #include "platform/platform.h"
+#include "platform/undo.h"
 #include "search/filter.h"
 #include "storage/sharing.h"
 #include "ui/tabledlg.h"
@@ -98,6 +100,11 @@ class tShowWindow : public platform::TWindow {
     // The header labels "  Titel", "  Name", "  Verlag".
     const std::array<platform::TStatic*, 3>& headers() const { return headers_; }
 
+    // Undo and redo of the record commands and the sort, newest first; the menu names
+    // the step each one would take.
+    void rueckgaengig();
+    void wiederholen();
+
     // The rows as a screen reader reads them.
     long accessibleRowCount() override;
     std::vector<platform::Text> accessibleRow(long k) override;
@@ -158,11 +165,44 @@ class tShowWindow : public platform::TWindow {
     ExportChoice exportChoice_;
 
     // Starts the sort of a big list on its own thread; false when it could not start.
-    bool sortInBackground(model::Sortkriterium kriterium, bool abwaerts);
+    bool sortInBackground(model::Sortkriterium kriterium, bool abwaerts,
+                          std::function<void()> sorted);
+    // After a sort: keeps it as a step to undo, with the order and settings before it
+    // (step); without them nothing before it can be undone either.
+    struct Reorder;
+    void keepSort(const std::shared_ptr<Reorder>& step, model::Sortkriterium kriterium);
     // Greys the commands that change the catalogue, or gives them back the state they
     // had before.
     void refuseChanges(bool refuse);
     std::vector<std::pair<int, bool>> refused_;  // each command and whether it was enabled
+
+    // The steps of the open catalogue, as undo and redo offer them. A step keeps
+    // pointers to records of the list; they hold because the steps are undone in the
+    // reverse order of their making, so each one finds the list as it left it. Anything
+    // else that relinks the list (seen by its version) makes them void.
+    static constexpr int stepsKept = 100;
+    platform::UndoStack steps_{stepsKept};
+    std::uint64_t stepsSawRecords_ = 0;  // the record list's version after the last step
+    std::uint64_t stepsSawChanges_ = 0;  // the catalogue's change count after it
+    // Before a step is made: what changed the catalogue since the last one (a save, the
+    // options, a memo) decides which state of the steps is the saved one, and a record
+    // list relinked behind the steps' back drops them. True when the steps still hold.
+    bool beginStep();
+    // Records a step that has just been done and shows it in the menu.
+    void endStep(platform::Text name, std::function<void()> undo, std::function<void()> redo,
+                 bool marksChanged);
+    // After a step was made, undone or redone: the changed mark from the steps, and the
+    // menu.
+    void stepDone();
+    // The menu's undo and redo items as the steps have them.
+    void showSteps();
+    // Undoes (back) or redoes the next step.
+    void takeStep(bool back);
+    // Drops every step (the catalogue closes).
+    void forgetSteps();
+    // After a step was undone or redone: the current book, the menu's situation when
+    // the catalogue became empty or has books again, the scroll range and the picture.
+    void afterStep(model::plitrec current, std::uint32_t countBefore);
 
     // Before Save writes over the catalogue's file: true when the file is as it was
     // when loaded or last saved, or when the user agrees to overwrite what is there.

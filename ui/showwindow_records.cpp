@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record commands of the catalogue window: create, change and delete.
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "resources/ids.h"
 #include "ui/litdlg.h"
@@ -43,6 +45,125 @@ void removeHit(model::Catalogue& catalogue, plitrec r) {
     }
 }
 
+// Where a record stood among the hits: the hits in front of it and after it (nil at
+// the ends), if it was one at all.
+struct HitPlace {
+    bool found = false;
+    plitrec before = nullptr;
+    plitrec after = nullptr;
+};
+
+HitPlace hitPlace(const model::Catalogue& catalogue, plitrec r) {
+    plitrec previous = nullptr;
+    for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next) {
+        if (h->pElement == r) return {true, previous, h->next ? h->next->pElement : nullptr};
+        previous = h->pElement;
+    }
+    return {};
+}
+
+// Puts a record back among the hits at its place, as long as the hits around that place
+// are the same: after a new search it is not put among hits it may not belong to.
+void restoreHit(model::Catalogue& catalogue, plitrec r, const HitPlace& place,
+                std::unique_ptr<model::tsuchrec> node) {
+    if (!place.found) return;
+    // An emptied hit list takes it back only while it is still the one shown.
+    if (place.before == nullptr && place.after == nullptr && !catalogue.flag.suche_ein) return;
+    psuchrec previous = nullptr;  // the node it follows; nil: it is the first
+    if (place.before != nullptr) {
+        previous = catalogue.sanfang;
+        while (previous != nullptr && previous->pElement != place.before) previous = previous->next;
+        if (previous == nullptr) return;
+    }
+    const psuchrec following = previous != nullptr ? previous->next : catalogue.sanfang;
+    if ((following != nullptr ? following->pElement : nullptr) != place.after) return;
+    node->next = following;
+    node->pElement = r;
+    if (previous != nullptr)
+        previous->next = node.release();
+    else
+        catalogue.sanfang = node.release();
+    ++catalogue.listVersion;
+}
+
+// Takes the record out of the hit list and the record list; the caller keeps it.
+void takeOut(model::Catalogue& catalogue, plitrec r) {
+    removeHit(catalogue, r);
+    catalogue.removeelement(r, false);
+    if (catalogue.flag.datensatzzahl > 0) --catalogue.flag.datensatzzahl;
+}
+
+// Links the record in behind before (nil: at the head).
+void putBack(model::Catalogue& catalogue, plitrec r, plitrec before) {
+    catalogue.lsteinfuegen(before, before != nullptr ? before->next : catalogue.anfang, r);
+}
+
+// Everything of a record that the record dialog writes: all its texts. Its memo
+// number stays with it, as its memo stays in its file.
+void swapTexts(model::tlitrec& a, model::tlitrec& b) {
+    std::swap(a.Titel, b.Titel);
+    std::swap(a.Name, b.Name);
+    std::swap(a.Vorname, b.Vorname);
+    std::swap(a.Verlag, b.Verlag);
+    std::swap(a.diskriptor, b.diskriptor);
+    std::swap(a.ISBN, b.ISBN);
+    std::swap(a.Abgdatum, b.Abgdatum);
+    std::swap(a.signatur, b.signatur);
+}
+
+// What the Memo button of the record dialog may change outside the record's texts:
+// the memo number handed out, the memo folder, and whether a memo was stored.
+struct MemoWatch {
+    std::uint16_t nummer = 0;
+    std::uint16_t MaxMemoZahl = 0;
+    model::Verlagarray memodir{};
+    bool stored = false;
+
+    MemoWatch(const model::Catalogue& catalogue, const model::tlitrec& r)
+        : nummer(r.nummer), MaxMemoZahl(catalogue.flag.MaxMemoZahl), memodir(catalogue.memodir) {}
+    void watch(tlitdlg& dlg) {
+        dlg.memoStored = [this] { stored = true; };
+    }
+    // A memo stored, or a number or folder that went into the catalogue: no step takes
+    // these back, so undoing the record's step cannot make the catalogue as saved.
+    bool touched(const model::Catalogue& catalogue, const model::tlitrec& r) const {
+        return stored || r.nummer != nummer || catalogue.flag.MaxMemoZahl != MaxMemoZahl ||
+               catalogue.memodir != memodir;
+    }
+};
+
+// The name of a record's step in the menu: the command and the book's title, and that
+// its memo is not taken back when one was stored.
+std::string stepName(std::string_view command, const model::tlitrec& r, bool memoStored) {
+    std::string name = cp(command) + cp(" „") + std::string(model::text(r.Titel)) + cp("“");
+    if (memoStored) name += cp(" (Memo bleibt gespeichert)");
+    return name;
+}
+
+// A new book, while it is in the list or taken back out of it.
+struct Creation {
+    plitrec record = nullptr;
+    std::unique_ptr<model::tlitrec> out;  // the book while its creation is undone
+    plitrec before = nullptr;             // the book in front of it in the list
+    plitrec previousCurrent = nullptr;    // the current book before it came
+};
+
+// A changed book and the texts it does not hold now, with its place among them.
+struct Change {
+    plitrec record = nullptr;
+    model::tlitrec other;
+    plitrec otherBefore = nullptr;
+};
+
+// A deleted book, kept while its deletion may be undone; it comes back with its memo
+// number, and its memo file was never touched.
+struct Deletion {
+    plitrec record = nullptr;
+    std::unique_ptr<model::tlitrec> out;  // the book while it is deleted
+    plitrec before = nullptr;
+    HitPlace hit;
+};
+
 }  // namespace
 
 std::unique_ptr<model::tlitrec> tShowWindow::initlitrec() {
@@ -60,9 +181,16 @@ void tShowWindow::datensatz_anlegen() {
                    MB_ICONHAND);
         return;
     }
-    if (Application->ExecDialog(std::make_unique<tlitdlg>(this, catalogue, memos, litrec.get())) !=
-        ids::id_Ok)
+    beginStep();
+    auto step = std::make_shared<Creation>();
+    step->previousCurrent = catalogue.flag.pAktiver_Datensatz;
+    MemoWatch memo(catalogue, *litrec);
+    auto dlg = std::make_unique<tlitdlg>(this, catalogue, memos, litrec.get());
+    memo.watch(*dlg);
+    if (Application->ExecDialog(std::move(dlg)) != ids::id_Ok) {
+        if (memo.touched(catalogue, *litrec)) steps_.resetClean();
         return;
+    }
     // The dialog has linked the record into the list, which owns it from now on.
     const plitrec added = litrec.release();
     if (catalogue.flag.datensatzzahl == 0) {
@@ -78,17 +206,59 @@ void tShowWindow::datensatz_anlegen() {
     Scroller->SetRange(0, catalogue.flag.datensatzzahl);
     scrollIntoView(added);
     InvalidateRect(true);
+
+    step->record = added;
+    step->before = added->prev;
+    if (memo.touched(catalogue, *added)) steps_.resetClean();
+    endStep(
+        stepName("Anlegen", *added, memo.stored),
+        [this, step] {
+            const std::uint32_t countBefore = catalogue.flag.datensatzzahl;
+            takeOut(catalogue, step->record);
+            step->out.reset(step->record);
+            afterStep(step->previousCurrent, countBefore);
+        },
+        [this, step] {
+            const std::uint32_t countBefore = catalogue.flag.datensatzzahl;
+            putBack(catalogue, step->record, step->before);
+            (void)step->out.release();  // the list has it again
+            ++catalogue.flag.datensatzzahl;
+            afterStep(step->record, countBefore);
+        },
+        true);
 }
 
 void tShowWindow::datensatz_aendern() {
-    if (catalogue.flag.pAktiver_Datensatz == nullptr) return;
-    if (Application->ExecDialog(std::make_unique<tlitdlg>(
-            this, catalogue, memos, catalogue.flag.pAktiver_Datensatz)) != ids::id_Ok)
-        return;
+    const plitrec current = catalogue.flag.pAktiver_Datensatz;
+    if (current == nullptr) return;
+    beginStep();
+    auto step = std::make_shared<Change>();
+    step->record = current;
+    step->other = *current;
+    step->otherBefore = current->prev;
+    MemoWatch memo(catalogue, *current);
+    auto dlg = std::make_unique<tlitdlg>(this, catalogue, memos, current);
+    memo.watch(*dlg);
+    const bool ok = Application->ExecDialog(std::move(dlg)) == ids::id_Ok;
+    if (memo.touched(catalogue, *current)) steps_.resetClean();
+    if (!ok) return;
     catalogue.markChanged();
     // A new key may have moved it: it is shown where it went.
     scrollIntoView(catalogue.flag.pAktiver_Datensatz);
     InvalidateRect(true);
+
+    // Undo and redo are the same exchange: the texts the book has for those it had,
+    // and its place for the place it had with them.
+    auto exchange = [this, step] {
+        const plitrec r = step->record;
+        const plitrec before = r->prev;
+        catalogue.removeelement(r, false);
+        swapTexts(*r, step->other);
+        putBack(catalogue, r, step->otherBefore);
+        step->otherBefore = before;
+        afterStep(r, catalogue.flag.datensatzzahl);
+    };
+    endStep(stepName("Ändern", *current, memo.stored), exchange, exchange, true);
 }
 
 void tShowWindow::datensatz_loeschen() {
@@ -99,14 +269,40 @@ void tShowWindow::datensatz_loeschen() {
                                  cp("' wirklich löschen ?");
     if (MessageBox(this, question, cp("Löschen"), MB_YESNO) != IDYES) return;
 
-    removeHit(catalogue, current);
-    catalogue.removeelement(current, true);
-    if (catalogue.flag.datensatzzahl > 0) --catalogue.flag.datensatzzahl;
+    beginStep();
+    auto step = std::make_shared<Deletion>();
+    step->record = current;
+    step->before = current->prev;
+    step->hit = hitPlace(catalogue, current);
+    // The book is kept by its step, not released: undo brings it back.
+    takeOut(catalogue, current);
+    step->out.reset(current);
     Scroller->SetRange(columnsAfterDelete, catalogue.flag.datensatzzahl);
     if (catalogue.flag.datensatzzahl == 0) menue(menuh, keinDatensatz_angelegt);
     catalogue.flag.pAktiver_Datensatz = catalogue.anfang;
     InvalidateRect(true);
     catalogue.markChanged();
+
+    endStep(
+        stepName("Löschen", *current, false),
+        [this, step] {
+            // Whatever can fail is had before anything changes.
+            auto node = std::make_unique<model::tsuchrec>();
+            const std::uint32_t countBefore = catalogue.flag.datensatzzahl;
+            putBack(catalogue, step->record, step->before);
+            (void)step->out.release();  // the list has it again
+            restoreHit(catalogue, step->record, step->hit, std::move(node));
+            ++catalogue.flag.datensatzzahl;
+            afterStep(step->record, countBefore);
+        },
+        [this, step] {
+            const std::uint32_t countBefore = catalogue.flag.datensatzzahl;
+            step->hit = hitPlace(catalogue, step->record);
+            takeOut(catalogue, step->record);
+            step->out.reset(step->record);
+            afterStep(catalogue.anfang, countBefore);
+        },
+        true);
 }
 
 }  // namespace ui

@@ -37,7 +37,9 @@ constexpr int changingCommands[] = {ids::cm_save,
                                     ids::cm_zuletzt_1,
                                     ids::cm_zuletzt_2,
                                     ids::cm_zuletzt_3,
-                                    ids::cm_zuletzt_4};
+                                    ids::cm_zuletzt_4,
+                                    ids::cm_rueckgaengig,
+                                    ids::cm_wiederholen};
 
 }  // namespace
 
@@ -56,9 +58,32 @@ void tShowWindow::sortieren() {
     sortBy(chosen.sortkriterium, chosen.sortabwaerts);
 }
 
+// The order and the sort settings that the list does not have now.
+struct tShowWindow::Reorder {
+    std::vector<model::plitrec> order;
+    model::Sortkriterium kriterium = model::Sortkriterium::Titel;
+    bool abwaerts = true;
+    std::uint16_t orderedBy = 0;  // the key the order is known to ascend by
+};
+
 void tShowWindow::sortBy(model::Sortkriterium kriterium, bool abwaerts) {
+    beginStep();
+    // The order before, for undo. Without the memory for it the list is sorted all the
+    // same, but the sort cannot be undone, nor anything before it.
+    auto step = std::make_shared<Reorder>();
+    try {
+        step->order = catalogue.recordsInOrder();
+    } catch (const std::bad_alloc&) {
+        step.reset();
+    }
+    if (step) {
+        step->kriterium = catalogue.flag.sortkriterium;
+        step->abwaerts = catalogue.flag.sortabwaerts;
+        step->orderedBy = catalogue.orderedBy();
+    }
+    auto keep = [this, step, kriterium] { keepSort(step, kriterium); };
     if (catalogue.flag.datensatzzahl >= sortInBackgroundFrom &&
-        sortInBackground(kriterium, abwaerts))
+        sortInBackground(kriterium, abwaerts, keep))
         return;
     catalogue.flag.sortkriterium = kriterium;
     catalogue.flag.sortabwaerts = abwaerts;
@@ -66,13 +91,37 @@ void tShowWindow::sortBy(model::Sortkriterium kriterium, bool abwaerts) {
     // The current book keeps its place in the user's sight, wherever it went.
     scrollIntoView(catalogue.flag.pAktiver_Datensatz);
     InvalidateRect(true);
+    keep();
+}
+
+void tShowWindow::keepSort(const std::shared_ptr<Reorder>& step, model::Sortkriterium kriterium) {
+    if (!step) {
+        forgetSteps();
+        return;
+    }
+    // Undo and redo are the same exchange of orders and settings. A sort does not mark
+    // the catalogue as changed, and neither does taking it back.
+    auto exchange = [this, step] {
+        std::vector<model::plitrec> now = catalogue.recordsInOrder();
+        const std::uint16_t orderedBy = catalogue.orderedBy();
+        catalogue.relinkInOrder(std::move(step->order), step->orderedBy);
+        step->order = std::move(now);
+        step->orderedBy = orderedBy;
+        std::swap(catalogue.flag.sortkriterium, step->kriterium);
+        std::swap(catalogue.flag.sortabwaerts, step->abwaerts);
+        afterStep(catalogue.flag.pAktiver_Datensatz, catalogue.flag.datensatzzahl);
+    };
+    endStep(cp(kriterium == model::Sortkriterium::Name ? "Sortieren nach Autor"
+                                                       : "Sortieren nach Titel"),
+            exchange, exchange, false);
 }
 
 bool tShowWindow::busy() const {
     return background_->running();
 }
 
-bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts) {
+bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts,
+                                   std::function<void()> sorted) {
     struct Result {
         std::vector<model::plitrec> order;
         bool noMemory = false;
@@ -94,7 +143,7 @@ bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts
             result->noMemory = true;
         }
     };
-    auto done = [this, result, kriterium, abwaerts] {
+    auto done = [this, result, kriterium, abwaerts, sorted = std::move(sorted)] {
         refuseChanges(false);
         catalogue.flag.sortkriterium = kriterium;
         catalogue.flag.sortabwaerts = abwaerts;
@@ -104,6 +153,7 @@ bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts
             catalogue.relinkInOrder(std::move(result->order), search::orderTag(kriterium));
         scrollIntoView(catalogue.flag.pAktiver_Datensatz);
         InvalidateRect(true);
+        sorted();
     };
     refuseChanges(true);
     if (background_->start(std::move(work), std::move(done), cp("Die Liste wird sortiert …")))

@@ -39,7 +39,10 @@ TEST(MenuTemplate, PopupsAndItemsInOrder) {
           {0, ""},
           {106, "&Beenden  ALT+F4"}}},
         {"D&atensatz",
-         {{107, "&Anlegen        F5"},
+         {{436, "&Rückgängig"},
+          {437, "&Wiederholen"},
+          {0, ""},
+          {107, "&Anlegen        F5"},
           {108, "&Ändern          F6"},
           {110, "&Löschen"},
           {0, ""},
@@ -87,6 +90,9 @@ TEST(MenuTemplate, Accelerators) {
         {'Q', Ctrl, ids::cm_beenden, true},
         {'F', Ctrl, ids::cm_suchen, true},
         {'K', Ctrl, ids::cm_filtern, true},
+        {'Z', Ctrl, ids::cm_rueckgaengig, true},
+        {'Y', Ctrl, ids::cm_wiederholen, true},
+        {'Z', Ctrl | Shift, ids::cm_wiederholen},
     };
     ASSERT_EQ(t->entries.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {

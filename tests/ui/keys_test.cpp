@@ -102,6 +102,8 @@ TEST_F(Keys, TheMenuShowsTheNewKeysBesideTheOldTexts) {
         {"&Beenden  ALT+F4", "Ctrl+Q"},
         {"&Suche", "Ctrl+F"},
         {"&Filtern", "Ctrl+K"},
+        {"&Rückgängig", "Ctrl+Z"},
+        {"&Wiederholen", "Ctrl+Y"},
         // The old keys are in their texts already.
         {"&Anlegen        F5", ""},
         {"&Ändern          F6", ""},

@@ -119,6 +119,25 @@ class Program : public ::testing::Test {
             t.emplace_back(model::text(p->Titel));
         return t;
     }
+    // The list walked from ende along prev, reversed: must equal titles() when the links agree.
+    std::vector<std::string> backwards() {
+        std::vector<std::string> t;
+        for (model::plitrec p = shown().ende; p != nullptr; p = p->prev)
+            t.insert(t.begin(), std::string(model::text(p->Titel)));
+        return t;
+    }
+    std::vector<std::string> hits() {
+        std::vector<std::string> t;
+        for (model::psuchrec h = shown().sanfang; h != nullptr; h = h->next)
+            t.emplace_back(model::text(h->pElement->Titel));
+        return t;
+    }
+    // The first book of the list with this title, or nullptr.
+    model::plitrec recordTitled(const std::string& titel) {
+        for (model::plitrec p = shown().anfang; p != nullptr; p = p->next)
+            if (model::text(p->Titel) == titel) return p;
+        return nullptr;
+    }
 
     platform::testing::ScriptedUser person;
     platform::testing::FixedClock clock{2026, 12, 22};

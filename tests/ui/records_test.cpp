@@ -29,24 +29,6 @@ class RecordCommands : public Program {
         person.press(id_Ok);
         command(cm_datensatz_anlegen);
     }
-    plitrec recordTitled(const std::string& titel) {
-        for (plitrec p = shown().anfang; p; p = p->next)
-            if (model::text(p->Titel) == titel) return p;
-        return nullptr;
-    }
-    std::vector<std::string> hits() {
-        std::vector<std::string> t;
-        for (model::psuchrec h = shown().sanfang; h != nullptr; h = h->next)
-            t.emplace_back(model::text(h->pElement->Titel));
-        return t;
-    }
-    // The list walked from ende along prev, reversed: must equal titles() when the links agree.
-    std::vector<std::string> backwards() {
-        std::vector<std::string> t;
-        for (plitrec p = shown().ende; p != nullptr; p = p->prev)
-            t.insert(t.begin(), std::string(model::text(p->Titel)));
-        return t;
-    }
     std::string currentTitle() {
         return shown().flag.pAktiver_Datensatz
                    ? std::string(model::text(shown().flag.pAktiver_Datensatz->Titel))

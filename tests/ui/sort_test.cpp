@@ -266,6 +266,11 @@ TEST_F(SortingABigList, ShowsTheOldListAndRefusesChangesUntilTheSortedOneIsIn) {
                    cm_FileSaveAs, cm_sortieren, cm_suchen, cm_drucken})
         EXPECT_TRUE(enabled(id)) << id;
     EXPECT_FALSE(enabled(cm_alle_anzeigen));  // as before the sort: no hits shown
+    // Once the sorted list is in, the sort is a step to undo as any other.
+    EXPECT_EQ(frame().menu()->text(cm_rueckgaengig), "&Rückgängig: Sortieren nach Autor");
+    command(cm_rueckgaengig);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(shown().flag.sortkriterium, model::Sortkriterium::Titel);
 }
 
 // Closing while the sort runs waits for it: the catalogue closes sorted, nothing is
