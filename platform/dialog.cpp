@@ -159,20 +159,13 @@ QFont dialogFont(const DialogTemplate& t) {
     return f;
 }
 
-bool makeDialog(TDialog* dlg) {
+namespace {
+
+// The template's controls on widget w. A field's label is made right before it,
+// wherever the template lists it, so that a screen reader meets the label first;
+// statics take no focus, so the tab order stays the template's.
+void makeControls(TDialog* dlg, const DialogTemplate& t, QWidget* w, const DialogUnits& du) {
     auto& d = impl(dlg);
-    if (d.widget) return true;
-    installAccessibility();
-    if (d.tmpl == nullptr) return false;
-    const DialogTemplate& t = *d.tmpl;
-    auto* w = new DialogWidget(dlg, parentWidget(dlg->Parent));
-    w->setFont(dialogFont(t));
-    const DialogUnits du = dialogUnits(w->font());
-    w->setWindowTitle(fromUtf8(t.caption));
-    w->setFixedSize(du.x(t.rect.w), du.y(t.rect.h));
-    // A field's label is made right before it, wherever the template lists it, so that
-    // a screen reader meets the label first; statics take no focus, so the tab order
-    // stays the template's.
     const size_t count = t.controls.size();
     std::vector<int> labels(count, -1);
     std::vector<bool> isLabel(count, false);
@@ -211,8 +204,11 @@ bool makeDialog(TDialog* dlg) {
         if (c.kind == ControlKind::Static && g != groups.end())
             static_cast<QLabel*>(made[i])->setBuddy(g->second.box);
     }
-    // The template's place is relative to the owner's client area; the dialog is kept
-    // on the screen so that its caption can be reached.
+}
+
+// The template's place is relative to the owner's client area; the dialog is kept on
+// the screen so that its caption can be reached.
+QPoint dialogPlace(TDialog* dlg, const DialogTemplate& t, const QWidget* w, const DialogUnits& du) {
     QPoint origin;
     if (QWidget* owner = dlg->Parent ? dlg->Parent->widget() : nullptr) {
         if (auto* main = qobject_cast<QMainWindow*>(owner)) owner = main->centralWidget();
@@ -226,7 +222,24 @@ bool makeDialog(TDialog* dlg) {
         pos.setY(
             std::clamp(pos.y(), avail.top(), std::max(avail.top(), avail.bottom() - w->height())));
     }
-    w->move(pos);
+    return pos;
+}
+
+}  // namespace
+
+bool makeDialog(TDialog* dlg) {
+    auto& d = impl(dlg);
+    if (d.widget) return true;
+    installAccessibility();
+    if (d.tmpl == nullptr) return false;
+    const DialogTemplate& t = *d.tmpl;
+    auto* w = new DialogWidget(dlg, parentWidget(dlg->Parent));
+    w->setFont(dialogFont(t));
+    const DialogUnits du = dialogUnits(w->font());
+    w->setWindowTitle(fromUtf8(t.caption));
+    w->setFixedSize(du.x(t.rect.w), du.y(t.rect.h));
+    makeControls(dlg, t, w, du);
+    w->move(dialogPlace(dlg, t, w, du));
     d.widget = w;
     return true;
 }
