@@ -226,9 +226,8 @@ std::size_t Filter::narrow(model::Catalogue& catalogue, const std::string& folde
     return kept;
 }
 
-std::size_t Filter::rebuild(model::Catalogue& catalogue, const std::string& folded) {
-    const std::vector<plitrec>& records = catalogue.recordsInOrder();
-    const std::size_t n = records.size();
+void Filter::markIndex(const std::string& folded) {
+    const std::size_t n = index_.begins.size() - 1;
     // Each slice looks through its part of the folded text for the next place where
     // the text occurs, marks the record there, and goes on after it.
     marks_.assign(n, 0);
@@ -249,6 +248,12 @@ std::size_t Filter::rebuild(model::Catalogue& catalogue, const std::string& fold
             from = begins[++k];
         }
     });
+}
+
+std::size_t Filter::rebuild(model::Catalogue& catalogue, const std::string& folded) {
+    const std::vector<plitrec>& records = catalogue.recordsInOrder();
+    const std::size_t n = records.size();
+    markIndex(folded);
     // The hits follow the rows. A previous hit that is still one keeps its node: the
     // previous hits run in the same order (as the search and this filter make them),
     // so they are met one after the other; any not met are released at the end.

@@ -41,6 +41,8 @@ class Filter {
     // Keeps the hits of folded for when the text is erased back to it.
     void remember(const std::string& folded);
     std::size_t rebuild(model::Catalogue& catalogue, const std::string& folded);
+    // Marks in marks_ every record of the index that contains folded.
+    void markIndex(const std::string& folded);
     // Whether record k of the index contains folded.
     bool contains(std::size_t k, std::string_view folded) const;
 
