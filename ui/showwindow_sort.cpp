@@ -39,7 +39,9 @@ constexpr int changingCommands[] = {ids::cm_save,
                                     ids::cm_zuletzt_3,
                                     ids::cm_zuletzt_4,
                                     ids::cm_rueckgaengig,
-                                    ids::cm_wiederholen};
+                                    ids::cm_wiederholen,
+                                    ids::cm_importieren,
+                                    ids::cm_exportieren};
 
 }  // namespace
 

@@ -249,7 +249,7 @@ TEST_F(SortingABigList, ShowsTheOldListAndRefusesChangesUntilTheSortedOneIsIn) {
     // No dialog and no question comes up: the person has none in the script.
     for (int id : {cm_datensatz_anlegen, cm_datensatz_aendern, cm_datensatz_loeschen, cm_save,
                    cm_FileSaveAs, cm_sortieren, cm_suchen, cm_options, cm_drucken, cm_MDIFileNew,
-                   cm_MDIFileOpen, cm_schliessen}) {
+                   cm_MDIFileOpen, cm_schliessen, cm_exportieren}) {
         EXPECT_FALSE(enabled(id)) << id;
         EXPECT_FALSE(app->sendCommand(id)) << id;
     }
