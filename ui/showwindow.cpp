@@ -168,8 +168,14 @@ void tShowWindow::remember(std::uint64_t version, bool hits, bool forward) {
 
 long tShowWindow::rowOf(plitrec record) {
     const std::vector<plitrec>& z = rows();
-    if (index_.current < z.size() && z[index_.current] == record)
-        return static_cast<long>(index_.current);
+    // Up and Down move the current record along its links by one row: its new row is
+    // beside the one where it was last found.
+    for (const std::size_t k : {index_.current, index_.current + 1, index_.current - 1}) {
+        if (k < z.size() && z[k] == record) {
+            index_.current = k;
+            return static_cast<long>(k);
+        }
+    }
     // A record that is not among the rows is looked for once until the rows change.
     if (record == index_.missing) return -1;
     const auto it = std::find(z.begin(), z.end(), record);
