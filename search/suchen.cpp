@@ -160,8 +160,19 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
     const std::size_t n = records.size();
     const bool fromAnfang = catalogue.flag.sortabwaerts;
     const auto shown = [&](std::size_t k) { return records[fromAnfang ? k : n - 1 - k]; };
+    // The fields the criteria read, fetched some records ahead.
     const bool readsDescriptors = query.readsDescriptors();
     const bool readsDate = query.readsDate();
+    const auto prefetch = [readsDescriptors, readsDate](const model::tlitrec& later) {
+        __builtin_prefetch(later.Titel.data());
+        __builtin_prefetch(later.Name.data());
+        if (readsDescriptors) {
+            __builtin_prefetch(later.diskriptor[1].data());
+            __builtin_prefetch(later.diskriptor[3].data());
+            __builtin_prefetch(later.diskriptor[5].data());
+        }
+        if (readsDate) __builtin_prefetch(later.Abgdatum.data());
+    };
     const unsigned parts = model::workersFor(n);
     std::vector<std::vector<std::uint32_t>> hits(parts);
     std::atomic<bool> noMemory{false};
@@ -171,17 +182,7 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
         constexpr std::size_t ahead = 16;
         std::vector<std::uint32_t>& found = hits[part];
         for (std::size_t k = begin; k < end; ++k) {
-            if (k + ahead < end) {
-                const model::plitrec later = shown(k + ahead);
-                __builtin_prefetch(later->Titel.data());
-                __builtin_prefetch(later->Name.data());
-                if (readsDescriptors) {
-                    __builtin_prefetch(later->diskriptor[1].data());
-                    __builtin_prefetch(later->diskriptor[3].data());
-                    __builtin_prefetch(later->diskriptor[5].data());
-                }
-                if (readsDate) __builtin_prefetch(later->Abgdatum.data());
-            }
+            if (k + ahead < end) prefetch(*shown(k + ahead));
             if (!query.matches(*shown(k))) continue;
             try {
                 found.push_back(static_cast<std::uint32_t>(k));
