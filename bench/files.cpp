@@ -41,12 +41,7 @@ double readIntoFreshMemory(const std::string& path) {
     }
     char* buffer = static_cast<char*>(fresh);
     const auto t0 = Clock::now();
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t r = ::read(fd, buffer + got, size - got);
-        if (r <= 0) break;
-        got += static_cast<std::size_t>(r);
-    }
+    readFully(fd, buffer, size);
     const double t = std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::DoNotOptimize(buffer[size / 2]);
     ::munmap(fresh, size);
@@ -93,12 +88,7 @@ void BM_Save(benchmark::State& state) {
         {
             // The baseline: one write of the same bytes, fsync, rename, fsync of the folder.
             const int fd = ::open(plainTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            std::size_t put = 0;
-            while (put < bytes.size()) {
-                const ssize_t w = ::write(fd, bytes.data() + put, bytes.size() - put);
-                if (w <= 0) break;
-                put += static_cast<std::size_t>(w);
-            }
+            writeFully(fd, bytes.data(), bytes.size());
             syncAndRename(fd, plainTemp, plain);
         }
         b.end();

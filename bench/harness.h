@@ -70,6 +70,10 @@ const fs::path& dataDir();
 // The generated catalogue of n records (made on first use).
 const std::string& catalogue(std::size_t n);
 std::string readAll(const std::string& path);
+// Reads size bytes from fd into to, or as many as there are; writes size bytes of from,
+// or as many as the file takes. The baselines' plain system calls.
+void readFully(int fd, char* to, std::size_t size);
+void writeFully(int fd, const char* from, std::size_t size);
 
 // The end of a baseline save: fd (open on temp) is synced and closed, temp renamed to
 // target and the folder synced, as a save makes its file durable.

@@ -38,23 +38,13 @@ void readAndWrite(const std::string& csv, std::size_t bytes, const std::string& 
         const int fd = ::open(csv.c_str(), O_RDONLY);
         data.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
         ::lseek(fd, 0, SEEK_SET);
-        std::size_t got = 0;
-        while (got < data.size()) {
-            const ssize_t r = ::read(fd, data.data() + got, data.size() - got);
-            if (r <= 0) break;
-            got += static_cast<std::size_t>(r);
-        }
+        readFully(fd, data.data(), data.size());
         ::close(fd);
         benchmark::DoNotOptimize(data.data());
     }
     std::vector<char> file(bytes, 'x');
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::size_t put = 0;
-    while (put < file.size()) {
-        const ssize_t w = ::write(fd, file.data() + put, file.size() - put);
-        if (w <= 0) break;
-        put += static_cast<std::size_t>(w);
-    }
+    writeFully(fd, file.data(), file.size());
     ::fsync(fd);
     ::close(fd);
 }

@@ -121,6 +121,24 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void readFully(int fd, char* to, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t r = ::read(fd, to + got, size - got);
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+}
+
+void writeFully(int fd, const char* from, std::size_t size) {
+    std::size_t put = 0;
+    while (put < size) {
+        const ssize_t w = ::write(fd, from + put, size - put);
+        if (w <= 0) break;
+        put += static_cast<std::size_t>(w);
+    }
+}
+
 void syncAndRename(int fd, const std::string& temp, const std::string& target) {
     ::fsync(fd);
     ::close(fd);
