@@ -83,7 +83,7 @@ class tShowWindow : public platform::TWindow {
     // The sort command and the re-sort of the whole list by the current key.
     void sortieren();
     void lstsortieren();
-    // Sorts by the key (1 title, 2 surname) in the direction (true: smallest key at the
+    // Sorts by the key (title or surname) in the direction (true: smallest key at the
     // top) and shows the new order: what OK in the sort dialog does. A list of
     // sortInBackgroundFrom records or more is sorted on a thread of its own (a million
     // take longer than a moment on a small machine), while the window goes on showing
