@@ -96,19 +96,32 @@ std::string resolveMemoFolder(std::string_view stored, const std::string& catalo
     return dos ? std::string(stored) : asStored;
 }
 
-void MemoFiles::setCatalogueFile(const std::string& path) {
-    catalogueFilePath_ = path;
+std::string memoFolderToMake(std::string_view stored, const std::string& catalogue) {
+    std::string folder = resolveMemoFolder(stored, catalogue);
+    if (folder.empty() || isDirectory(folder) || !isDosPath(stored) || catalogue.empty())
+        return folder;
+    const std::string_view name = lastComponent(stored);
+    return name.empty() ? folder : joined(storage::parentDir(catalogue), name);
+}
+
+const std::string& MemoFiles::catalogueFile() const {
+    static const std::string none;
+    return catalogue_.flag.filesavedas ? catalogue_.file : none;
+}
+
+std::string MemoFiles::memoFolderFor(const std::string& catalogueFile) const {
+    return resolveMemoFolder(model::cp1252ToUtf8(model::text(catalogue_.memodir)), catalogueFile);
 }
 
 std::string MemoFiles::memoFolder() {
     const std::string_view dir = model::text(catalogue_.memodir);
-    if (remembered_.valid && remembered_.memodir == dir &&
-        remembered_.catalogue == catalogueFilePath_)
+    const std::string& file = catalogueFile();
+    if (remembered_.valid && remembered_.memodir == dir && remembered_.catalogue == file)
         return remembered_.folder;
-    std::string folder = resolveMemoFolder(model::cp1252ToUtf8(dir), catalogueFilePath_);
+    std::string folder = memoFolderFor(file);
     // Only a folder that is there is remembered: one that is missing may be made.
     if (!folder.empty() && isDirectory(folder))
-        remembered_ = {std::string(dir), catalogueFilePath_, folder, true};
+        remembered_ = {std::string(dir), file, folder, true};
     return folder;
 }
 

@@ -26,6 +26,11 @@ bool isDosPath(std::string_view stored);
 //   other relative to the catalogue.
 std::string resolveMemoFolder(std::string_view stored, const std::string& catalogue);
 
+// Where the memo folder of a catalogue file is made when resolveMemoFolder finds none:
+// a DOS path's last component beside the catalogue, anything else as resolveMemoFolder
+// gives it. Empty when nothing is stored.
+std::string memoFolderToMake(std::string_view stored, const std::string& catalogue);
+
 // The memo file of a number in a folder: folder/N.lit, or the existing file whose
 // extension is spelt in another letter case (N.LIT, N.Lit), the exact one first.
 std::string memoFileIn(const std::string& folder, std::uint16_t nummer);

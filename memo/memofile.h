@@ -47,11 +47,12 @@ class MemoFiles {
 
     model::Catalogue& catalogue() const { return catalogue_; }
 
-    // The catalogue file the memos belong to (a path of this platform); empty while
-    // the catalogue has no file yet (a new one), so that its memo folder is taken as
-    // it stands. Set when a catalogue is opened.
-    void setCatalogueFile(const std::string& path);
-    const std::string& catalogueFile() const { return catalogueFilePath_; }
+    // The catalogue file the memos belong to: the catalogue's file once it has been
+    // opened from or saved to it, empty before (a new catalogue), so that a memo
+    // folder is then taken as it stands.
+    const std::string& catalogueFile() const;
+    // resolveMemoFolder for the catalogue's memodir as if its file were catalogueFile.
+    std::string memoFolderFor(const std::string& catalogueFile) const;
 
     // resolveMemoFolder (memo_location.h) for the catalogue's memodir, remembered
     // while neither the memo folder nor the catalogue file changes and the folder
@@ -110,7 +111,6 @@ class MemoFiles {
     void discard();
 
     model::Catalogue& catalogue_;
-    std::string catalogueFilePath_;
 
     // A memo is written into a temporary file beside it and put in its place when it
     // is closed, so that a write that fails leaves the previous memo whole.

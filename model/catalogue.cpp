@@ -134,6 +134,7 @@ void Catalogue::reset() {
     releaseRecords();
     flag = flagrec{};
     memodir.fill('\0');
+    file.clear();
 }
 
 bool Catalogue::inOrderCurrent() const {

@@ -5,6 +5,7 @@
 // and hands it by reference to loading, saving, search, sort, print and memos.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/litrec.h"
@@ -25,6 +26,11 @@ struct Catalogue {
     psuchrec sanfang = nullptr;
     flagrec flag;
     Verlagarray memodir{};
+    // The catalogue's file (a path of this platform): where Speichern writes it, what
+    // its window's caption shows, and, once the catalogue has been opened from it or
+    // saved to it (flag.filesavedas), beside which its memo folder is looked for. A new
+    // catalogue's is the name it is first offered under.
+    std::string file;
 
     // Goes up by one whenever the record list or the hit list is relinked, filled or
     // released through the operations below, so that whoever keeps an index into a
@@ -56,7 +62,8 @@ struct Catalogue {
     void releaseHits();
     // Appends a record at the tail of the record list.
     void appendRecord(plitrec r);
-    // Empties both lists and gives the state and memodir the values of a fresh start.
+    // Empties both lists and gives the state, memodir and file the values of a fresh
+    // start.
     void reset();
 
     // The record list as a vector, anfang first. After a sort the records lie scattered

@@ -115,7 +115,8 @@ int openCatalogue(const Args& a, Workspace& w) {
 
     code = storage::datei_oeffnen(w.catalogue, path, storage::Access::readOnly);
     if (code != storage::ok) return openFailed(file, code, true);
-    w.memos.setCatalogueFile(file);
+    w.catalogue.file = file;
+    w.catalogue.flag.filesavedas = true;
     return success;
 }
 

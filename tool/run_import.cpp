@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "memo/memo_folder.h"
 #include "memo/memo_location.h"
 #include "memo/memofile.h"
 #include "model/cp1252.h"
@@ -19,7 +20,6 @@
 #include "tool/cli.h"
 #include "tool/import.h"
 #include "tool/importer.h"
-#include "tool/memo_folder.h"
 #include "tool/memo_text.h"
 
 namespace cli {
@@ -125,7 +125,7 @@ int memoFolderFor(const Args& a, const std::string& dir, const std::string& newF
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) return success;
     if (!S_ISDIR(st.st_mode)) return fail(fileError, dir + " ist kein Verzeichnis.");
-    if (const std::string memoFile = tool::firstMemoFile(dir); !memoFile.empty())
+    if (const std::string memoFile = memo::firstMemoFile(dir); !memoFile.empty())
         return fail(fileError, "Das Memo-Verzeichnis " + dir + " enthält schon Memodateien (" +
                                    memoFile + ").");
     return success;
@@ -134,7 +134,7 @@ int memoFolderFor(const Args& a, const std::string& dir, const std::string& newF
 // The memo folder (made when it is missing) and the plan's memo files in it; 0 or
 // the status to end with.
 int writeMemos(memo::MemoFiles& memos, const std::string& dir, const tool::ImportPlan& plan,
-               tool::MadeFiles& made) {
+               memo::MadeFiles& made) {
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) {
         const storage::Code code = storage::makeDirectory(dir);
@@ -206,10 +206,11 @@ int runImport(const Args& a) {
     if (const int s = newPassword(a, passwort); s != success) return s;
 
     // The memos first, so that a catalogue never names memos that are not there.
-    tool::MadeFiles made(memoDir);
+    memo::MadeFiles made(memoDir);
     Workspace w;
     model::setText(w.catalogue.memodir, stored);
-    w.memos.setCatalogueFile(newFile);
+    w.catalogue.file = newFile;
+    w.catalogue.flag.filesavedas = true;
     if (memoDir)
         if (const int s = writeMemos(w.memos, *memoDir, plan, made); s != success) {
             storage::wipe(passwort);

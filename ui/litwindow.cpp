@@ -97,7 +97,6 @@ void tlitwindow::mdifilenew() {
     rec.Datei = "Noname.lit";
     rec.MenueHandle = menu();
     catalogue.memodir.fill('\0');
-    memos.setCatalogueFile({});
     catalogue.flag.sortkriterium = model::Sortkriterium::Titel;
     catalogue.flag.sortabwaerts = true;
     catalogue.flag.datensatzzahl = 0;
@@ -196,7 +195,8 @@ bool tlitwindow::loadCatalogue(const std::string& Datei) {
         return false;
     }
     // Its memo folder is looked for beside it.
-    memos.setCatalogueFile(Datei);
+    catalogue.file = Datei;
+    catalogue.flag.filesavedas = true;
     return true;
 }
 

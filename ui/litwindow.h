@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "memo/memo_folder.h"
 #include "memo/memofile.h"
 #include "model/catalogue.h"
 #include "platform/platform.h"
 #include "tool/import.h"
-#include "tool/memo_folder.h"
 #include "ui/showwindow.h"
 #include "ui/status.h"
 
@@ -77,10 +77,9 @@ class tlitwindow : public platform::TMDIWindow {
     // The records into the catalogue; false after a message when they cannot be read.
     bool loadCatalogue(const std::string& Datei);
     // The memo texts of an import into a folder the person names (one without memo
-    // files), as memo files of the new catalogue Datei; what is made is noted in made.
+    // files), as memo files of the new catalogue (its file is set); what is made is noted in made.
     // false after a message, or when the person stops.
-    bool importMemos(const tool::ImportPlan& plan, const std::string& Datei,
-                     std::optional<tool::MadeFiles>& made);
+    bool importMemos(const tool::ImportPlan& plan, std::optional<memo::MadeFiles>& made);
     // The overdue search on today, and the question whether to show its hits.
     void offerOverdue();
 };

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "memo/memo_folder.h"
 #include "memo/memodirdlg.h"
 #include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
@@ -21,7 +22,6 @@
 #include "storage/record_file.h"
 #include "storage/sharing.h"
 #include "tool/import.h"
-#include "tool/memo_folder.h"
 #include "tool/memo_text.h"
 #include "ui/litwindow.h"
 #include "ui/menue.h"
@@ -81,11 +81,9 @@ std::string catalogueNameFor(const std::string& table) {
 
 }  // namespace
 
-bool tlitwindow::importMemos(const tool::ImportPlan& plan, const std::string& Datei,
-                             std::optional<tool::MadeFiles>& made) {
+bool tlitwindow::importMemos(const tool::ImportPlan& plan, std::optional<memo::MadeFiles>& made) {
     // A folder beside the new catalogue, unless the person names another.
     std::string stored = "Memos";
-    memos.setCatalogueFile(Datei);
     for (;;) {
         if (Application->ExecDialog(std::make_unique<tImportMemodirDlg>(this, stored)) !=
             ids::id_Ok)
@@ -100,7 +98,7 @@ bool tlitwindow::importMemos(const tool::ImportPlan& plan, const std::string& Da
             refused = "Die Memos der Tabelle brauchen ein Verzeichnis.";
         else if (exists && !S_ISDIR(st.st_mode))
             refused = displayable(folder) + cp(" ist kein Verzeichnis.");
-        else if (const std::string memoFile = exists ? tool::firstMemoFile(folder) : "";
+        else if (const std::string memoFile = exists ? memo::firstMemoFile(folder) : "";
                  !memoFile.empty())
             refused = cp("Das Verzeichnis ") + displayable(folder) +
                       cp(" enthält schon Memodateien (") + displayable(memoFile) +
@@ -181,12 +179,14 @@ void tlitwindow::importieren() {
     catalogue.flag.sortkriterium = model::Sortkriterium::Titel;
     catalogue.flag.sortabwaerts = true;
     catalogue.flag.MaxMemoZahl = plan->maxMemoZahl;
+    // The catalogue is made as Datei, and its memo folder is looked for beside it.
+    catalogue.file = Datei;
+    catalogue.flag.filesavedas = true;
     // The memos first, so that the catalogue never names memos that are not there;
     // whatever was made goes again when the import does not end with the catalogue.
-    std::optional<tool::MadeFiles> made;
-    if (!plan->memos.empty() && !importMemos(*plan, Datei, made)) {
+    std::optional<memo::MadeFiles> made;
+    if (!plan->memos.empty() && !importMemos(*plan, made)) {
         catalogue.reset();
-        memos.setCatalogueFile({});
         return;
     }
     for (auto& r : plan->records) catalogue.appendRecord(r.release());
@@ -196,11 +196,9 @@ void tlitwindow::importieren() {
         code != 0) {
         Fehlerausgabe(this, code);
         catalogue.reset();
-        memos.setCatalogueFile({});
         return;
     }
     if (made) made->keep();
-    memos.setCatalogueFile(Datei);
 
     tDateiUebergaberec rec;
     rec.Passwortzgr = std::move(passwort);

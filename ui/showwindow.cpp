@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "memo/memo_folder.h"
 #include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "search/fold.h"
@@ -15,6 +16,7 @@
 #include "search/suchendlg.h"
 #include "storage/atomic_file.h"
 #include "storage/catalogue_file.h"
+#include "storage/messages.h"
 #include "ui/litwindow.h"
 #include "ui/menue.h"
 #include "ui/recent.h"
@@ -52,7 +54,7 @@ tShowWindow::tShowWindow(TWindow* parent, model::Catalogue& catalogue, memo::Mem
     catalogue.flag.Fileopen = true;
     menuh = Dateirec.MenueHandle;
     pPasswort = std::move(Dateirec.Passwortzgr);
-    filename = Dateirec.Datei;
+    catalogue.file = Dateirec.Datei;
     // Until the window is on the screen and knows its width, the columns share the
     // screen's.
     columnWidths_ = storedColumnWidths();
@@ -387,18 +389,18 @@ void tShowWindow::speichern() {
     if (!mayOverwrite()) return;
     bool backupMissed = false;
     const std::int16_t code =
-        storage::Datei_Speichern(catalogue, filename, *pPasswort, &backupMissed);
+        storage::Datei_Speichern(catalogue, catalogue.file, *pPasswort, &backupMissed);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return;
     }
-    fileStamp = storage::stampOf(filename);
+    fileStamp = storage::stampOf(catalogue.file);
     catalogue.flag.filesaved = true;
     if (backupMissed && !toldBackupMissed) {
         toldBackupMissed = true;
         MessageBox(this,
                    cp("Der Katalog ist gespeichert, aber die Sicherungskopie \"" +
-                      storage::backupName(filename) +
+                      storage::backupName(catalogue.file) +
                       "\" konnte nicht angelegt werden. Sie enthält nicht die vorige "
                       "Fassung des Katalogs."),
                    "Achtung", MB_OK);
@@ -406,7 +408,7 @@ void tShowWindow::speichern() {
 }
 
 bool tShowWindow::mayOverwrite() {
-    const storage::FileStamp now = storage::stampOf(filename);
+    const storage::FileStamp now = storage::stampOf(catalogue.file);
     // A file that is gone is reported by the save itself.
     if (!now.exists || !fileStamp.exists || now == fileStamp) return true;
     // No keeps both: the file stays as the other one wrote it, and the changes made
@@ -422,7 +424,7 @@ bool tShowWindow::mayOverwrite() {
 void tShowWindow::speichern_unter() {
     // A catalogue with a file starts at it; a new one ("Noname.lit") in the folder of
     // the catalogue opened or saved last.
-    std::string name = catalogue.flag.filesavedas ? filename : inLastFolder(filename);
+    std::string name = catalogue.flag.filesavedas ? catalogue.file : inLastFolder(catalogue.file);
     TFileDialog fileDialog(this, FileDialogKind::Save, name);
     if (fileDialog.Execute() != ids::id_Ok) return;
     // The password is typed into a copy: only a save that completes gives the catalogue
@@ -432,11 +434,32 @@ void tShowWindow::speichern_unter() {
     if (Application->ExecDialog(std::make_unique<tzugangsdlg>(this, fresh.get(), Eingabe)) !=
         ids::id_Ok)
         return;
+    // The memos first, so that the new file never names memos that are not beside it;
+    // they go again when the catalogue cannot be saved.
+    const memo::MemoCarry memoPlan = memo::planCarry(memos, name);
+    if (!memoPlan.clashes.empty()) {
+        MessageBox(this,
+                   cp("Im Memoverzeichnis \"" + memoPlan.to +
+                      "\" beim neuen Katalog liegen schon andere Memos mit denselben "
+                      "Nummern. Der Katalog wurde nicht gespeichert: Bitte wählen Sie einen "
+                      "anderen Ordner oder unter \"Optionen\" ein eigenes Memoverzeichnis."),
+                   "Speichern unter", MB_OK);
+        return;
+    }
+    memo::MadeFiles madeMemos(memoPlan.to);
+    if (const std::int16_t code = memo::carry(memoPlan, madeMemos); code != 0) {
+        MessageBox(this,
+                   cp("Die Memos konnten nicht nach \"" + memoPlan.to + "\" kopiert werden (" +
+                      storage::Fehlerauswertung(code) + "). Der Katalog wurde nicht gespeichert."),
+                   "Speichern unter", MB_OK);
+        return;
+    }
     const std::int16_t code = storage::Datei_Speichern_unter(catalogue, name, *fresh);
     if (code != 0) {
         Fehlerausgabe(this, code);
         return;
     }
+    madeMemos.keep();
     *pPasswort = *fresh;
     // The catalogue is the new file from now on: its lock goes with it.
     auto newLock = std::make_unique<storage::CatalogueLock>();
@@ -445,11 +468,12 @@ void tShowWindow::speichern_unter() {
     else
         catalogueLock.reset();
     fileStamp = storage::stampOf(name);
-    filename = name;
-    SetCaption(filename);
+    catalogue.file = name;
+    SetCaption(catalogue.file);
     catalogue.flag.filesavedas = true;
     catalogue.flag.filesaved = true;
-    rememberRecent(menuh, filename);
+    memos.forgetMemoFolder();
+    rememberRecent(menuh, catalogue.file);
 }
 
 void tShowWindow::suchen() {

@@ -112,7 +112,6 @@ class tShowWindow : public platform::TWindow {
 
     model::Catalogue& catalogue;
     memo::MemoFiles& memos;
-    std::string filename;
     PasswordBuffer pPasswort;  // scrambled
     platform::HMENU menuh = nullptr;
     // The column rules: the left edges of the surname and the publisher column and the

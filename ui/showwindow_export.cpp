@@ -134,12 +134,12 @@ void tShowWindow::exportieren() {
     // Beside the catalogue's file; a new catalogue's in the folder of the one opened or
     // saved last.
     std::string name =
-        std::filesystem::path(filename).replace_extension(endingOf(choice.kind)).string();
+        std::filesystem::path(catalogue.file).replace_extension(endingOf(choice.kind)).string();
     if (!catalogue.flag.filesavedas) name = inLastFolder(name);
     TFileDialog fileDialog(this, FileDialogKind::Export, name);
     if (fileDialog.Execute() != ids::id_Ok) return;
     choice.kind = kindOfName(name, choice.kind);
-    if (!mayWriteTo(this, name, filename, catalogue.flag.filesavedas)) return;
+    if (!mayWriteTo(this, name, catalogue.file, catalogue.flag.filesavedas)) return;
     std::vector<std::string> missed;
     if (const storage::Code code = writeTable(name, choice, catalogue, memos, missed);
         code != storage::ok) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "memo/memo_folder.h"
 #include "memo/memofile.h"
 #include "tests/memo/fixture.h"
 
@@ -34,6 +35,18 @@ class MemoLocation : public ::testing::Test {
         return name.empty() ? dir.file("kat") : dir.file("kat/" + name);
     }
     void folder(const std::string& name) const { fs::create_directory(catalogueDir(name)); }
+    // The catalogue as opened from its file, with that memo folder and records of these
+    // memo numbers.
+    void openedWith(const std::string& stored, std::initializer_list<std::uint16_t> numbers) {
+        model::setText(catalogue.memodir, stored);
+        catalogue.file = cataloguePath;
+        catalogue.flag.filesavedas = true;
+        for (std::uint16_t n : numbers) {
+            auto* r = new model::tlitrec;
+            r->nummer = n;
+            catalogue.appendRecord(r);
+        }
+    }
 
     model::Catalogue catalogue;
     memo::MemoFiles files{catalogue};
@@ -125,8 +138,7 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
     folder("MEMOS");
     fixture::writeFile(catalogueDir("MEMOS/1.LIT"), memoLines({"Alt", "Text"}));
     fixture::writeFile(catalogueDir("MEMOS/2.LIT"), memoLine("Zwei"));
-    model::setText(catalogue.memodir, "C:\\KATALOG\\MEMOS");
-    files.setCatalogueFile(cataloguePath);
+    openedWith("C:\\KATALOG\\MEMOS", {});
 
     ASSERT_EQ(files.Memo_oeffnen(1), 0);
     memo::MemoZeile z;
@@ -154,12 +166,118 @@ TEST_F(MemoLocation, MemoOperationsUseTheFolderFoundAndKeepTheStoredOne) {
 }
 
 TEST_F(MemoLocation, AMemoFolderMadeForARelativeNameLiesBesideTheCatalogue) {
-    model::setText(catalogue.memodir, "memos");
-    files.setCatalogueFile(cataloguePath);
+    openedWith("memos", {});
     EXPECT_EQ(files.memoPath(1), catalogueDir("memos/1.lit"));
     ASSERT_EQ(files.Memodir_anlegen(), 0);
     EXPECT_TRUE(fs::is_directory(catalogueDir("memos")));
     EXPECT_FALSE(fs::exists(dir.file("anderswo/memos")));
+}
+
+// Saving the catalogue as a file in another folder: which memos go along, and where.
+struct CarryCase {
+    const char* name;
+    std::string stored;                       // the memo folder as stored ("@" the temp folder)
+    std::vector<std::string> memos;           // memo files in kat/ (folder/name)
+    std::vector<std::string> there;           // files already in neu/ ("name=text")
+    std::string newFile;                      // relative to the temp folder
+    std::string to;                           // relative to the temp folder, "" for none
+    std::vector<std::string> files, clashes;  // names to copy; clashing names in `to`
+};
+void PrintTo(const CarryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MemoCarry : public MemoLocation, public ::testing::WithParamInterface<CarryCase> {};
+
+TEST_P(MemoCarry, PlansTheMemosTheRecordsNameThatTheNewFileWouldNotFind) {
+    const CarryCase& c = GetParam();
+    fs::create_directory(dir.path() / "neu");
+    for (const std::string& m : c.memos) {
+        fs::create_directories(fs::path(catalogueDir(m)).parent_path());
+        fixture::writeFile(catalogueDir(m), memoLine("Memo " + m));
+    }
+    for (const std::string& t : c.there) {
+        const auto eq = t.find('=');
+        const fs::path p = dir.path() / "neu" / t.substr(0, eq);
+        fs::create_directories(p.parent_path());
+        fixture::writeFile(p.string(), memoLine(t.substr(eq + 1)));
+    }
+    std::string stored = c.stored;
+    if (stored.starts_with('@')) stored = dir.path().string() + stored.substr(1);
+    // Records name memos 1 to 3 (2 twice) and one has none.
+    openedWith(stored, {1, 2, 2, 3, 0});
+
+    const memo::MemoCarry plan = memo::planCarry(files, dir.file(c.newFile));
+    EXPECT_EQ(plan.to, c.to.empty() ? plan.from : dir.file(c.to));
+    EXPECT_EQ(plan.files, c.files);
+    std::vector<std::string> clashes;
+    for (const std::string& p : plan.clashes) clashes.push_back(fs::path(p).filename());
+    EXPECT_EQ(clashes, c.clashes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoCarry,
+    ::testing::Values(
+        CarryCase{"RelativeFolderGoesAlong",
+                  "memos",
+                  {"memos/1.lit", "memos/3.lit", "memos/9.lit"},
+                  {},
+                  "neu/k.lit",
+                  "neu/memos",
+                  {"1.lit", "3.lit"},
+                  {}},
+        CarryCase{"DosFolderGoesAlongUnderItsLastName",
+                  "C:\\KAT\\MEMOS",
+                  {"MEMOS/1.LIT", "MEMOS/2.LIT"},
+                  {},
+                  "neu/k.lit",
+                  "neu/MEMOS",
+                  {"1.LIT", "2.LIT"},
+                  {}},
+        CarryCase{
+            "AbsoluteFolderStays", "@/kat/memos", {"memos/1.lit"}, {}, "neu/k.lit", "", {}, {}},
+        CarryCase{"SameFolderStays", "memos", {"memos/1.lit"}, {}, "kat/kopie.lit", "", {}, {}},
+        CarryCase{"NoMemoFolderNothingToCarry", "memos", {}, {}, "neu/k.lit", "", {}, {}},
+        CarryCase{"TheSameMemoThereIsNotCopiedAgain",
+                  "memos",
+                  {"memos/1.lit", "memos/2.lit"},
+                  {"memos/1.lit=Memo memos/1.lit"},
+                  "neu/k.lit",
+                  "neu/memos",
+                  {"2.lit"},
+                  {}},
+        CarryCase{"AnotherMemoOfTheSameNumberClashes",
+                  "memos",
+                  {"memos/1.lit", "memos/2.lit"},
+                  {"memos/2.LIT=fremd"},
+                  "neu/k.lit",
+                  "neu/memos",
+                  {"1.lit"},
+                  {"2.LIT"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(MemoLocation, CarriedMemosAreCopiedWholeAndGoAgainUnlessKept) {
+    folder("memos");
+    fixture::writeFile(catalogueDir("memos/1.lit"), memoLines({"Eins", "zwei"}));
+    fixture::writeFile(catalogueDir("memos/2.lit"), memoLine("Zwei"));
+    openedWith("memos", {1, 2});
+    fs::create_directory(dir.path() / "neu");
+    const memo::MemoCarry plan = memo::planCarry(files, dir.file("neu/k.lit"));
+    {
+        memo::MadeFiles made(plan.to);
+        ASSERT_EQ(memo::carry(plan, made), 0);
+        EXPECT_EQ(fixture::readFile(dir.file("neu/memos/1.lit")), memoLines({"Eins", "zwei"}));
+        EXPECT_EQ(fixture::readFile(dir.file("neu/memos/2.lit")), memoLine("Zwei"));
+    }
+    // Not kept (the catalogue could not be saved): the folder made is gone again.
+    EXPECT_FALSE(fs::exists(dir.path() / "neu/memos"));
+    {
+        memo::MadeFiles made(plan.to);
+        ASSERT_EQ(memo::carry(plan, made), 0);
+        made.keep();
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "neu/memos/2.lit"));
+    EXPECT_EQ(fixture::readFile(catalogueDir("memos/1.lit")), memoLines({"Eins", "zwei"}));
 }
 
 }  // namespace

@@ -86,5 +86,77 @@ TEST_F(Program, TheMemoOfACatalogueFromADosDiskIsFoundBesideIt) {
     EXPECT_EQ(model::text(shown().memodir), "C:\\KATALOG\\MEMOS");
 }
 
+// A catalogue whose memo folder lies beside it ("memos"), with the memo of its one book.
+class SaveAsWithMemos : public Program {
+  protected:
+    void SetUp() override {
+        Program::SetUp();
+        fixture::Fields bookWithMemo = book("Faust", "Goethe");
+        bookWithMemo.nummer = 1;
+        pfad = catalogue("k.lit", "", {bookWithMemo}, {.MaxMemoZahl = "1", .memodir = "memos"});
+        std::filesystem::create_directory(dir.path() / "memos");
+        fixture::writeFile(dir.file("memos/1.lit"), memotest::memoLines({"Alt", "Text"}));
+        std::filesystem::create_directory(dir.path() / "neu");
+        openCatalogue(pfad, "");
+        ASSERT_NE(window(), nullptr);
+    }
+    void saveAs(const std::string& name) {
+        person.expectFileDialog(FileDialogKind::Save)
+            .choose(name)
+            .expectDialog("Zugangsprüfung")
+            .press(id_Ok);
+    }
+    std::string pfad;
+};
+
+// The new file finds its memos beside it, now and when it is opened again, and the old
+// catalogue keeps its own.
+TEST_F(SaveAsWithMemos, IntoAnotherFolderTakesTheMemosAlong) {
+    const std::string neu = dir.file("neu/k.lit");
+    saveAs(neu);
+    command(cm_FileSaveAs);
+    EXPECT_EQ(window()->catalogue.file, neu);
+    EXPECT_EQ(fixture::readFile(dir.file("neu/memos/1.lit")), memotest::memoLines({"Alt", "Text"}));
+
+    person.expectDialog(kRecordDialog)
+        .press(id_memo)
+        .expectDialog(kMemoDialog)
+        .inspect([](TDialog& d) { EXPECT_EQ(fieldText(d, id_memoeingabe), "Alt\r\nText"); })
+        .clear(id_memoeingabe)
+        .type(id_memoeingabe, "Neu")
+        .press(id_Ok)
+        .press(id_Cancel);
+    command(cm_datensatz_aendern);
+    EXPECT_EQ(fixture::readFile(dir.file("neu/memos/1.lit")), memotest::memoLine("Neu"));
+    EXPECT_EQ(fixture::readFile(dir.file("memos/1.lit")), memotest::memoLines({"Alt", "Text"}));
+    EXPECT_EQ(model::text(shown().memodir), "memos");
+}
+
+// Another catalogue's memo of the same number beside the new file: nothing is saved or
+// copied. A save that fails after the copy takes the copies away again.
+TEST_F(SaveAsWithMemos, ThatCannotEndWithTheMemosLeavesNothingBehind) {
+    std::filesystem::create_directory(dir.path() / "neu/memos");
+    fixture::writeFile(dir.file("neu/memos/1.lit"), memotest::memoLine("fremd"));
+    saveAs(dir.file("neu/k.lit"));
+    person.expectMessage("Im Memoverzeichnis \"" + dir.file("neu/memos") +
+                             "\" beim neuen Katalog liegen schon andere Memos mit denselben "
+                             "Nummern. Der Katalog wurde nicht gespeichert: Bitte wählen Sie einen "
+                             "anderen Ordner oder unter \"Optionen\" ein eigenes Memoverzeichnis.",
+                         "Speichern unter", MB_OK);
+    command(cm_FileSaveAs);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "neu/k.lit"));
+    EXPECT_EQ(fixture::readFile(dir.file("neu/memos/1.lit")), memotest::memoLine("fremd"));
+    EXPECT_EQ(window()->catalogue.file, pfad);
+
+    std::filesystem::create_directory(dir.path() / "da");
+    const std::string existing = dir.file("da/k.lit");
+    fixture::writeFile(existing, "");
+    saveAs(existing);
+    person.expectMessage("File vorhanden !", "FEHLER", MB_OK);
+    command(cm_FileSaveAs);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "da/memos"));
+    EXPECT_EQ(window()->catalogue.file, pfad);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -358,7 +358,7 @@ TEST_F(Program, SaveAsOntoAnExistingFileKeepsTheOldName) {
         .expectMessage("File vorhanden !", "FEHLER", MB_OK);
     command(cm_FileSaveAs);
     EXPECT_EQ(fixture::readFile(other), before);
-    EXPECT_EQ(window()->filename, path);
+    EXPECT_EQ(window()->catalogue.file, path);
     EXPECT_EQ(window()->caption(), path);
 
     // Save still writes to the catalogue's own file, with its own password: the one
@@ -404,7 +404,7 @@ TEST_P(FailedSaveAs, KeepsThePasswordBufferByteForByte) {
     command(cm_FileSaveAs);
     storage::faults() = storage::Faults{};
     EXPECT_EQ(*window()->pPasswort, before);
-    EXPECT_EQ(window()->filename, path);
+    EXPECT_EQ(window()->catalogue.file, path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveAs,
