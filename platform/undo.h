@@ -5,6 +5,7 @@
 // undo and redo then run its two halves. Names are Windows-1252 texts, as every text
 // that crosses the platform layer.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -16,8 +17,10 @@ namespace platform {
 
 class UndoStack {
   public:
-    // At most limit steps are kept (0: no limit); the oldest goes first.
-    explicit UndoStack(int limit = 0);
+    // At most limit steps are kept (0: no limit), and, beside the newest, only as many
+    // as hold at most byteBudget bytes between them (0: no budget); the oldest goes
+    // first.
+    explicit UndoStack(int limit = 0, std::size_t byteBudget = 0);
     ~UndoStack();
     UndoStack(const UndoStack&) = delete;
     UndoStack& operator=(const UndoStack&) = delete;
@@ -26,8 +29,9 @@ class UndoStack {
     // Steps that were undone are dropped, and with them whatever their functions hold.
     // A step that does not mark the document as changed (a new order of the same
     // contents, say) leaves the clean state within reach: see atCleanContent.
+    // bytes is what the step's functions hold, for the budget.
     void push(Text name, std::function<void()> undo, std::function<void()> redo,
-              bool marksChanged = true);
+              bool marksChanged = true, std::size_t bytes = 0);
 
     bool canUndo() const;
     bool canRedo() const;
@@ -55,7 +59,10 @@ class UndoStack {
     bool atCleanContent() const;
 
   private:
+    void keepWithinBudget();
+
     std::unique_ptr<QUndoStack> d;
+    std::size_t byteBudget_;
 };
 
 }  // namespace platform

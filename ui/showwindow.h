@@ -179,8 +179,11 @@ class tShowWindow : public platform::TWindow {
     // pointers to records of the list; they hold because the steps are undone in the
     // reverse order of their making, so each one finds the list as it left it. Anything
     // else that relinks the list (seen by its version) makes them void.
+    // A sort step holds the whole order before it (8 MB at a million books): beside the
+    // newest step, the steps kept hold at most stepsBytes between them.
     static constexpr int stepsKept = 100;
-    platform::UndoStack steps_{stepsKept};
+    static constexpr std::size_t stepsBytes = std::size_t{16} << 20;
+    platform::UndoStack steps_{stepsKept, stepsBytes};
     std::uint64_t stepsSawRecords_ = 0;  // the record list's version after the last step
     std::uint64_t stepsSawChanges_ = 0;  // the catalogue's change count after it
     // Before a step is made: what changed the catalogue since the last one (a save, the
@@ -188,8 +191,9 @@ class tShowWindow : public platform::TWindow {
     // list relinked behind the steps' back drops them. True when the steps still hold.
     bool beginStep();
     // Records a step that has just been done and shows it in the menu.
+    // bytes: what undo and redo hold, beyond a record or two.
     void endStep(platform::Text name, std::function<void()> undo, std::function<void()> redo,
-                 bool marksChanged);
+                 bool marksChanged, std::size_t bytes = 0);
     // After a step was made, undone or redone: the changed mark from the steps, and the
     // menu.
     void stepDone();

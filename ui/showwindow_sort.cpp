@@ -113,9 +113,10 @@ void tShowWindow::keepSort(const std::shared_ptr<Reorder>& step, model::Sortkrit
         std::swap(catalogue.flag.sortabwaerts, step->abwaerts);
         afterStep(catalogue.flag.pAktiver_Datensatz, catalogue.flag.datensatzzahl);
     };
+    const std::size_t bytes = step->order.size() * sizeof(model::plitrec);
     endStep(cp(kriterium == model::Sortkriterium::Name ? "Sortieren nach Autor"
                                                        : "Sortieren nach Titel"),
-            exchange, exchange, false);
+            exchange, exchange, false, bytes);
 }
 
 bool tShowWindow::busy() const {

@@ -53,9 +53,9 @@ bool tShowWindow::beginStep() {
 }
 
 void tShowWindow::endStep(Text name, std::function<void()> undo, std::function<void()> redo,
-                          bool marksChanged) {
+                          bool marksChanged, std::size_t bytes) {
     try {
-        steps_.push(std::move(name), std::move(undo), std::move(redo), marksChanged);
+        steps_.push(std::move(name), std::move(undo), std::move(redo), marksChanged, bytes);
     } catch (const std::bad_alloc&) {
         // Done, but not kept: nothing before it can be undone either.
         steps_.clear();
