@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPaintDevice>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
@@ -80,6 +83,24 @@ void MemoEdit::setWindowsText(const QString& s) {
     QString t = s;
     t.replace(QStringLiteral("\r\n"), QString(lf));
     setPlainText(t);
+}
+
+qreal MemoEdit::widestCharacter() const {
+    // The text is laid out in the document's font on the layout's device (the screen's
+    // resolution), so the advances are measured there too.
+    const QFont font = document()->defaultFont();
+    const QPaintDevice* device = document()->documentLayout()->paintDevice();
+    const QString key = font.key() + u'/' + QString::number(device ? device->logicalDpiX() : 0);
+    if (key == widestFor_) return widest_;
+    const QFontMetricsF metrics(font, device);
+    qreal widest = 0;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        const QString c = toQt(std::string(1, static_cast<char>(b)));
+        if (typeable(c[0])) widest = std::max(widest, metrics.horizontalAdvance(c[0]));
+    }
+    widest_ = widest;
+    widestFor_ = key;
+    return widest_;
 }
 
 int MemoEdit::room() const {

@@ -43,6 +43,9 @@ class MemoEdit : public QPlainTextEdit {
     // The text as Windows counts it: line breaks as CR LF.
     QString windowsText() const;
     void setWindowsText(const QString& s);
+    // The widest advance, in the font the field lays its text out in, of any character
+    // a person may type into it. Computed once per font and screen resolution.
+    qreal widestCharacter() const;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -54,6 +57,8 @@ class MemoEdit : public QPlainTextEdit {
     void insertFiltered(const QString& text);
     int limit_ = 30000;
     bool wantReturn_;
+    mutable qreal widest_ = 0;
+    mutable QString widestFor_;  // the font and resolution widest_ was measured for
 };
 
 // A radio button of a template's group. The arrow keys move in the template's order,

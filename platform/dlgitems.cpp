@@ -8,6 +8,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/controls.h"
@@ -32,20 +33,45 @@ struct DisplayLine {
     QString text;
 };
 
+// Whether a paragraph is certainly one display line at the width its lines are laid out
+// to: each of its characters is one a person may type (no tab, whose width depends on
+// where it stands, no line separator), and as many of the widest of them, with one more
+// for what the last glyph may stand out beyond its advance, fit in the width. Kerning
+// moves a glyph by a small part of its width, far less than the room this leaves.
+bool fitsOneLine(const QString& text, qreal widest, qreal width) {
+    if (static_cast<qreal>(text.size() + 1) * widest > width) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return typeable(c); });
+}
+
 std::vector<DisplayLine> displayLines(MemoEdit* m) {
     std::vector<DisplayLine> lines;
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(m->document()->documentLayout());
+    // Laying out a paragraph shapes its text; a memo of short lines would spend most of
+    // its store on that. The width of the lines, as the first layout tells it, lets
+    // short paragraphs be taken as they are.
+    const qreal widest = m->widestCharacter();
+    qreal width = 0;
+    // The paragraphs' texts are cut out of the whole text, one separator after each: a
+    // block would put its text together anew, and find its position, on every call.
+    const QString all = m->document()->toRawText();
+    qsizetype at = 0;
     int breaks = 0;
     for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next(), ++breaks) {
+        const int start = static_cast<int>(at) + breaks;
+        const qsizetype length = b.length() - 1;
+        const QString text = all.mid(at, length);
+        at += length + 1;
+        if (width > 0 && fitsOneLine(text, widest, width)) {
+            lines.push_back({start, text});
+            continue;
+        }
         if (layout != nullptr) layout->ensureBlockLayout(b);
         const QTextLayout* tl = b.layout();
-        const int start = b.position() + breaks;
-        // Taken once per paragraph: a block puts its text together anew on every call.
-        const QString text = b.text();
         if (tl == nullptr || tl->lineCount() == 0) {
             lines.push_back({start, text});
             continue;
         }
+        if (width == 0) width = tl->lineAt(0).width();
         for (int i = 0; i < tl->lineCount(); ++i) {
             const QTextLine l = tl->lineAt(i);
             lines.push_back({start + l.textStart(), text.mid(l.textStart(), l.textLength())});

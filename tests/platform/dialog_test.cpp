@@ -8,11 +8,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -236,6 +239,45 @@ TEST_F(PlatformDialog, MemoLinesAreTheDisplayLines) {
         })
         .press(ids::id_Ok);
     EXPECT_EQ(dlg->Execute(), 1);
+}
+
+// Paragraphs of every character the field may show, one to 64 times over, cross the
+// width of the field at every length, and each breaks into display lines exactly as the
+// field's own layout breaks it, whether or not the field had laid it out before.
+TEST_F(PlatformDialog, MemoLinesBreakAsTheFieldLaysThemOut) {
+    script("MEMO")
+        .inspect([](TDialog& d) {
+            std::string text;
+            for (int b = 0x20; b <= 0xFF; ++b)
+                for (size_t k = 1; k <= 64; ++k)
+                    text += std::string(k, static_cast<char>(b)) + "\r\n";
+            for (size_t k = 1; k <= 64; ++k) text += "Wm " + std::string(k, 'W') + "\r\n";
+            text += "Ende";
+            d.SendDlgItemMessage(ids::id_memoeingabe, EM_LIMITTEXT, 0, 0);
+            d.SetDlgItemText(ids::id_memoeingabe, text);
+            const std::vector<std::string> lines = d.GetDlgItemLines(ids::id_memoeingabe);
+
+            auto* field = qobject_cast<QPlainTextEdit*>(d.control(ids::id_memoeingabe));
+            ASSERT_NE(field, nullptr);
+            auto* layout =
+                qobject_cast<QPlainTextDocumentLayout*>(field->document()->documentLayout());
+            ASSERT_NE(layout, nullptr);
+            std::vector<size_t> expected;
+            bool wrapped = false;
+            for (QTextBlock b = field->document()->begin(); b.isValid(); b = b.next()) {
+                layout->ensureBlockLayout(b);
+                const QTextLayout* tl = b.layout();
+                wrapped = wrapped || tl->lineCount() > 1;
+                for (int i = 0; i < tl->lineCount(); ++i)
+                    expected.push_back(static_cast<size_t>(tl->lineAt(i).textLength()));
+            }
+            EXPECT_TRUE(wrapped);
+            std::vector<size_t> got;
+            for (const std::string& l : lines) got.push_back(l.size());
+            EXPECT_EQ(got, expected);
+        })
+        .press(ids::id_Cancel);
+    dlg->Execute();
 }
 
 // A field that takes no input shows the dialog's background, as on Windows; made
