@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command-line tool, run as a program of its own as a user runs it.
+// The command-line tool, run as a program of its own as a user runs it: the export of
+// the catalogue of n records into a file, against cat of the catalogue file into one.
 
 #include <fstream>
 #include <string>
@@ -14,17 +15,25 @@ void BM_Export(benchmark::State& state) {
     const std::string& path = catalogue(n);
     const std::string in = (dataDir() / "passwort.txt").string();
     { std::ofstream(in) << "\n"; }
+    // Each side writes a new file of its own on the same file system, through its
+    // standard output, and neither syncs it: the export's --output would sync, cat does
+    // not. The file of the run before is removed before the clock starts, so that
+    // neither pays for truncating the other's (cat's is almost four times the CSV).
+    const std::string catOut = (dataDir() / "cat.out").string();
     const std::string out = (dataDir() / "export.out").string();
     Stopwatch s, b;
     for (auto _ : state) {
+        fs::remove(catOut);
         b.begin();
-        if (runTimed({"/bin/cat", path}, in, out) < 0) state.SkipWithError("cat failed");
+        if (runTimed({"/bin/cat", path}, in, catOut) < 0) state.SkipWithError("cat failed");
         b.end();
+        fs::remove(out);
         s.begin();
         if (runTimed({QUILLORA_TOOL_PATH, "--password-stdin", "export", path}, in, out) < 0)
             state.SkipWithError("quillora-tool export failed");
         state.SetIterationTime(s.end());
     }
+    fs::remove(catOut);
     fs::remove(out);
     finish(state, "quillora-tool export", n, s, b, 3, "cat of the file");
     // Its peak memory, less what the tool holds for a catalogue of a few records.
