@@ -143,23 +143,43 @@ Code datei_oeffnen(model::Catalogue& catalogue, const std::string& Datei, Access
     s.pAktiver_Datensatz = nullptr;
     f1.seekRecord(1);
     std::size_t loaded = 0;
-    Record rec;
     while (!f1.atEnd()) {
-        code = f1.read(rec);
-        if (code != ok) break;
         auto* r = new (std::nothrow) model::tlitrec;
         if (r == nullptr) {
             // Out of memory: stopped like a failed read; the caller releases the rest.
             code = notEnoughMemory;
             break;
         }
-        fromRecord(rec, *r);
+        code = readRecord(f1, *r);
+        if (code != ok) {
+            delete r;
+            break;
+        }
         catalogue.appendRecord(r);
         ++loaded;
     }
     f1.close();
     // The count is what the list holds, whatever the file said.
     s.datensatzzahl = static_cast<std::uint32_t>(loaded);
+    return code;
+}
+
+Code openRecords(RecordFile& f1, const std::string& Datei) {
+    if (!datei_vorhanden(Datei)) return fileNotFound;
+    const Code code = f1.openForReading(Datei);
+    if (code != ok) return code;
+    if (f1.size() < recordSize || f1.size() % recordSize != 0) {
+        f1.close();
+        return readError;
+    }
+    f1.seekRecord(1);
+    return ok;
+}
+
+Code readRecord(RecordFile& f1, model::tlitrec& r) {
+    Record rec;
+    const Code code = f1.read(rec);
+    if (code == ok) fromRecord(rec, r);
     return code;
 }
 

@@ -46,6 +46,14 @@ Code Passwortlesen(model::Catalogue& catalogue, const std::string& Datei,
 Code datei_oeffnen(model::Catalogue& catalogue, const std::string& Datei,
                    Access access = Access::readWrite);
 
+// The records of a catalogue read one after the other, in file order, without the
+// list: for whoever only reads them through once (an export). openRecords opens Datei
+// for reading only, at its first record; a file that does not end at a record's end is
+// refused (100) before anything is read, as loading it would fail. readRecord reads
+// the next record into r as loading does (f1 must not be at its end).
+Code openRecords(RecordFile& f1, const std::string& Datei);
+Code readRecord(RecordFile& f1, model::tlitrec& r);
+
 // Writes the password record and every record of the list to Datei, atomically (see
 // atomic_file.h): any failure leaves the previous file as it was and no temporary
 // file. A replaced file keeps its permissions and is kept as the backup Datei + "~",

@@ -82,6 +82,8 @@ class RecordFile {
     bool atEnd() const;
     // Where the next read or write begins, in bytes from the start.
     std::uint64_t position() const { return pos_; }
+    // The file's length, as it was when it was opened and as this file has written it.
+    std::uint64_t size() const { return size_; }
     // Writes out what is buffered and flushes the file's data to the disk (101 on
     // failure).
     Code sync();

@@ -80,11 +80,9 @@ std::string absolute(const std::string& name) {
     return ec ? name : full.string();
 }
 
-namespace {
-
-// The message for a catalogue that could not be opened. Of one whose records
-// cannot be read whole, salvage still has every whole record to give.
-int openFailed(const std::string& file, storage::Code code, bool records = false) {
+// Of a catalogue whose records cannot be read whole, salvage still has every whole
+// record to give.
+int openFailed(const std::string& file, storage::Code code, bool records) {
     std::string message = file + ": " + Fehlerauswertung(code);
     if (records && code == storage::readError)
         message += "\n" + file + " lässt sich nicht ganz lesen. \"quillora-tool salvage " + file +
@@ -92,9 +90,7 @@ int openFailed(const std::string& file, storage::Code code, bool records = false
     return fail(fileError, message);
 }
 
-}  // namespace
-
-int openCatalogue(const Args& a, Workspace& w) {
+int unlockCatalogue(const Args& a, Workspace& w) {
     const std::string& file = a.files[0];
     const std::string& path = a.paths[0];
     storage::PasswordRecord stored;
@@ -112,11 +108,16 @@ int openCatalogue(const Args& a, Workspace& w) {
     if (!matches) return fail(wrongPassword, "Passwort stimmt nicht!");
     // The settings of the password record count only for whoever knows the password.
     storage::takeSettings(w.catalogue, stored);
-
-    code = storage::datei_oeffnen(w.catalogue, path, storage::Access::readOnly);
-    if (code != storage::ok) return openFailed(file, code, true);
     w.catalogue.file = file;
     w.catalogue.flag.filesavedas = true;
+    return success;
+}
+
+int openCatalogue(const Args& a, Workspace& w) {
+    if (const int s = unlockCatalogue(a, w); s != success) return s;
+    const storage::Code code =
+        storage::datei_oeffnen(w.catalogue, a.paths[0], storage::Access::readOnly);
+    if (code != storage::ok) return openFailed(a.files[0], code, true);
     return success;
 }
 
@@ -203,6 +204,8 @@ int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& forma
     const tool::MemoOf memo = [&memos](const model::tlitrec& r) {
         return memoText(memos, r, "die Spalte Memo bleibt leer");
     };
+    storage::Code read = storage::ok;
+    const EachRecord eachRead = [&](const auto& row) { return read = each(row); };
     if (const std::optional<tool::SheetKind> kind = tool::sheetKindOf(target)) {
         for (const char* o : {"separator", "bom", "crlf", "quote-all"})
             if (a.isSet(o))
@@ -210,18 +213,22 @@ int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& forma
                                          " gilt nur für CSV, nicht für eine Tabelle (" + target +
                                          ").");
         if (const storage::Code code =
-                tool::writeSheet(absolute(target), *kind, format.withMemos, each, memo);
+                tool::writeSheet(absolute(target), *kind, format.withMemos, eachRead, memo);
             code != storage::ok)
-            return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
+            return read != storage::ok
+                       ? openFailed(a.files[0], read, true)
+                       : fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
         return success;
     }
     tool::Output out;
     if (const storage::Code code = out.open(target.empty() ? target : absolute(target));
         code != storage::ok)
         return fail(fileError, "Ausgabe " + target + ": " + Fehlerauswertung(code));
-    if (const storage::Code code = tool::writeCsv(out, format, each, memo); code != storage::ok)
-        return fail(fileError,
-                    (target.empty() ? "" : "Ausgabe " + target + ": ") + Fehlerauswertung(code));
+    if (const storage::Code code = tool::writeCsv(out, format, eachRead, memo); code != storage::ok)
+        return read != storage::ok
+                   ? openFailed(a.files[0], read, true)
+                   : fail(fileError, (target.empty() ? "" : "Ausgabe " + target + ": ") +
+                                         Fehlerauswertung(code));
     return success;
 }
 

@@ -65,6 +65,12 @@ struct Workspace {
 // otherwise asked on the terminal), the records. 0 or the status to end with; the
 // message, naming the file, is out already.
 int openCatalogue(const Args& a, Workspace& w);
+// The same without the records, for a command that reads them through once
+// (storage::openRecords): the password record, the password and the settings.
+int unlockCatalogue(const Args& a, Workspace& w);
+// The message for the catalogue file (as given) that could not be opened, or whose
+// records (with records) could not all be read; fileError.
+int openFailed(const std::string& file, storage::Code code, bool records = false);
 
 // The password of a new catalogue, scrambled into buffer: once from standard input
 // with --password-stdin, otherwise twice on the terminal. 0 or the status to end
@@ -88,7 +94,8 @@ std::string memoText(memo::MemoFiles& memos, const model::tlitrec& r, const char
 
 using tool::EachRecord;
 // The header and a line for each record, to standard output or whole to --output;
-// the memos from memos.
+// the memos from memos. When each could not read every record of the catalogue, its
+// message is openFailed's.
 int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& format,
              const EachRecord& each);
 

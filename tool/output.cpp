@@ -50,6 +50,12 @@ bool Output::write(std::string_view text) {
     return flushIfFull();
 }
 
+void Output::abandon() {
+    buffer_.clear();
+    if (toFile_) save_.abandon();
+    code_ = storage::writeError;
+}
+
 storage::Code Output::finish() {
     flush();
     if (!toFile_) return code_;

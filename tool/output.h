@@ -35,6 +35,9 @@ class Output {
     // the code of what failed, and a file keeps its previous content (or stays
     // absent).
     storage::Code finish();
+    // Gives the output up: a file keeps its previous content (or stays absent); what
+    // went to standard output stays there.
+    void abandon();
 
   private:
     bool flush();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // export and info: the open catalogue as CSV, and its settings.
 
+#include "storage/catalogue_file.h"
 #include "storage/messages.h"
 #include "storage/record_file.h"
 #include "tool/cli.h"
@@ -15,11 +16,12 @@ int runExport(const Args& a) {
     if (!format) return status;
     if (status = refuseOutputOverCatalogue(a); status != success) return status;
     Workspace w;
-    if (status = openCatalogue(a, w); status != success) return status;
-    return writeCsv(a, w.memos, *format, [&w](const auto& row) {
-        for (model::plitrec p = w.catalogue.anfang; p != nullptr; p = p->next)
-            if (!row(*p)) return;
-    });
+    if (status = unlockCatalogue(a, w); status != success) return status;
+    // The records go out as they are read: the list is never built.
+    storage::RecordFile file;
+    if (const storage::Code code = storage::openRecords(file, a.paths[0]); code != storage::ok)
+        return openFailed(a.files[0], code, true);
+    return writeCsv(a, w.memos, *format, tool::recordsOf(file));
 }
 
 int runInfo(const Args& a) {

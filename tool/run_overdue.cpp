@@ -98,7 +98,8 @@ int runOverdue(const Args& a) {
     if (a.isSet("csv"))
         status = writeCsv(a, w.memos, *format, [&](const auto& row) {
             for (const model::tlitrec* r : hits)
-                if (!row(*r)) return;
+                if (!row(*r)) break;
+            return storage::ok;
         });
     else
         status = writePlain(a, w.memos, *day, hits);

@@ -9,19 +9,37 @@
 
 #include "model/cp1252.h"
 #include "storage/atomic_file.h"
+#include "storage/catalogue_file.h"
 #include "storage/sharing.h"
 
 namespace tool {
+
+EachRecord recordsOf(storage::RecordFile& file) {
+    return [&file](const auto& row) {
+        model::tlitrec r;
+        while (!file.atEnd()) {
+            if (const storage::Code code = storage::readRecord(file, r); code != storage::ok)
+                return code;
+            if (!row(r)) break;
+        }
+        return storage::ok;
+    };
+}
 
 storage::Code writeCsv(Output& out, const CsvFormat& format, const EachRecord& each,
                        const MemoOf& memo) {
     appendHeader(out.buffer(), format);
     bool written = out.flushIfFull();
+    storage::Code read = storage::ok;
     if (written)
-        each([&](const model::tlitrec& r) {
+        read = each([&](const model::tlitrec& r) {
             appendRow(out.buffer(), r, format, format.withMemos ? memo(r) : std::string());
             return written = out.flushIfFull();
         });
+    if (read != storage::ok) {
+        out.abandon();
+        return read;
+    }
     return out.finish();
 }
 
@@ -33,7 +51,7 @@ storage::Code writeSheet(const std::string& path, SheetKind kind, bool withMemos
     header.push_back(QString::fromUtf8(memoNrColumn));
     if (withMemos) header.push_back(QString::fromUtf8(memoColumn));
     rows.push_back(std::move(header));
-    each([&](const model::tlitrec& r) {
+    const storage::Code read = each([&](const model::tlitrec& r) {
         std::vector<QString> row;
         for (std::string_view t : fieldTexts(r))
             row.push_back(QString::fromStdString(model::cp1252ToUtf8(t)));
@@ -42,6 +60,7 @@ storage::Code writeSheet(const std::string& path, SheetKind kind, bool withMemos
         rows.push_back(std::move(row));
         return true;
     });
+    if (read != storage::ok) return read;
     const QByteArray bytes = sheetFile(kind, rows);
     if (bytes.isEmpty()) return storage::writeError;
     Output out;

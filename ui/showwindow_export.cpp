@@ -87,7 +87,8 @@ storage::Code writeTable(const std::string& name, const ExportChoice& choice,
                          std::vector<std::string>& missed) {
     const tool::EachRecord each = [&catalogue](const auto& row) {
         for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next)
-            if (!row(*p)) return;
+            if (!row(*p)) break;
+        return storage::ok;
     };
     const tool::MemoOf memo = [&memos, &missed](const model::tlitrec& r) -> std::string {
         if (r.nummer == 0) return {};

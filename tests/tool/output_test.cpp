@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "storage/catalogue_file.h"
 #include "storage/record_file.h"
 #include "storage/testing/faults.h"
 #include "tests/names.h"
 #include "tests/storage/fixture.h"
+#include "tool/table_export.h"
 
 namespace {
 
@@ -79,5 +81,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"NoUnnamedFileAndFolderSyncFails",
                             {.dirSyncErrno = EIO, .tmpfileErrno = EOPNOTSUPP}}),
     testnames::by(&Fault::what));
+
+// An export whose catalogue cannot be read to its end writes nothing: the file it
+// would replace stays as it was, and no temporary file is left.
+TEST(ExportReading, ARecordThatCannotBeReadLeavesThePreviousFile) {
+    fixture::TempDir dir;
+    const std::string catalogue = dir.file("k.lit"), output = dir.file("aus.csv");
+    fixture::writeFile(catalogue, fixture::passwordRecord() + fixture::record("Eins") +
+                                      fixture::record("Zwei") + fixture::record("Drei"));
+    fixture::writeFile(output, "alt");
+    storage::RecordFile file;
+    ASSERT_EQ(storage::openRecords(file, catalogue), storage::ok);
+    tool::Output out;
+    ASSERT_EQ(out.open(output), storage::ok);
+    storage::faults() = storage::Faults{.failReadAt = 2};
+    const storage::Code code = tool::writeCsv(out, {}, tool::recordsOf(file), {});
+    storage::faults() = storage::Faults{};
+    EXPECT_EQ(code, storage::readError);
+    EXPECT_EQ(fixture::readFile(output), "alt");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// A file that does not end at a record's end is refused before any record is read.
+TEST(ExportReading, ACutFileIsRefusedBeforeItsRecords) {
+    fixture::TempDir dir;
+    const std::string whole = fixture::passwordRecord() + fixture::record("Eins");
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{100}, whole.size() - 1, whole.size() + 1}) {
+        const std::string catalogue = dir.file("k.lit");
+        fixture::writeFile(catalogue, (whole + "x").substr(0, size));
+        storage::RecordFile file;
+        EXPECT_EQ(storage::openRecords(file, catalogue), storage::readError) << size;
+    }
+    storage::RecordFile file;
+    EXPECT_EQ(storage::openRecords(file, dir.file("nix.lit")), storage::fileNotFound);
+}
 
 }  // namespace
