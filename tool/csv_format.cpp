@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/csv_format.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "model/cp1252.h"
@@ -18,80 +20,67 @@ std::array<std::string_view, 12> fieldTexts(const model::tlitrec& r) {
 
 namespace {
 
-// The UTF-8 of every Windows-1252 byte, taken once from the model's conversion, so
-// that a row is built without a string per field.
-const std::array<std::string, 256>& utf8OfByte() {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
+// How each Windows-1252 byte of a field goes out: its UTF-8 (taken once from the
+// model's conversion), or the doubled quote for '"', in the first three bytes; in the
+// last, how many of them count, and whether the field needs quotes for it. The
+// separator is the format's and is looked for apart.
+constexpr char quoteFlag = 4;
+using ByteOut = std::array<char, 4>;
+
+const std::array<ByteOut, 256>& byteOut() {
+    static const std::array<ByteOut, 256> table = [] {
+        std::array<ByteOut, 256> t{};
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
-            t[static_cast<std::size_t>(b)] = model::cp1252ToUtf8(std::string_view(&c, 1));
+            std::string u = c == '"' ? std::string("\"\"") : model::cp1252ToUtf8({&c, 1});
+            u.resize(std::min<std::size_t>(u.size(), 3));
+            auto& e = t[static_cast<std::size_t>(b)];
+            std::copy(u.begin(), u.end(), e.begin());
+            e[3] = static_cast<char>(u.size());
+            if (c == '"' || c == '\r' || c == '\n') e[3] = static_cast<char>(e[3] | quoteFlag);
         }
         return t;
     }();
     return table;
 }
 
-// What a byte of a field asks for: quotes around the field, or a change on its way out
-// (a doubled quote, or the UTF-8 of a byte above ASCII). The separator is the format's
-// and is looked for apart.
-constexpr unsigned char quote = 1;
-constexpr unsigned char change = 2;
-
-constexpr std::array<unsigned char, 256> byteNeeds = [] {
-    std::array<unsigned char, 256> t{};
-    t['\r'] = t['\n'] = quote;
-    t['"'] = quote | change;
-    for (int b = 0x80; b < 256; ++b) t[static_cast<std::size_t>(b)] = change;
+// The first bytes of a field that needs the guard.
+constexpr std::array<bool, 256> guarded = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {'=', '+', '-', '@', '\t', '\r', '\''})
+        t[static_cast<unsigned char>(c)] = true;
     return t;
 }();
 
-// appendField for a field of Windows-1252 bytes. One pass finds what the field needs;
-// most fields are plain ASCII and go out in one append.
-void appendCp1252Field(std::string& out, std::string_view bytes, const CsvFormat& f) {
+// appendField for a field of Windows-1252 bytes, written at to, which has room for
+// three bytes for each of them and four more (the quotes, the guard and one byte the
+// last store may spoil); the end of what was written. Every byte goes out through the
+// table in one four-byte store, without a branch on what it is: most fields are a
+// few bytes long, and a branch per byte or per kind of field cost more than the
+// bytes themselves. A field that needs quotes (few do) is moved over for the first.
+char* putCp1252Field(char* to, std::string_view bytes, const CsvFormat& f) {
+    const auto& table = byteOut();
     const char separator = f.separator;
-    unsigned needs = 0;
-    for (const char c : bytes)
-        needs |= byteNeeds[static_cast<unsigned char>(c)] | (c == separator ? quote : 0);
-    const bool quoted = f.quoteAll || (needs & quote) != 0;
-    if (quoted) out += '"';
-    if (needsGuard(bytes)) out += '\'';
-    if ((needs & change) == 0) {
-        out.append(bytes);
-    } else {
-        const auto& utf8 = utf8OfByte();
-        std::size_t run = 0;  // start of the bytes that go out as they are
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if ((byteNeeds[b] & change) == 0) continue;
-            out.append(bytes.data() + run, i - run);
-            if (b == '"')
-                out += "\"\"";
-            else
-                out += utf8[b];
-            run = i + 1;
-        }
-        out.append(bytes.data() + run, bytes.size() - run);
+    char* p = to;
+    if (needsGuard(bytes)) *p++ = '\'';
+    char flags = 0;
+    for (const char c : bytes) {
+        const ByteOut& e = table[static_cast<unsigned char>(c)];
+        std::memcpy(p, e.data(), e.size());
+        p += e[3] & 3;
+        flags = static_cast<char>(flags | e[3] | (c == separator ? quoteFlag : 0));
     }
-    if (quoted) out += '"';
+    if (!f.quoteAll && (flags & quoteFlag) == 0) return p;
+    std::memmove(to + 1, to, static_cast<std::size_t>(p - to));
+    *to = '"';
+    p[1] = '"';
+    return p + 2;
 }
 
 }  // namespace
 
 bool needsGuard(std::string_view text) {
-    if (text.empty()) return false;
-    switch (text.front()) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-        case '\'':
-            return true;
-        default:
-            return false;
-    }
+    return !text.empty() && guarded[static_cast<unsigned char>(text.front())];
 }
 
 std::string_view unguarded(std::string_view field) {
@@ -130,14 +119,22 @@ void appendHeader(std::string& out, const CsvFormat& f) {
 
 void appendRow(std::string& out, const model::tlitrec& r, const CsvFormat& f,
                std::string_view memo) {
+    // The line is made in one piece on the stack and appended at once: a string's
+    // append per byte or per field cost more than the conversion itself.
+    constexpr std::size_t fieldBytes = sizeof r.Titel + sizeof r.Name + sizeof r.Vorname +
+                                       sizeof r.Verlag + sizeof r.diskriptor + sizeof r.ISBN +
+                                       sizeof r.Abgdatum + sizeof r.signatur;
+    // Every field at its widest, with its quotes, guard and separator, and the number.
+    std::array<char, 3 * fieldBytes + 12 * 5 + 16> line;
+    char* to = line.data();
     for (std::string_view t : fieldTexts(r)) {
-        appendCp1252Field(out, t, f);
-        out += f.separator;
+        to = putCp1252Field(to, t, f);
+        *to++ = f.separator;
     }
-    if (f.quoteAll) out += '"';
-    char digits[24];
-    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), r.nummer).ptr);
-    if (f.quoteAll) out += '"';
+    if (f.quoteAll) *to++ = '"';
+    to = std::to_chars(to, to + 8, r.nummer).ptr;
+    if (f.quoteAll) *to++ = '"';
+    out.append(line.data(), static_cast<std::size_t>(to - line.data()));
     if (f.withMemos) {
         out += f.separator;
         appendField(out, memo, f);
