@@ -98,6 +98,8 @@ void Catalogue::releaseRecords() {
     inOrder_.shrink_to_fit();
     inOrderBuilt_ = false;
     orderedBy_ = 0;
+    inMemory_ = MemoryOrder();
+    inMemoryBuilt_ = false;
 }
 
 void Catalogue::releaseHits() {
@@ -162,12 +164,23 @@ const std::vector<plitrec>& Catalogue::recordsInOrder() {
     orderedBy_ = 0;
     inOrder_.clear();
     inOrderBuilt_ = false;
+    inMemoryBuilt_ = false;
     for (plitrec p = anfang; p != nullptr; p = p->next) inOrder_.push_back(p);
     // A list that shrank a long way gives its memory back.
     if (inOrder_.capacity() > 2 * inOrder_.size() + 1024) inOrder_.shrink_to_fit();
     inOrderVersion_ = recordsVersion;
     inOrderBuilt_ = true;
     return inOrder_;
+}
+
+const MemoryOrder& Catalogue::recordsInMemoryOrder() {
+    const std::vector<plitrec>& records = recordsInOrder();
+    if (inMemoryBuilt_ && inMemoryVersion_ == recordsVersion) return inMemory_;
+    inMemory_ = MemoryOrder();  // its memory back before the new one is made
+    inMemory_ = MemoryOrder(records);
+    inMemoryVersion_ = recordsVersion;
+    inMemoryBuilt_ = true;
+    return inMemory_;
 }
 
 bool Catalogue::contains(plitrec r) {
@@ -200,6 +213,14 @@ void Catalogue::relinkInOrder(std::vector<plitrec> order, std::uint16_t orderedB
     inOrderVersion_ = recordsVersion;
     inOrderBuilt_ = true;
     orderedBy_ = orderedBy;
+}
+
+void Catalogue::relinkInOrder(std::vector<plitrec> order, std::uint16_t orderedBy,
+                              MemoryOrder inMemory) {
+    relinkInOrder(std::move(order), orderedBy);
+    inMemory_ = std::move(inMemory);
+    inMemoryVersion_ = recordsVersion;
+    inMemoryBuilt_ = true;
 }
 
 }  // namespace model

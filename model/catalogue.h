@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/litrec.h"
+#include "model/memory_order.h"
 
 namespace model {
 
@@ -80,6 +81,9 @@ struct Catalogue {
     // recordsInOrder gives from now on. Big lists are relinked on several threads.
     // orderedBy names the key the order ascends by (0: none in particular).
     void relinkInOrder(std::vector<plitrec> order, std::uint16_t orderedBy = 0);
+    // The same, with the memory order of that order made beforehand (MemoryOrder(order)),
+    // as a sort makes it on its own thread, so that the next search need not.
+    void relinkInOrder(std::vector<plitrec> order, std::uint16_t orderedBy, MemoryOrder inMemory);
 
     // The key by which the record list is known to ascend, as relinkInOrder was told,
     // or 0. Removing a record and insertInOrder keep it; every other change of the
@@ -91,11 +95,20 @@ struct Catalogue {
     // holds with it.
     void insertInOrder(std::size_t k, plitrec r);
 
+    // The records of recordsInOrder() in the order in which they lie in memory, each with
+    // its place there, for a pass that looks at every record (empty where the vector is
+    // read as well in its own order, as a list just loaded is). Built when it is first
+    // asked for after a change of the record list, and kept until the next change.
+    const MemoryOrder& recordsInMemoryOrder();
+
   private:
     std::vector<plitrec> inOrder_;
     std::uint64_t inOrderVersion_ = 0;
     bool inOrderBuilt_ = false;
     std::uint16_t orderedBy_ = 0;
+    MemoryOrder inMemory_;
+    std::uint64_t inMemoryVersion_ = 0;
+    bool inMemoryBuilt_ = false;
 
     // Links neues_element between vorgaenger and element, as lsteinfuegen does.
     void link(plitrec vorgaenger, plitrec element, plitrec neues_element);

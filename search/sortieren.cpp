@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/memory_order.h"
 #include "model/parallel.h"
 #include "search/fold.h"
 #include "search/sorted_order.h"
@@ -37,9 +38,11 @@ void lstsortieren(model::Catalogue& catalogue) {
     if (catalogue.anfang == nullptr) return;
     try {
         const std::vector<plitrec>& list = catalogue.recordsInOrder();
-        catalogue.relinkInOrder(
-            sortedOrder(list, catalogue.flag.sortkriterium, model::workersFor(list.size())),
-            orderTag(catalogue.flag.sortkriterium));
+        std::vector<plitrec> order =
+            sortedOrder(list, catalogue.flag.sortkriterium, model::workersFor(list.size()));
+        model::MemoryOrder inMemory(order);
+        catalogue.relinkInOrder(std::move(order), orderTag(catalogue.flag.sortkriterium),
+                                std::move(inMemory));
     } catch (const std::bad_alloc&) {
         sortListInPlace(catalogue);
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/memory_order.h"
 #include "model/parallel.h"
 #include "search/fold.h"
 
@@ -146,65 +147,107 @@ class Query {
 
 }  // namespace
 
+namespace {
+
+// Reads, some records ahead, the fields that the query's criteria read.
+class ReadAhead {
+  public:
+    explicit ReadAhead(const Query& query)
+        : descriptors_(query.readsDescriptors()), date_(query.readsDate()) {}
+    void operator()(const model::tlitrec& later) const {
+        __builtin_prefetch(later.Titel.data());
+        __builtin_prefetch(later.Name.data());
+        if (descriptors_) {
+            __builtin_prefetch(later.diskriptor[1].data());
+            __builtin_prefetch(later.diskriptor[3].data());
+            __builtin_prefetch(later.diskriptor[5].data());
+        }
+        if (date_) __builtin_prefetch(later.Abgdatum.data());
+    }
+
+  private:
+    bool descriptors_, date_;
+};
+
+// What one part of a pass keeps for itself, on a cache line of its own, so that parts
+// side by side do not take the line from each other at every hit.
+template <typename T>
+struct alignas(64) OfPart {
+    T value{};
+};
+
+// Calls visit(part, record, position) once for every record of the list, position being
+// its place in records. A big list is looked through in parts side by side, and in the
+// order in which its records lie in memory where that differs from the list's own, as
+// after a sort: each part then reads one stretch of memory front to back.
+template <typename Visit>
+void lookThrough(model::Catalogue& catalogue, unsigned parts, const ReadAhead& readAhead,
+                 const Visit& visit) {
+    const model::MemoryOrder& inMemory = catalogue.recordsInMemoryOrder();
+    const std::vector<model::plitrec>& records = catalogue.recordsInOrder();
+    const std::size_t n = records.size();
+    constexpr std::size_t ahead = 16;
+    model::inParallel(parts, [&](unsigned part) {
+        const std::size_t begin = model::sliceBegin(n, parts, part);
+        const std::size_t end = model::sliceBegin(n, parts, part + 1);
+        if (inMemory.empty()) {
+            for (std::size_t k = begin; k < end; ++k) {
+                if (k + ahead < end) readAhead(*records[k + ahead]);
+                visit(part, *records[k], k);
+            }
+        } else {
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i + ahead < end) readAhead(*inMemory.record(i + ahead));
+                visit(part, *inMemory.record(i), inMemory.position(i));
+            }
+        }
+    });
+}
+
+}  // namespace
+
 void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarray Titel,
             suchdiskriptorarray Disk, std::int32_t abgdatum, SearchKey Schluessel) {
     catalogue.releaseHits();
     const Query query(Name, Titel, Disk, abgdatum, Schluessel);
 
-    // The hits are listed as the window lists the records: from anfang, or from ende
-    // when the catalogue is shown the other way round. The records are read from the
-    // list's vector, some ahead of time, as they lie scattered in memory after a sort;
-    // a big list is looked through in slices side by side, each slice noting its hits,
-    // which are then listed slice by slice.
+    // Each part of the list notes the places of its hits, which are then marked in a
+    // map of the list: the hits are listed as the window lists the records, from
+    // anfang, or from ende when the catalogue is shown the other way round.
     const std::vector<model::plitrec>& records = catalogue.recordsInOrder();
     const std::size_t n = records.size();
-    const bool fromAnfang = catalogue.flag.sortabwaerts;
-    const auto shown = [&](std::size_t k) { return records[fromAnfang ? k : n - 1 - k]; };
-    // The fields the criteria read, fetched some records ahead.
-    const bool readsDescriptors = query.readsDescriptors();
-    const bool readsDate = query.readsDate();
-    const auto prefetch = [readsDescriptors, readsDate](const model::tlitrec& later) {
-        __builtin_prefetch(later.Titel.data());
-        __builtin_prefetch(later.Name.data());
-        if (readsDescriptors) {
-            __builtin_prefetch(later.diskriptor[1].data());
-            __builtin_prefetch(later.diskriptor[3].data());
-            __builtin_prefetch(later.diskriptor[5].data());
-        }
-        if (readsDate) __builtin_prefetch(later.Abgdatum.data());
-    };
     const unsigned parts = model::workersFor(n);
-    std::vector<std::vector<std::uint32_t>> hits(parts);
+    std::vector<OfPart<std::vector<std::uint32_t>>> found(parts);
     std::atomic<bool> noMemory{false};
-    model::inParallel(parts, [&](unsigned part) {
-        const std::size_t begin = model::sliceBegin(n, parts, part);
-        const std::size_t end = model::sliceBegin(n, parts, part + 1);
-        constexpr std::size_t ahead = 16;
-        std::vector<std::uint32_t>& found = hits[part];
-        for (std::size_t k = begin; k < end; ++k) {
-            if (k + ahead < end) prefetch(*shown(k + ahead));
-            if (!query.matches(*shown(k))) continue;
-            try {
-                found.push_back(static_cast<std::uint32_t>(k));
-            } catch (const std::bad_alloc&) {
-                noMemory = true;
-                return;
-            }
-        }
-    });
+    lookThrough(catalogue, parts, ReadAhead(query),
+                [&](unsigned part, const model::tlitrec& r, std::size_t k) {
+                    if (!query.matches(r)) return;
+                    try {
+                        found[part].value.push_back(static_cast<std::uint32_t>(k));
+                    } catch (const std::bad_alloc&) {
+                        noMemory = true;
+                    }
+                });
     // Short of memory, as when a hit node cannot be had.
     if (noMemory) throw std::bad_alloc();
+    std::vector<unsigned char> hit(n, 0);
+    for (const OfPart<std::vector<std::uint32_t>>& places : found)
+        for (std::uint32_t k : places.value) hit[k] = 1;
+    found.clear();
     model::psuchrec last = nullptr;
-    for (const std::vector<std::uint32_t>& part : hits) {
-        for (std::uint32_t k : part) {
-            const model::psuchrec node = new model::tsuchrec{nullptr, shown(k)};
-            if (last == nullptr)
-                catalogue.sanfang = node;
-            else
-                last->next = node;
-            last = node;
-        }
-    }
+    const auto list = [&](std::size_t k) {
+        if (hit[k] == 0) return;
+        const model::psuchrec node = new model::tsuchrec{nullptr, records[k]};
+        if (last == nullptr)
+            catalogue.sanfang = node;
+        else
+            last->next = node;
+        last = node;
+    };
+    if (catalogue.flag.sortabwaerts)
+        for (std::size_t k = 0; k < n; ++k) list(k);
+    else
+        for (std::size_t k = n; k-- > 0;) list(k);
 }
 
 void findOverdue(model::Catalogue& catalogue, std::int32_t today) {
@@ -215,18 +258,14 @@ std::size_t countOverdue(model::Catalogue& catalogue, std::int32_t today) {
     const Query query(model::Namearray{}, model::Titelarray{}, suchdiskriptorarray{}, today,
                       overdue);
     const std::vector<model::plitrec>& records = catalogue.recordsInOrder();
-    const std::size_t n = records.size();
-    const unsigned threads = model::workersFor(n);
-    std::vector<std::size_t> counts(threads, 0);
-    model::inParallel(threads, [&](unsigned t) {
-        const std::size_t end = model::sliceBegin(n, threads, t + 1);
-        std::size_t c = 0;
-        for (std::size_t k = model::sliceBegin(n, threads, t); k < end; ++k)
-            c += query.matches(*records[k]) ? 1 : 0;
-        counts[t] = c;
-    });
+    const unsigned parts = model::workersFor(records.size());
+    std::vector<OfPart<std::size_t>> counts(parts);
+    lookThrough(catalogue, parts, ReadAhead(query),
+                [&](unsigned part, const model::tlitrec& r, std::size_t) {
+                    counts[part].value += query.matches(r) ? 1 : 0;
+                });
     std::size_t total = 0;
-    for (std::size_t c : counts) total += c;
+    for (const OfPart<std::size_t>& c : counts) total += c.value;
     return total;
 }
 

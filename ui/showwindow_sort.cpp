@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/memory_order.h"
 #include "model/parallel.h"
 #include "resources/ids.h"
 #include "search/sortdlg.h"
@@ -127,6 +128,7 @@ bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts
                                    std::function<void()> sorted) {
     struct Result {
         std::vector<model::plitrec> order;
+        model::MemoryOrder inMemory;
         bool noMemory = false;
     };
     auto result = std::make_shared<Result>();
@@ -142,6 +144,7 @@ bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts
     auto work = [result, list, kriterium] {
         try {
             result->order = search::sortedOrder(*list, kriterium, model::workersFor(list->size()));
+            result->inMemory = model::MemoryOrder(result->order);
         } catch (const std::bad_alloc&) {
             result->noMemory = true;
         }
@@ -153,7 +156,8 @@ bool tShowWindow::sortInBackground(model::Sortkriterium kriterium, bool abwaerts
         if (result->noMemory)
             search::sortListInPlace(catalogue);
         else
-            catalogue.relinkInOrder(std::move(result->order), search::orderTag(kriterium));
+            catalogue.relinkInOrder(std::move(result->order), search::orderTag(kriterium),
+                                    std::move(result->inMemory));
         scrollIntoView(catalogue.flag.pAktiver_Datensatz);
         InvalidateRect(true);
         sorted();

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "model/catalogue.h"
+#include "search/sortieren.h"
 #include "tests/names.h"
 
 using namespace model;
@@ -224,6 +227,118 @@ TEST_F(Search, ABigCatalogueListsItsHitsInTheShownOrder) {
             got.push_back(std::stoi(std::string(text(h->pElement->Titel))));
         EXPECT_EQ(got, expected);
     }
+}
+
+// After sorts, and inserts and removals since, a big catalogue is read in the order its
+// records lie in memory, no longer the list's: the hits are still those a walk of the
+// shown list finds, in its order, equal keys included. Short random keys of few letters
+// give many ties and many hits.
+TEST_F(Search, AfterSortsAndChangesListsTheHitsThatAWalkOfTheShownListFinds) {
+    std::mt19937 rng(20261224u);
+    const auto word = [&rng](std::size_t most) {
+        std::string w(1 + rng() % most, 'a');
+        for (char& c : w) c = static_cast<char>('a' + rng() % 4);
+        return w;
+    };
+    const auto book = [&] {
+        auto* r = new tlitrec;
+        setText(r->Titel, word(4).c_str());
+        setText(r->Name, word(3).c_str());
+        for (int i = 1; i <= 5; ++i)
+            if (rng() % 3 == 0) setText(r->diskriptor[i], word(3).c_str());
+        if (rng() % 4 != 0) {
+            const auto day = static_cast<unsigned>(1 + rng() % 28);
+            const auto month = static_cast<unsigned>(1 + rng() % 12);
+            const auto year = static_cast<unsigned>(rng() % 100);
+            char date[16];
+            std::snprintf(date, sizeof date, "%02u.%02u.%02u", day, month, year);
+            setText(r->Abgdatum, date);
+        }
+        return r;
+    };
+    for (int i = 0; i < 40000; ++i) catalogue.appendRecord(book());
+
+    const std::int32_t today = search::dayNumber(2026, 12, 24);
+    const auto contains = [](std::string_view field, const char* part) {
+        return field.find(part) != std::string_view::npos;
+    };
+    struct Check {
+        Query query;
+        std::function<bool(const tlitrec&)> hits;
+    };
+    const Check checks[] = {
+        {{.titel = "ab", .schluessel = search::anyCriterion},
+         [&](const tlitrec& r) { return contains(text(r.Titel), "ab"); }},
+        {{.titel = "a", .name = "bc"},
+         [&](const tlitrec& r) {
+             return contains(text(r.Titel), "a") && contains(text(r.Name), "bc");
+         }},
+        {{.disk1 = "dc", .schluessel = search::anyCriterion},
+         [&](const tlitrec& r) {
+             for (int i = 1; i <= 5; ++i)
+                 if (contains(text(r.diskriptor[i]), "dc")) return true;
+             return false;
+         }},
+    };
+    const auto overdue = [&](const tlitrec& r) {
+        return !text(r.Abgdatum).empty() && search::dueDay(r.Abgdatum, 2026) <= today;
+    };
+    const auto shownWalk = [&](const std::function<bool(const tlitrec&)>& hits) {
+        std::vector<plitrec> found;
+        for (plitrec p : catalogue.recordsInOrder())
+            if (hits(*p)) found.push_back(p);
+        if (!catalogue.flag.sortabwaerts) std::reverse(found.begin(), found.end());
+        return found;
+    };
+    const auto hitList = [&] {
+        std::vector<plitrec> found;
+        for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
+            found.push_back(h->pElement);
+        return found;
+    };
+    const auto searchAll = [&](const char* after) {
+        // The list is read in memory order: what this test is about.
+        ASSERT_FALSE(catalogue.recordsInMemoryOrder().empty()) << after;
+        for (const bool fromAnfang : {true, false}) {
+            catalogue.flag.sortabwaerts = fromAnfang;
+            for (const Check& c : checks) {
+                runSearch(c.query);
+                EXPECT_EQ(hitList(), shownWalk(c.hits))
+                    << after << ", " << c.query.titel << "/" << c.query.name << "/" << c.query.disk1
+                    << (fromAnfang ? ", from anfang" : ", from ende");
+            }
+            search::findOverdue(catalogue, today);
+            EXPECT_EQ(hitList(), shownWalk(overdue)) << after << ", overdue";
+            EXPECT_EQ(search::countOverdue(catalogue, today), shownWalk(overdue).size()) << after;
+        }
+    };
+
+    for (const Sortkriterium key : {Sortkriterium::Name, Sortkriterium::Titel}) {
+        catalogue.flag.sortkriterium = key;
+        search::lstsortieren(catalogue);
+    }
+    searchAll("after two sorts");
+
+    // Records taken out (and released) and put in anywhere, at both ends too.
+    catalogue.releaseHits();
+    for (int i = 0; i < 300; ++i) {
+        const std::vector<plitrec>& list = catalogue.recordsInOrder();
+        const std::size_t k = rng() % list.size();
+        if (i % 3 == 0) {
+            catalogue.removeelement(list[k], true);
+        } else {
+            const plitrec before = k == 0 ? nullptr : list[k - 1];
+            catalogue.lsteinfuegen(i % 10 == 1 ? catalogue.ende : before,
+                                   i % 10 == 1 ? nullptr : list[k], book());
+        }
+    }
+    searchAll("after inserts and removals");
+
+    catalogue.flag.sortkriterium = Sortkriterium::Name;
+    search::lstsortieren(catalogue);
+    catalogue.releaseHits();
+    catalogue.removeelement(catalogue.recordsInOrder()[12345], true);
+    searchAll("after a removal from a sorted list");
 }
 
 class OverdueSearch : public Search, public ::testing::WithParamInterface<OverdueCase> {};
