@@ -2,6 +2,7 @@
 #include "search/suchen.h"
 
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -230,13 +231,13 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
                 });
     // Short of memory, as when a hit node cannot be had.
     if (noMemory) throw std::bad_alloc();
-    std::vector<unsigned char> hit(n, 0);
+    // One bit a record, in the list's order.
+    std::vector<std::uint64_t> hit((n + 63) / 64, 0);
     for (const OfPart<std::vector<std::uint32_t>>& places : found)
-        for (std::uint32_t k : places.value) hit[k] = 1;
+        for (std::uint32_t k : places.value) hit[k / 64] |= std::uint64_t{1} << (k % 64);
     found.clear();
     model::psuchrec last = nullptr;
     const auto list = [&](std::size_t k) {
-        if (hit[k] == 0) return;
         const model::psuchrec node = new model::tsuchrec{nullptr, records[k]};
         if (last == nullptr)
             catalogue.sanfang = node;
@@ -244,10 +245,18 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
             last->next = node;
         last = node;
     };
-    if (catalogue.flag.sortabwaerts)
-        for (std::size_t k = 0; k < n; ++k) list(k);
-    else
-        for (std::size_t k = n; k-- > 0;) list(k);
+    if (catalogue.flag.sortabwaerts) {
+        for (std::size_t w = 0; w < hit.size(); ++w)
+            for (std::uint64_t bits = hit[w]; bits != 0; bits &= bits - 1)
+                list(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    } else {
+        for (std::size_t w = hit.size(); w-- > 0;)
+            for (std::uint64_t bits = hit[w]; bits != 0;) {
+                const int top = 63 - std::countl_zero(bits);
+                list(w * 64 + static_cast<std::size_t>(top));
+                bits &= ~(std::uint64_t{1} << top);
+            }
+    }
 }
 
 void findOverdue(model::Catalogue& catalogue, std::int32_t today) {
