@@ -99,8 +99,9 @@ std::string_view text(const std::array<char, N>& a) {
 // the NUL are cleared.
 template <std::size_t N>
 void setText(std::array<char, N>& a, std::string_view s) {
-    std::size_t n = s.size() < N - 1 ? s.size() : N - 1;
-    for (std::size_t i = 0; i < N; ++i) a[i] = i < n ? s[i] : '\0';
+    const std::size_t n = s.size() < N - 1 ? s.size() : N - 1;
+    if (n > 0) std::memcpy(a.data(), s.data(), n);
+    std::memset(a.data() + n, 0, N - n);
 }
 
 }  // namespace model

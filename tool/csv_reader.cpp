@@ -41,12 +41,16 @@ void CsvReader::skipEmptyLines() {
     }
 }
 
-bool CsvReader::atLineEnd(std::size_t p) const {
-    return data_[p] == '\n' || (data_[p] == '\r' && p + 1 < data_.size() && data_[p + 1] == '\n');
-}
-
 std::size_t CsvReader::fieldEnd(std::size_t p) const {
-    while (p < data_.size() && data_[p] != separator_ && !atLineEnd(p)) ++p;
+    // One test per byte for the common case: a CR ends the field only before an LF.
+    const char* d = data_.data();
+    const std::size_t size = data_.size();
+    const char separator = separator_;
+    for (; p < size; ++p) {
+        const char c = d[p];
+        if (c == separator || c == '\n') break;
+        if (c == '\r' && p + 1 < size && d[p + 1] == '\n') break;
+    }
     return p;
 }
 

@@ -38,7 +38,6 @@ class CsvReader {
         bool own;  // in buffer_ rather than in the data
     };
     void skipEmptyLines();
-    bool atLineEnd(std::size_t p) const;
     // Where the field that goes on at p ends: at the separator, the line's end or the end.
     std::size_t fieldEnd(std::size_t p) const;
     // One field from pos_ on, up to its separator or line end; the message of a fault.

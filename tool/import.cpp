@@ -298,7 +298,19 @@ bool RowChecker::bytes(std::string_view s, std::size_t col) {
         }
         return true;
     }
-    // UTF-8: runs of ASCII go over as they are; Windows-1252 is never longer.
+    // UTF-8: a text of ASCII alone (most are) goes over as it is, after one pass that
+    // has no branch per byte; in others the runs of ASCII do. Windows-1252 is never
+    // longer.
+    unsigned char any = 0;
+    bool nul = false;
+    for (const char c : s) {
+        any |= static_cast<unsigned char>(c);
+        nul |= c == '\0';
+    }
+    if (any < 0x80 && !nul) {
+        bytes_.assign(s);
+        return true;
+    }
     bytes_.resize(s.size());
     std::size_t n = 0;
     for (std::size_t i = 0; i < s.size();) {
@@ -307,6 +319,16 @@ bool RowChecker::bytes(std::string_view s, std::size_t col) {
             bytes_[n++] = static_cast<char>(b);
             ++i;
             continue;
+        }
+        // U+00A0 to U+00FF (the umlauts, ß, é) are the same byte in Windows-1252.
+        if ((b == 0xC2 || b == 0xC3) && i + 1 < s.size()) {
+            const auto x = static_cast<unsigned char>(s[i + 1]);
+            const unsigned c = (b & 0x1Fu) << 6 | (x & 0x3Fu);
+            if ((x & 0xC0) == 0x80 && c >= 0xA0) {
+                bytes_[n++] = static_cast<char>(c);
+                i += 2;
+                continue;
+            }
         }
         if (b == 0) {
             error(col, "Ein NUL-Zeichen kann kein Feld halten.");

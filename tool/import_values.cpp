@@ -249,10 +249,11 @@ std::string_view cutAtWord(std::string_view text, std::size_t room) {
 }
 
 bool looksLikeMisreadUtf8(std::string_view s) {
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
+    // "Ã" (0xC3) is rare in real text: memchr finds it, or that there is none.
+    for (std::size_t i = s.find('\xC3'); i != std::string_view::npos && i + 1 < s.size();
+         i = s.find('\xC3', i + 1)) {
         const auto next = static_cast<unsigned char>(s[i + 1]);
-        if (b == 0xC3 && next >= 0x80 && next <= 0xBF) return true;
+        if (next >= 0x80 && next <= 0xBF) return true;
     }
     return false;
 }
