@@ -30,9 +30,11 @@ const std::string& exportedCsv(std::size_t n) {
     return made[n] = csv;
 }
 
-// The baseline: the CSV read into fresh memory, touched once, then a file of the
-// catalogue's size written and synced.
-void readAndWrite(const std::string& csv, std::size_t bytes, const std::string& target) {
+// The baseline: the CSV read into fresh memory, touched once, then a new file of the
+// catalogue's size (from a buffer made before the clock) written and synced, with its
+// folder, as the import makes its new catalogue durable; target does not exist yet.
+void readAndWrite(const std::string& csv, const std::vector<char>& file,
+                  const std::string& target) {
     std::vector<char> data;
     {
         const int fd = ::open(csv.c_str(), O_RDONLY);
@@ -42,11 +44,13 @@ void readAndWrite(const std::string& csv, std::size_t bytes, const std::string& 
         ::close(fd);
         benchmark::DoNotOptimize(data.data());
     }
-    std::vector<char> file(bytes, 'x');
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     writeFully(fd, file.data(), file.size());
     ::fsync(fd);
     ::close(fd);
+    const int folder = ::open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(folder);
+    ::close(folder);
 }
 
 void BM_Import(benchmark::State& state) {
@@ -63,11 +67,13 @@ void BM_Import(benchmark::State& state) {
     fs::remove(target);
     runMeasured({QUILLORA_TOOL_PATH, "import", "--password-stdin", exportedCsv(smallN), target}, in,
                 base);
+    const std::vector<char> file(394 * (n + 1), 'x');
     Stopwatch s, b;
     long peak = 0;
     for (auto _ : state) {
+        fs::remove(plain);
         b.begin();
-        readAndWrite(csv, 394 * (n + 1), plain);
+        readAndWrite(csv, file, plain);
         b.end();
         fs::remove(target);
         const double t = runMeasured(import, in, peak);
@@ -86,8 +92,11 @@ void BM_Import(benchmark::State& state) {
 }
 
 void addImport(std::size_t n) {
-    manual(benchmark::RegisterBenchmark("import", BM_Import)->Args({static_cast<std::int64_t>(n)}),
-           n);
+    auto* b = manual(
+        benchmark::RegisterBenchmark("import", BM_Import)->Args({static_cast<std::int64_t>(n)}), n);
+    // A million records take seconds a side, most of it in syncs that vary from one to
+    // the next: enough of them for a median.
+    if (n >= 1000000) b->MinTime(8.0);
 }
 const Group importGroup(61, addImport);
 
