@@ -84,7 +84,7 @@ void BM_Import(benchmark::State& state) {
     fs::remove(target);
     fs::remove(plain);
     finish(state, "quillora-tool import", n, s, b, 3,
-           "reading the CSV and writing and syncing the catalogue's size");
+           "reading the CSV, writing and syncing a new file of the catalogue's size");
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     if (n >= 100000)
         note("peak memory during import", n, static_cast<double>(peak - base), 394.0 * n, 1.3,

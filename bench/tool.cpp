@@ -2,6 +2,7 @@
 // The command-line tool, run as a program of its own as a user runs it: the export of
 // the catalogue of n records into a file, against cat of the catalogue file into one.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -35,7 +36,7 @@ void BM_Export(benchmark::State& state) {
     }
     fs::remove(catOut);
     fs::remove(out);
-    finish(state, "quillora-tool export", n, s, b, 3, "cat of the file");
+    finish(state, "quillora-tool export", n, s, b, 3, "cat of the file into a new file");
     // Its peak memory, less what the tool holds for a catalogue of a few records.
     long peak = 0, base = 0;
     runMeasured({QUILLORA_TOOL_PATH, "--password-stdin", "export", catalogue(smallN)}, in, base);
@@ -43,8 +44,8 @@ void BM_Export(benchmark::State& state) {
         state.SkipWithError("quillora-tool export failed");
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     if (n >= 100000)
-        note("peak memory during export", n, static_cast<double>(peak - base), 394.0 * n, 1.3,
-             "394 bytes per record");
+        note("peak memory during export", n, static_cast<double>(std::max(peak - base, 0L)),
+             394.0 * n, 1.3, "394 bytes per record");
 }
 
 void addTool(std::size_t n) {
