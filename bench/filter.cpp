@@ -30,7 +30,7 @@ std::size_t oneSearch(std::string_view folded) {
     };
     for (const model::plitrec p : books().recordsInOrder()) {
         if (!in(p->Titel) && !in(p->Name) && !in(p->Verlag)) continue;
-        const auto node = new model::tsuchrec{nullptr, p};
+        const model::psuchrec node = books().newHit(p);
         (last == nullptr ? books().sanfang : last->next) = node;
         last = node;
         ++hits;

@@ -92,17 +92,19 @@ void BM_Window(benchmark::State& state) {
     auto makeHits = [] {
         bool take = true;
         for (model::plitrec p = books().anfang; p != nullptr; p = p->next, take = !take)
-            if (take) books().sanfang = new model::tsuchrec{books().sanfang, p};
+            if (take) books().sanfang = books().newHit(p, books().sanfang);
     };
-    if (op == hitKeysOp) makeHits();
 
     // The baseline: the same window on a catalogue of 100 records, swapped in and out
-    // block by block, so that both sides meet the same state of the machine.
+    // block by block, so that both sides meet the same state of the machine. Both hit
+    // lists are of the frame's catalogue's nodes, which loading releases: they are made
+    // once both catalogues are loaded.
     Lists other;
     swapLists(other);
     if (storage::datei_oeffnen(books(), catalogue(smallN)) != 0) std::exit(1);
     if (op == hitKeysOp) makeHits();
     swapLists(other);  // the big catalogue is in again
+    if (op == hitKeysOp) makeHits();
 
     // Each block is one sample of the cost of one operation.
     constexpr int rounds = 9;
@@ -122,12 +124,13 @@ void BM_Window(benchmark::State& state) {
         }
         state.SetIterationTime(big / (rounds * perBlock));
     }
-    // The small catalogue goes; the big one stays for the next benchmark.
-    swapLists(other);
+    // The small catalogue goes; the big one stays for the next benchmark. The nodes of
+    // both hit lists go at once.
     books().releaseHits();
+    other.sanfang = nullptr;
+    swapLists(other);
     books().releaseRecords();
     swapLists(other);
-    books().releaseHits();
     books().flag.suche_ein = false;
     w.Scroller->SetRange(0, static_cast<long>(books().flag.datensatzzahl));
     finish(state, windowOpNames[op], n, s, b, 1.5, "the same at 100 records");

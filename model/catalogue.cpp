@@ -104,12 +104,7 @@ void Catalogue::releaseRecords() {
 
 void Catalogue::releaseHits() {
     ++listVersion;
-    psuchrec s = sanfang;
-    while (s != nullptr) {
-        psuchrec n = s->next;
-        delete s;
-        s = n;
-    }
+    hitNodes_.clear();
     sanfang = nullptr;
 }
 
@@ -133,6 +128,7 @@ void Catalogue::appendRecord(plitrec r) {
 
 void Catalogue::reset() {
     releaseHits();
+    hitNodes_.release();
     releaseRecords();
     flag = flagrec{};
     memodir.fill('\0');

@@ -4,10 +4,12 @@
 // The window that shows a catalogue owns one (the command-line tool one per command)
 // and hands it by reference to loading, saving, search, sort, print and memos.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/hit_nodes.h"
 #include "model/litrec.h"
 #include "model/memory_order.h"
 
@@ -59,8 +61,17 @@ struct Catalogue {
 
     // Releases every record of the record list; anfang and ende end nil.
     void releaseRecords();
-    // Releases every node of the hit list; sanfang ends nil.
+    // Releases every node of the hit list at once, and with them every other hit node
+    // made before (none may be held outside the list across this); sanfang ends nil.
     void releaseHits();
+    // Every node of the hit list is made here, from nodes the catalogue keeps: a node for
+    // r followed by next. Throws std::bad_alloc.
+    psuchrec newHit(plitrec r, psuchrec next = nullptr) { return hitNodes_.make(r, next); }
+    // Takes back a node that was taken out of the hit list, or never linked into it.
+    void releaseHit(psuchrec h) noexcept { hitNodes_.give(h); }
+    // Makes room for a hit list of n nodes, so that once the present one is released n
+    // nodes are made without failing. Throws std::bad_alloc, and then nothing changed.
+    void reserveHits(std::size_t n) { hitNodes_.reserve(n); }
     // Appends a record at the tail of the record list.
     void appendRecord(plitrec r);
     // Empties both lists and gives the state, memodir and file the values of a fresh
@@ -102,6 +113,7 @@ struct Catalogue {
     const MemoryOrder& recordsInMemoryOrder();
 
   private:
+    HitNodes hitNodes_;
     std::vector<plitrec> inOrder_;
     std::uint64_t inOrderVersion_ = 0;
     bool inOrderBuilt_ = false;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -74,10 +75,11 @@ void slices(std::size_t n, const Part& part) {
 void Filter::reset() {
     valid_ = false;
     seen_ = {};
-    nodes_ = {};
     records_ = {};
     places_ = {};
+    next_ = {};
     marks_ = {};
+    found_ = {};
 }
 
 void Filter::ensureIndex(model::Catalogue& catalogue) {
@@ -126,11 +128,12 @@ std::size_t Filter::apply(model::Catalogue& catalogue, std::string_view text) {
         const auto earlier = std::find_if(seen_.begin(), seen_.end(),
                                           [&](const Seen& e) { return e.folded == folded; });
         if (earlier != seen_.end())
-            restore(catalogue, earlier->places);  // erased back to a text typed before
+            next_ = earlier->places;  // erased back to it
         else if (ours && folded.find(folded_) != std::string::npos)
-            narrow(catalogue, folded);  // what contains the longer text contains the shorter
+            narrow(folded);  // what contains the longer text contains the shorter
         else
-            rebuild(catalogue, folded);
+            scan(folded, catalogue.flag.sortabwaerts);
+        show(catalogue);
         remember(folded);
     }
     valid_ = true;
@@ -138,7 +141,7 @@ std::size_t Filter::apply(model::Catalogue& catalogue, std::string_view text) {
     listVersion_ = catalogue.listVersion;
     sanfang_ = catalogue.sanfang;
     forward_ = catalogue.flag.sortabwaerts;
-    return nodes_.size();
+    return places_.size();
 }
 
 void Filter::remember(const std::string& folded) {
@@ -152,164 +155,96 @@ void Filter::remember(const std::string& folded) {
         used -= seen_.front().places.size();
         seen_.erase(seen_.begin());
     }
-    if (places_.size() <= room) seen_.push_back(Seen{folded, places_});
+    if (places_.size() > room) return;
+    try {
+        seen_.push_back(Seen{folded, places_});
+    } catch (const std::bad_alloc&) {
+        // The hit list is made; erasing back to this text then looks through the
+        // records again.
+    }
 }
 
-std::size_t Filter::restore(model::Catalogue& catalogue, const std::vector<std::size_t>& wanted) {
+std::size_t Filter::show(model::Catalogue& catalogue) {
     const std::vector<plitrec>& records = catalogue.recordsInOrder();
-    // Both the hits shown and those wanted run in the order of the rows.
-    const bool forward = catalogue.flag.sortabwaerts;
-    const auto before = [forward](std::size_t a, std::size_t b) { return forward ? a < b : a > b; };
-    std::vector<psuchrec> nodes;
-    std::vector<plitrec> hitRecords;
-    nodes.reserve(wanted.size());  // may fail while nothing has changed yet
-    hitRecords.reserve(wanted.size());
-    std::vector<std::size_t> places = wanted;
+    const std::size_t n = next_.size();
+    // Whatever can fail is had first: when it fails, the hit list stays as it was.
+    catalogue.reserveHits(n);
+    records_.resize(n);
+    // The previous hits go all at once; their room takes the new ones, which are made
+    // without failing now.
+    catalogue.releaseHits();
     psuchrec last = nullptr;
-    catalogue.sanfang = nullptr;
-    std::size_t j = 0;  // the next of the hits shown
-    for (const std::size_t k : wanted) {
-        for (; j < nodes_.size() && before(places_[j], k); ++j) delete nodes_[j];
-        psuchrec node = nullptr;
-        if (j < nodes_.size() && places_[j] == k) {
-            node = nodes_[j++];
-        } else {
-            node = new (std::nothrow) model::tsuchrec{nullptr, records[k]};
-            if (node == nullptr) {
-                // The hit list keeps every node: those linked so far, then the rest of
-                // the hits shown, still linked one to the next.
-                (last == nullptr ? catalogue.sanfang : last->next) =
-                    j < nodes_.size() ? nodes_[j] : nullptr;
-                ++catalogue.listVersion;
-                throw std::bad_alloc();
-            }
-        }
+    for (std::size_t i = 0; i < n; ++i) {
+        const plitrec r = records[next_[i]];
+        records_[i] = r;
+        const psuchrec node = catalogue.newHit(r);
         (last == nullptr ? catalogue.sanfang : last->next) = node;
         last = node;
-        nodes.push_back(node);
-        hitRecords.push_back(node->pElement);
     }
-    for (; j < nodes_.size(); ++j) delete nodes_[j];
-    if (last != nullptr) last->next = nullptr;
-    nodes_ = std::move(nodes);
-    records_ = std::move(hitRecords);
-    places_ = std::move(places);
-    ++catalogue.listVersion;
-    return nodes_.size();
+    places_.swap(next_);
+    return n;
 }
 
-std::size_t Filter::narrow(model::Catalogue& catalogue, const std::string& folded) {
-    const std::size_t n = nodes_.size();
+void Filter::narrow(const std::string& folded) {
+    const std::size_t n = places_.size();
     marks_.assign(n, 0);
     slices(n, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b; ++i) marks_[i] = contains(places_[i], folded) ? 1 : 0;
     });
-    // The hits that stay keep their nodes and their order; the others go.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (marks_[i] == 0) {
-            delete nodes_[i];
-            continue;
-        }
-        nodes_[kept] = nodes_[i];
-        records_[kept] = records_[i];
-        places_[kept] = places_[i];
-        if (kept > 0) nodes_[kept - 1]->next = nodes_[kept];
-        ++kept;
-    }
-    nodes_.resize(kept);
-    records_.resize(kept);
-    places_.resize(kept);
-    if (kept > 0) nodes_.back()->next = nullptr;
-    catalogue.sanfang = kept > 0 ? nodes_.front() : nullptr;
-    ++catalogue.listVersion;
-    return kept;
+    // The hits that stay keep their order.
+    next_.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        if (marks_[i] != 0) next_.push_back(places_[i]);
 }
 
-void Filter::markIndex(const std::string& folded) {
+void Filter::scan(const std::string& folded, bool forward) {
     const std::size_t n = index_.begins.size() - 1;
     // Each slice looks through its part of the folded text for the next place where
-    // the text occurs, marks the record there, and goes on after it.
-    marks_.assign(n, 0);
-    slices(n, [&](std::size_t a, std::size_t b) {
+    // the text occurs, notes the record there, and goes on after it.
+    const unsigned threads = model::workersFor(n);
+    found_.resize(threads);
+    std::atomic<bool> noMemory{false};
+    model::inParallel(threads, [&](unsigned t) {
+        std::vector<Place>& found = found_[t];
+        found.clear();
         const char* base = index_.text.data();
         const std::size_t* begins = index_.begins.data();
-        std::size_t k = a;
-        std::size_t from = begins[a];
-        const std::size_t end = begins[b];
-        while (from < end) {
-            const void* at = ::memmem(base + from, end - from, folded.data(), folded.size());
-            if (at == nullptr) break;
-            const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(at) - base);
-            k = static_cast<std::size_t>(std::upper_bound(begins + k + 1, begins + b + 1, pos) -
-                                         begins) -
-                1;
-            marks_[k] = 1;
-            from = begins[++k];
+        std::size_t k = model::sliceBegin(n, threads, t);
+        std::size_t from = begins[k];
+        const std::size_t end = begins[model::sliceBegin(n, threads, t + 1)];
+        try {
+            while (from < end) {
+                const void* at = ::memmem(base + from, end - from, folded.data(), folded.size());
+                if (at == nullptr) break;
+                const auto pos = static_cast<std::size_t>(static_cast<const char*>(at) - base);
+                // The record it lies in is this one or one of the next: a text found in
+                // most records is found one record after the other.
+                while (begins[k + 1] <= pos) ++k;
+                found.push_back(static_cast<Place>(k));
+                from = begins[++k];
+            }
+        } catch (const std::bad_alloc&) {
+            noMemory = true;
         }
+    });
+    if (noMemory) throw std::bad_alloc();
+    // In the order of the rows, from the first record or from the last one: each slice's
+    // places go to where the slices before it in that order end.
+    std::vector<std::size_t> at(threads + 1, 0);
+    for (unsigned t = 0; t < threads; ++t)
+        at[t + 1] = at[t] + found_[forward ? t : threads - 1 - t].size();
+    next_.resize(at[threads]);
+    model::inParallel(threads, [&](unsigned t) {
+        const std::vector<Place>& f = found_[forward ? t : threads - 1 - t];
+        if (forward)
+            std::copy(f.begin(), f.end(), next_.begin() + static_cast<std::ptrdiff_t>(at[t]));
+        else
+            std::copy(f.rbegin(), f.rend(), next_.begin() + static_cast<std::ptrdiff_t>(at[t]));
     });
 }
 
-std::size_t Filter::rebuild(model::Catalogue& catalogue, const std::string& folded) {
-    const std::vector<plitrec>& records = catalogue.recordsInOrder();
-    const std::size_t n = records.size();
-    markIndex(folded);
-    // The hits follow the rows. A previous hit that is still one keeps its node: the
-    // previous hits run in the same order (as the search and this filter make them),
-    // so they are met one after the other; any not met are released at the end.
-    const bool forward = catalogue.flag.sortabwaerts;
-    psuchrec old = catalogue.sanfang;
-    std::vector<psuchrec> nodes;
-    std::vector<plitrec> hitRecords;
-    std::vector<std::size_t> places;
-    psuchrec last = nullptr;
-    const auto keep = [&](psuchrec node, std::size_t k) {
-        // Room for the node was made before it was linked: a failure here leaks nothing.
-        nodes.push_back(node);
-        hitRecords.push_back(node->pElement);
-        places.push_back(k);
-        (last == nullptr ? catalogue.sanfang : last->next) = node;
-        last = node;
-    };
-    std::size_t hits = 0;
-    for (unsigned char m : marks_) hits += m;
-    nodes.reserve(hits);  // may fail while nothing has changed yet
-    hitRecords.reserve(hits);
-    places.reserve(hits);
-    catalogue.sanfang = nullptr;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t k = forward ? i : n - 1 - i;
-        const plitrec r = records[k];
-        if (old != nullptr && old->pElement == r) {
-            const psuchrec node = old;
-            old = old->next;
-            if (marks_[k] != 0)
-                keep(node, k);
-            else
-                delete node;
-        } else if (marks_[k] != 0) {
-            const psuchrec node = new (std::nothrow) model::tsuchrec{nullptr, r};
-            if (node == nullptr) {
-                // Every node stays owned by the hit list: those kept so far, then the
-                // previous ones not yet met.
-                (last == nullptr ? catalogue.sanfang : last->next) = old;
-                ++catalogue.listVersion;
-                throw std::bad_alloc();
-            }
-            keep(node, k);
-        }
-    }
-    if (last != nullptr) last->next = nullptr;
-    while (old != nullptr) {
-        const psuchrec following = old->next;
-        delete old;
-        old = following;
-    }
-    nodes_ = std::move(nodes);
-    records_ = std::move(hitRecords);
-    places_ = std::move(places);
-    ++catalogue.listVersion;
-    return nodes_.size();
+void Filter::takeHits(std::vector<plitrec>& rows) {
+    records_.swap(rows);
 }
 
 }  // namespace search

@@ -3,8 +3,9 @@
 // Filtering as the user types: the hit list becomes the books whose title, author's
 // surname or publisher contains the text, folded as the search folds. Each keystroke
 // builds on the one before it where it can: a text that only grows keeps a subset of
-// the previous hits, so only those are looked at again, and a text that shrinks keeps
-// every previous hit, whose nodes stay where they are.
+// the previous hits, so only those are looked at again, and a text erased back to one
+// typed before gets that one's hits again without looking. The hit list itself is made
+// anew each time, from nodes the catalogue hands out and takes back all at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,24 +28,30 @@ class Filter {
     // number. An empty text (or one that folds to nothing) empties the hit list. When
     // memory cannot be had, std::bad_alloc goes on and every node stays in the hit list.
     std::size_t apply(model::Catalogue& catalogue, std::string_view text);
-    // The records of the hit list the last apply made, in its order.
-    const std::vector<model::plitrec>& hits() const { return records_; }
+    // Puts the records of the hit list the last apply made, in its order, into rows
+    // without a copy (the window's rows); the room rows had takes the next ones.
+    void takeHits(std::vector<model::plitrec>& rows);
     // Forgets the previous text: the next apply looks at every record again. The folded
     // fields stay while the records do.
     void reset();
 
   private:
     void ensureIndex(model::Catalogue& catalogue);
-    std::size_t narrow(model::Catalogue& catalogue, const std::string& folded);
-    // Makes the hit list the records at the places wanted, in the order of the rows.
-    std::size_t restore(model::Catalogue& catalogue, const std::vector<std::size_t>& wanted);
+    // The places of the records that contain folded, in the order of the rows, into
+    // next_: among the previous hits, or among all records.
+    void narrow(const std::string& folded);
+    void scan(const std::string& folded, bool forward);
+    // Makes the hit list the records at the places in next_, which become the hits'.
+    std::size_t show(model::Catalogue& catalogue);
     // Keeps the hits of folded for when the text is erased back to it.
     void remember(const std::string& folded);
-    std::size_t rebuild(model::Catalogue& catalogue, const std::string& folded);
-    // Marks in marks_ every record of the index that contains folded.
-    void markIndex(const std::string& folded);
     // Whether record k of the index contains folded.
     bool contains(std::size_t k, std::string_view folded) const;
+
+    // A record's place in the index: 32 bits, as the search's hits (four thousand
+    // million records would take more than a terabyte), so that the places of a million
+    // hits are half as much to write and to keep.
+    using Place = std::uint32_t;
 
     // The three fields of every record folded once, record after record in the order
     // of the record list, each field ended by a NUL, so that a keystroke looks through
@@ -58,23 +65,26 @@ class Filter {
     } index_;
 
     // What the hit list was made from; valid only while the catalogue's lists are as
-    // this filter left them: the folded text, its hits' nodes in hit-list order and
-    // their records' places in the index.
+    // this filter left them: the folded text, its hits' records in hit-list order and
+    // their places in the index.
     bool valid_ = false;
     std::string folded_;
     std::uint64_t listVersion_ = 0;
     const void* sanfang_ = nullptr;
     bool forward_ = true;
-    std::vector<model::psuchrec> nodes_;
     std::vector<model::plitrec> records_;
-    std::vector<std::size_t> places_;
-    std::vector<unsigned char> marks_;  // which records or hits match
+    std::vector<Place> places_;
+    // Room the keystrokes reuse: the next hits' places, which hits still match, and the
+    // places each slice of a scan found.
+    std::vector<Place> next_;
+    std::vector<unsigned char> marks_;
+    std::vector<std::vector<Place>> found_;
 
     // The texts typed since the filter started on these lists, with their hits' places:
     // erasing goes back through them without looking through the records again.
     struct Seen {
         std::string folded;
-        std::vector<std::size_t> places;
+        std::vector<Place> places;
     };
     std::vector<Seen> seen_;
 };

@@ -238,7 +238,7 @@ void Suchen(model::Catalogue& catalogue, model::Namearray Name, model::Titelarra
     found.clear();
     model::psuchrec last = nullptr;
     const auto list = [&](std::size_t k) {
-        const model::psuchrec node = new model::tsuchrec{nullptr, records[k]};
+        const model::psuchrec node = catalogue.newHit(records[k]);
         if (last == nullptr)
             catalogue.sanfang = node;
         else

@@ -38,7 +38,7 @@ void tShowWindow::filtern(const platform::Text& text) {
     }
     if (made) {
         // The rows are the filter's hits as it has them: no walk along the hit list.
-        index_.records.assign(filter_.hits().begin(), filter_.hits().end());
+        filter_.takeHits(index_.records);
         remember(catalogue.listVersion, true, catalogue.flag.sortabwaerts);
     }
     Scroller->SetRange(0, static_cast<long>(hits));

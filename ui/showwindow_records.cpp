@@ -37,7 +37,7 @@ void removeHit(model::Catalogue& catalogue, plitrec r) {
                 catalogue.sanfang = following;
             else
                 before->next = following;
-            delete h;
+            catalogue.releaseHit(h);
         } else {
             before = h;
         }
@@ -62,28 +62,33 @@ HitPlace hitPlace(const model::Catalogue& catalogue, plitrec r) {
     return {};
 }
 
-// Puts a record back among the hits at its place, as long as the hits around that place
-// are the same: after a new search it is not put among hits it may not belong to.
-void restoreHit(model::Catalogue& catalogue, plitrec r, const HitPlace& place,
-                std::unique_ptr<model::tsuchrec> node) {
-    if (!place.found) return;
+// Links node, for the record, among the hits at the record's place, as long as the hits
+// around that place are the same: after a new search it is not put among hits it may not
+// belong to. Answers whether it was linked.
+bool linkHit(model::Catalogue& catalogue, plitrec r, const HitPlace& place, psuchrec node) {
+    if (!place.found) return false;
     // An emptied hit list takes it back only while it is still the one shown.
-    if (place.before == nullptr && place.after == nullptr && !catalogue.flag.suche_ein) return;
+    if (place.before == nullptr && place.after == nullptr && !catalogue.flag.suche_ein)
+        return false;
     psuchrec previous = nullptr;  // the node it follows; nil: it is the first
     if (place.before != nullptr) {
         previous = catalogue.sanfang;
         while (previous != nullptr && previous->pElement != place.before) previous = previous->next;
-        if (previous == nullptr) return;
+        if (previous == nullptr) return false;
     }
     const psuchrec following = previous != nullptr ? previous->next : catalogue.sanfang;
-    if ((following != nullptr ? following->pElement : nullptr) != place.after) return;
+    if ((following != nullptr ? following->pElement : nullptr) != place.after) return false;
     node->next = following;
     node->pElement = r;
-    if (previous != nullptr)
-        previous->next = node.release();
-    else
-        catalogue.sanfang = node.release();
+    (previous != nullptr ? previous->next : catalogue.sanfang) = node;
     ++catalogue.listVersion;
+    return true;
+}
+
+// Puts a record back among the hits at its place (see linkHit) with a node made before;
+// a node it does not take goes back to the catalogue.
+void restoreHit(model::Catalogue& catalogue, plitrec r, const HitPlace& place, psuchrec node) {
+    if (!linkHit(catalogue, r, place, node)) catalogue.releaseHit(node);
 }
 
 // Takes the record out of the hit list and the record list; the caller keeps it.
@@ -287,11 +292,11 @@ void tShowWindow::datensatz_loeschen() {
         stepName("Löschen", *current, false),
         [this, step] {
             // Whatever can fail is had before anything changes.
-            auto node = std::make_unique<model::tsuchrec>();
+            const psuchrec node = catalogue.newHit(nullptr);
             const std::uint32_t countBefore = catalogue.flag.datensatzzahl;
             putBack(catalogue, step->record, step->before);
             (void)step->out.release();  // the list has it again
-            restoreHit(catalogue, step->record, step->hit, std::move(node));
+            restoreHit(catalogue, step->record, step->hit, node);
             ++catalogue.flag.datensatzzahl;
             afterStep(step->record, countBefore);
         },

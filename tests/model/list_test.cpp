@@ -139,8 +139,8 @@ TEST_F(ListTest, ListOperationsLeaveTheCountAlone) {
 
 TEST_F(ListTest, ReleasingEmptiesBothLists) {
     build("ABC");
-    catalogue.sanfang = new tsuchrec{nullptr, catalogue.anfang};
-    catalogue.sanfang = new tsuchrec{catalogue.sanfang, catalogue.ende};
+    catalogue.sanfang = catalogue.newHit(catalogue.anfang);
+    catalogue.sanfang = catalogue.newHit(catalogue.ende, catalogue.sanfang);
     catalogue.releaseHits();
     catalogue.releaseRecords();
     EXPECT_EQ(catalogue.sanfang, nullptr);

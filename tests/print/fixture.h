@@ -10,8 +10,8 @@
 
 #include "memo/memofile.h"
 #include "model/catalogue.h"
-#include "printer/testing/capturedprinter.h"
 #include "print/berichte.h"
+#include "printer/testing/capturedprinter.h"
 #include "tests/memo/fixture.h"
 #include "tests/storage/fixture.h"
 
@@ -89,7 +89,7 @@ class Report : public ::testing::Test {
         return r;
     }
     // Puts an entry at the head of the hit list, as the search does.
-    void addHit(model::plitrec r) { catalogue.sanfang = new model::tsuchrec{catalogue.sanfang, r}; }
+    void addHit(model::plitrec r) { catalogue.sanfang = catalogue.newHit(r, catalogue.sanfang); }
 
     model::Catalogue catalogue;
     memo::MemoFiles files{catalogue};

@@ -93,7 +93,7 @@ TEST_F(Painting, TheHitListIsShownWhileTheRulesFollowTheRecordCount) {
     openRecords(4);
     model::plitrec t3 = shown().ende;
     model::plitrec t1 = shown().anfang->next;
-    shown().sanfang = new model::tsuchrec{new model::tsuchrec{nullptr, t1}, t3};
+    shown().sanfang = shown().newHit(t3, shown().newHit(t1));
     shown().flag.suche_ein = true;
     shown().flag.pAktiver_Datensatz = t1;
     RecordingDC dc = paintArea({0, 0, 2000, 2000});
@@ -172,7 +172,7 @@ TEST_F(Painting, TheLastOfAHundredThousandRecordsIsReachedPaintedAndHit) {
 
     // The same in a hit list of every record, walked the other way round.
     for (model::plitrec p = shown().anfang; p != nullptr; p = p->next)
-        shown().sanfang = new model::tsuchrec{shown().sanfang, p};
+        shown().sanfang = shown().newHit(p, shown().sanfang);
     shown().flag.suche_ein = true;
     shown().flag.pAktiver_Datensatz = shown().anfang->next;  // T1, the last but one hit
     window()->WMkeydown(Message{ids::VK_DOWN, 0, 0});

@@ -33,7 +33,7 @@ class Selection : public Program {
     void hits(const std::string& titel) {
         shown().releaseHits();
         for (auto it = titel.rbegin(); it != titel.rend(); ++it)
-            shown().sanfang = new model::tsuchrec{shown().sanfang, recordTitled(*it)};
+            shown().sanfang = shown().newHit(recordTitled(*it), shown().sanfang);
         shown().flag.suche_ein = true;
     }
     std::string currentTitle() {
