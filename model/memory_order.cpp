@@ -88,10 +88,21 @@ void MemoryOrder::order(const std::vector<plitrec>& records, std::uintptr_t high
     const std::uintptr_t span = highest - base_;
     unsigned shift = stretchShift;
     while ((span >> shift) >= (std::uintptr_t{1} << maxStretchBits)) ++shift;
-    const std::size_t stretches = (span >> shift) + 1;
-    const std::uintptr_t base = base_;
-    const auto stretchOf = [&](plitrec r) { return (address(r) - base) >> shift; };
+    const auto stretched = std::make_unique_for_overwrite<Entry[]>(n);
+    const std::vector<std::uint32_t> stretchBegin =
+        byStretch(records, base_, shift, (span >> shift) + 1, parts, stretched.get());
+    entries_ = std::make_unique_for_overwrite<Entry[]>(n);
+    bySlot(stretched.get(), stretchBegin, std::min(maxSlotBits, shift - slotShift), parts,
+           entries_.get());
+    size_ = n;
+}
 
+std::vector<std::uint32_t> MemoryOrder::byStretch(const std::vector<plitrec>& records,
+                                                  std::uintptr_t base, unsigned shift,
+                                                  std::size_t stretches, unsigned parts,
+                                                  Entry* out) {
+    const std::size_t n = records.size();
+    const auto stretchOf = [&](plitrec r) { return (address(r) - base) >> shift; };
     // Each thread counts the records of its slice of the list per stretch, then writes
     // them behind those of the lower stretches and of the same stretch in the slices
     // before it.
@@ -113,8 +124,6 @@ void MemoryOrder::order(const std::vector<plitrec>& records, std::uintptr_t high
         }
     }
     stretchBegin[stretches] = place;
-    std::unique_ptr<Entry[]> stretched(new Entry[n]);  // written whole below
-    Entry* out = stretched.get();
     inParallel(parts, [&](unsigned part) {
         std::uint32_t* at = &next[part * stretches];
         const std::size_t end = sliceBegin(n, parts, part + 1);
@@ -125,37 +134,39 @@ void MemoryOrder::order(const std::vector<plitrec>& records, std::uintptr_t high
                       static_cast<std::uint32_t>(k)};
         }
     });
-    next = {};
+    return stretchBegin;
+}
 
-    // Then each stretch by slot, a counting sort that stays in the caches.
-    const unsigned slotBits = std::min(maxSlotBits, shift - slotShift);
+void MemoryOrder::bySlot(const Entry* stretched, const std::vector<std::uint32_t>& stretchBegin,
+                         unsigned slotBits, unsigned parts, Entry* out) {
+    // A counting sort of each stretch that stays in the caches.
+    const std::size_t stretches = stretchBegin.size() - 1;
     const std::size_t slots = std::size_t{1} << slotBits;
     const auto slotOf = [&](const Entry& e) {
         return (e.offset >> (slotShift - unitShift)) & (slots - 1);
     };
-    entries_.reset(new Entry[n]);
-    Entry* ordered = entries_.get();
+    std::vector<std::uint32_t> counts(parts * slots);
     inParallel(parts, [&](unsigned part) {
-        std::vector<std::uint32_t> count(slots);
+        std::uint32_t* const count = &counts[part * slots];
         const std::size_t last = sliceBegin(stretches, parts, part + 1);
         for (std::size_t s = sliceBegin(stretches, parts, part); s < last; ++s) {
             const std::uint32_t begin = stretchBegin[s], end = stretchBegin[s + 1];
             if (end - begin < 2) {
-                if (end > begin) ordered[begin] = out[begin];
+                std::copy(stretched + begin, stretched + end, out + begin);
                 continue;
             }
-            std::fill(count.begin(), count.end(), 0);
-            for (std::uint32_t i = begin; i < end; ++i) ++count[slotOf(out[i])];
+            std::fill(count, count + slots, 0);
+            for (std::uint32_t i = begin; i < end; ++i) ++count[slotOf(stretched[i])];
             std::uint32_t at = begin;
-            for (std::uint32_t& c : count) {
-                const std::uint32_t k = c;
-                c = at;
-                at += k;
+            for (std::size_t k = 0; k < slots; ++k) {
+                const std::uint32_t c = count[k];
+                count[k] = at;
+                at += c;
             }
-            for (std::uint32_t i = begin; i < end; ++i) ordered[count[slotOf(out[i])]++] = out[i];
+            for (std::uint32_t i = begin; i < end; ++i)
+                out[count[slotOf(stretched[i])]++] = stretched[i];
         }
     });
-    size_ = n;
 }
 
 }  // namespace model

@@ -50,7 +50,17 @@ class MemoryOrder {
     std::unique_ptr<Entry[]> entries_;
     std::size_t size_ = 0;
 
+    // Fills the entries, records at addresses up to highest, in memory order.
     void order(const std::vector<plitrec>& records, std::uintptr_t highest);
+    // The records into out ordered by the stretch of memory (2^shift bytes from base, of
+    // which there are stretches) they begin in, on parts threads; where each stretch
+    // begins in out, and where the last ends.
+    static std::vector<std::uint32_t> byStretch(const std::vector<plitrec>& records,
+                                                std::uintptr_t base, unsigned shift,
+                                                std::size_t stretches, unsigned parts, Entry* out);
+    // Each stretch of stretched into out ordered by slotBits bits of its slots.
+    static void bySlot(const Entry* stretched, const std::vector<std::uint32_t>& stretchBegin,
+                       unsigned slotBits, unsigned parts, Entry* out);
 };
 
 }  // namespace model
