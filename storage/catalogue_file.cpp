@@ -23,6 +23,24 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Record 0 of a catalogue of n records: the password, the count and the settings.
+Code writePasswordRecord(RecordFile& f1, const model::Catalogue& catalogue, std::size_t n,
+                         const model::Titelarray& passwort) {
+    PasswordRecord pw;
+    pw.Passwort = passwort;
+    // The stored count is the number of records the file holds.
+    pw.datensatzzahl = static_cast<std::uint16_t>(n > 65535 ? 65535 : n);
+    pw.MaxMemoZahl = catalogue.flag.MaxMemoZahl;
+    pw.sortkriterium = static_cast<std::uint16_t>(catalogue.flag.sortkriterium);
+    pw.sortabwaerts = catalogue.flag.sortabwaerts;
+    pw.memodir = catalogue.memodir;
+    Record rec = toRecord(pw);
+    const Code code = f1.write(rec);
+    wipe(rec.data(), rec.size());
+    wipe(pw.Passwort);
+    return code;
+}
+
 Code save(const model::Catalogue& catalogue, const std::string& Datei,
           const model::Titelarray& passwort, AtomicFile::Kind kind, bool* backupMissed = nullptr) {
     RecordFile f1;
@@ -33,18 +51,7 @@ Code save(const model::Catalogue& catalogue, const std::string& Datei,
 
     std::size_t n = 0;
     for (model::plitrec p = catalogue.anfang; p != nullptr; p = p->next) ++n;
-    PasswordRecord pw;
-    pw.Passwort = passwort;
-    // The stored count is the number of records the file holds.
-    pw.datensatzzahl = static_cast<std::uint16_t>(n > 65535 ? 65535 : n);
-    pw.MaxMemoZahl = catalogue.flag.MaxMemoZahl;
-    pw.sortkriterium = static_cast<std::uint16_t>(catalogue.flag.sortkriterium);
-    pw.sortabwaerts = catalogue.flag.sortabwaerts;
-    pw.memodir = catalogue.memodir;
-    Record rec = toRecord(pw);
-    code = f1.write(rec);
-    wipe(rec.data(), rec.size());
-    wipe(pw.Passwort);
+    code = writePasswordRecord(f1, catalogue, n, passwort);
     for (model::plitrec p = catalogue.anfang; p != nullptr && code == ok; p = p->next)
         code = f1.write(toRecord(*p));
     if (code != ok) {
@@ -203,6 +210,38 @@ Code Datei_Speichern_unter(const model::Catalogue& catalogue, const std::string&
     const Code code = save(catalogue, Datei, Eingabepasswort, AtomicFile::Kind::onlyNew);
     wipe(Eingabepasswort);
     return code;
+}
+
+Code NewCatalogueFile::begin(const std::string& Datei) {
+    if (datei_vorhanden(Datei)) return fileExists;
+    const Code code = file_.begin(f1_, Datei, AtomicFile::Kind::onlyNew);
+    // The password record comes last, once the count and the settings are known.
+    if (code == ok) f1_.seekRecord(1);
+    return code;
+}
+
+void NewCatalogueFile::add(const model::tlitrec& r) {
+    if (failed_ != ok) return;
+    failed_ = f1_.write(toRecord(r));
+    ++count_;
+}
+
+Code NewCatalogueFile::finish(const model::Catalogue& settings, model::Titelarray Eingabepasswort) {
+    Code code = failed_;
+    if (code == ok) {
+        f1_.seekRecord(0);
+        code = writePasswordRecord(f1_, settings, count_, Eingabepasswort);
+    }
+    wipe(Eingabepasswort);
+    if (code != ok) {
+        file_.abandon();
+        return code;
+    }
+    return file_.commit();
+}
+
+void NewCatalogueFile::abandon() {
+    file_.abandon();
 }
 
 }  // namespace storage

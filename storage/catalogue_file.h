@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/catalogue.h"
+#include "storage/atomic_file.h"
 #include "storage/record_file.h"
 #include "storage/speicherrec.h"
 
@@ -69,5 +70,32 @@ Code Datei_Speichern(const model::Catalogue& catalogue, const std::string& Datei
 // appears while the save runs).
 Code Datei_Speichern_unter(const model::Catalogue& catalogue, const std::string& Datei,
                            model::Titelarray Eingabepasswort);
+
+// A new catalogue written as Datei_Speichern_unter writes it, but record by record
+// as its records are made, for whoever would otherwise hold them all only to save
+// them: they go into the new file's temporary file at once, and the password record
+// with the count and the settings comes last. Nothing is in place before finish
+// succeeds; a file given up, or one whose writing failed, leaves nothing behind.
+class NewCatalogueFile {
+  public:
+    // 350 when Datei exists; otherwise what preparing the new file gave.
+    Code begin(const std::string& Datei);
+    // The next record. A write that fails is kept for finish; the records after it
+    // are not written.
+    void add(const model::tlitrec& r);
+    std::size_t count() const { return count_; }
+    // Writes the password record (the memo folder, memo counter and sort settings
+    // of settings, whose own records are not looked at) and puts the file in place;
+    // the password buffer is wiped. Any failure, also one of an earlier add, leaves
+    // no file.
+    Code finish(const model::Catalogue& settings, model::Titelarray Eingabepasswort);
+    void abandon();
+
+  private:
+    RecordFile f1_;
+    AtomicFile file_;  // after f1_, so that it is given up before f1_ goes
+    Code failed_ = ok;
+    std::size_t count_ = 0;
+};
 
 }  // namespace storage

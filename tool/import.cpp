@@ -550,12 +550,17 @@ void build(std::size_t line, Checked& c, const ImportOptions& o, std::uint16_t& 
     // Once a row is at fault nothing is made, but every further row is checked.
     if (!plan.errors.empty()) return;
     c.rec.nummer = nummer;
-    auto* r = new (std::nothrow) model::tlitrec(c.rec);
-    if (r == nullptr) {
-        plan.errors.push_back(where(line, {}) + "Kein Speicher für den Datensatz.");
-        return;
+    if (o.sink != nullptr) {
+        o.sink->take(c.rec);
+    } else {
+        auto* r = new (std::nothrow) model::tlitrec(c.rec);
+        if (r == nullptr) {
+            plan.errors.push_back(where(line, {}) + "Kein Speicher für den Datensatz.");
+            return;
+        }
+        plan.records.emplace_back(r);
     }
-    plan.records.emplace_back(r);
+    ++plan.made;
     if (!o.numberMemos && nummer > plan.maxMemoZahl) plan.maxMemoZahl = nummer;
     if (!c.memo.empty()) plan.memos.emplace_back(nummer, std::move(c.memo));
 }
@@ -600,7 +605,10 @@ void planRows(RowSource& rows, const ImportOptions& o, Encoding encoding, Import
         if (plan.samples.size() < o.sampleRows) plan.samples.emplace_back(row.line, checked.rec);
         build(row.line, checked, o, nextMemo, plan);
     }
-    if (!plan.errors.empty()) plan.records.clear();
+    if (!plan.errors.empty()) {
+        plan.records.clear();
+        plan.made = 0;
+    }
     if (o.numberMemos) plan.maxMemoZahl = nextMemo;
     if (plan.emptyRows + plan.emptyColumns > 0)
         plan.notes.push_back(std::to_string(plan.emptyRows) +

@@ -28,6 +28,14 @@ enum class Encoding { utf8, utf16le, utf16be, windows1252 };
 std::optional<Encoding> encodingNamed(std::string_view name);
 std::string_view encodingName(Encoding e);
 
+// Where the records go as they are made, instead of the plan's list: for a caller
+// that writes them out at once rather than holding them all.
+class RecordSink {
+  public:
+    virtual ~RecordSink() = default;
+    virtual void take(const model::tlitrec& r) = 0;
+};
+
 struct ImportOptions {
     bool numberMemos = false;             // memos get new numbers and are written (--memo-dir)
     bool truncate = false;                // a field too long for its room is cut at a word
@@ -39,6 +47,9 @@ struct ImportOptions {
     // The data is this file's: what has been read of it is given back as the reading
     // goes on.
     MappedInput* input = nullptr;
+    // The records go here as they are made, while no row is at fault; the plan's
+    // list stays empty. They are to be used only when the plan has no errors.
+    RecordSink* sink = nullptr;
 };
 
 // The rows of a table, one after the other: CSV read from text, or a sheet.
@@ -62,8 +73,10 @@ struct ImportPlan {
     std::vector<ColumnUse> uses;
     std::size_t emptyRows = 0, emptyColumns = 0;
 
-    // What was made, while no row is at fault: the records in the order of the rows.
+    // What was made, while no row is at fault: the records in the order of the rows
+    // (given to the sink instead, when there is one), and how many.
     std::vector<std::unique_ptr<model::tlitrec>> records;
+    std::size_t made = 0;
     bool hasMemoColumn = false;
     // The memo counter: the largest Memo-Nr, or with numberMemos the last new number.
     std::uint16_t maxMemoZahl = 0;
@@ -76,7 +89,7 @@ struct ImportPlan {
 // Reads, checks and builds the whole file. Without numberMemos each record keeps the
 // Memo-Nr of its row (0 when there is none); with it, the rows with memo text get the
 // numbers 1, 2, ... in order and the others 0. When errors is not empty, records is
-// empty.
+// empty and made 0.
 ImportPlan planImport(std::string_view data, const ImportOptions& options);
 // The same for rows that come from a sheet (text in UTF-8).
 ImportPlan planImport(RowSource& rows, const ImportOptions& options);

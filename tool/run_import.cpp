@@ -81,7 +81,7 @@ int importOptions(const Args& a, std::optional<tool::MappedImporter>& map, tool:
 // The dry run: what would be stored, on standard output.
 int showDryRun(const tool::ImportPlan& plan) {
     std::string report = tool::dryRunReport(plan);
-    const std::size_t n = plan.records.size();
+    const std::size_t n = plan.made;
     report +=
         plan.errors.empty()
             ? std::to_string(n) + (n == 1 ? " Datensatz würde" : " Datensätze würden") +
@@ -151,18 +151,36 @@ int writeMemos(memo::MemoFiles& memos, const std::string& dir, const tool::Impor
     return success;
 }
 
-// The catalogue itself, as Save As writes a new one, from the plan's records, which
-// go to the record list; the password buffer is wiped.
+// The records as they are made: into the new file, or nowhere for the dry run, which
+// only counts them.
+class RecordsTo : public tool::RecordSink {
+  public:
+    explicit RecordsTo(storage::NewCatalogueFile* file) : file_(file) {}
+    void take(const model::tlitrec& r) override {
+        if (file_ != nullptr) file_->add(r);
+    }
+
+  private:
+    storage::NewCatalogueFile* file_;
+};
+
+// The catalogue itself, as Save As writes a new one: the records already written to
+// streamed, or else the plan's, which go to the record list; the password buffer is
+// wiped.
 int writeCatalogue(model::Catalogue& catalogue, const std::string& path, const std::string& newFile,
-                   tool::ImportPlan& plan, model::Titelarray& passwort) {
-    for (auto& r : plan.records) catalogue.appendRecord(r.release());
+                   tool::ImportPlan& plan, storage::NewCatalogueFile* streamed,
+                   model::Titelarray& passwort) {
+    if (streamed == nullptr)
+        for (auto& r : plan.records) catalogue.appendRecord(r.release());
     catalogue.flag.MaxMemoZahl = plan.maxMemoZahl;
     // The sort setting of a new catalogue: by title, smallest key at the top, so that
     // the window lists the records from the first row of the CSV down (with the other
     // direction it would list them from the last row up).
     catalogue.flag.sortkriterium = model::Sortkriterium::Titel;
     catalogue.flag.sortabwaerts = true;
-    const storage::Code code = storage::Datei_Speichern_unter(catalogue, path, passwort);
+    const storage::Code code = streamed != nullptr
+                                   ? streamed->finish(catalogue, passwort)
+                                   : storage::Datei_Speichern_unter(catalogue, path, passwort);
     storage::wipe(passwort);
     if (code != storage::ok) return fail(fileError, newFile + ": " + Fehlerauswertung(code));
     return success;
@@ -191,6 +209,15 @@ int runImport(const Args& a) {
     if (!dryRun && storage::datei_vorhanden(a.paths[1]))
         return fail(fileError, a.files[1] + ": " + Fehlerauswertung(storage::fileExists));
 
+    // The records go into the new file as the rows are checked, rather than being held
+    // until every row is: a large table would otherwise need them all in memory at
+    // once. Where the new file cannot even be begun, they are held, and the save at
+    // the end tells why it fails, after the rows' own faults, as it always has.
+    storage::NewCatalogueFile streamed;
+    const bool streaming = !dryRun && streamed.begin(a.paths[1]) == storage::ok;
+    RecordsTo sink(streaming ? &streamed : nullptr);
+    if (dryRun || streaming) options.sink = &sink;
+
     std::string failure;
     std::optional<tool::ImportPlan> planned = tool::planTable(a.paths[0], options, failure);
     if (!planned) return fail(fileError, a.files[0] + ": " + failure);
@@ -216,8 +243,9 @@ int runImport(const Args& a) {
             storage::wipe(passwort);
             return s;
         }
-    const std::size_t records = plan.records.size();
-    if (const int s = writeCatalogue(w.catalogue, a.paths[1], newFile, plan, passwort);
+    const std::size_t records = plan.made;
+    if (const int s = writeCatalogue(w.catalogue, a.paths[1], newFile, plan,
+                                     streaming ? &streamed : nullptr, passwort);
         s != success)
         return s;
     made.keep();
