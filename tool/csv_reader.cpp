@@ -7,6 +7,10 @@ namespace tool {
 
 CsvReader::CsvReader(std::string_view data, char separator) : data_(data), separator_(separator) {}
 
+CsvReader::CsvReader(std::string_view data, char separator, std::size_t from, std::size_t line,
+                     std::size_t until)
+    : data_(data), pos_(from), line_(line), until_(until), separator_(separator) {}
+
 std::string_view withoutBom(std::string_view data) {
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
     return data;
@@ -101,7 +105,7 @@ CsvReader::Piece CsvReader::quotedField(const char*& fault) {
 
 bool CsvReader::next(CsvRow& row) {
     skipEmptyLines();
-    if (pos_ >= data_.size()) return false;
+    if (pos_ >= data_.size() || pos_ >= until_) return false;
     row.line = line_;
     row.error.clear();
     row.errorField = 0;

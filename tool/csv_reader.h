@@ -27,10 +27,16 @@ class CsvReader {
   public:
     // data without a byte order mark.
     CsvReader(std::string_view data, char separator);
+    // The rows of data that start at from or later and before until; from must be
+    // where a row starts (or empty lines before one), on the given line.
+    CsvReader(std::string_view data, char separator, std::size_t from, std::size_t line,
+              std::size_t until);
     // The next row; false at the end. Lines with nothing on them are skipped.
     bool next(CsvRow& row);
-    // How far the data has been read.
+    // How far the data has been read: once next gave false, where the next row starts.
     std::size_t position() const { return pos_; }
+    // The line of position(): one more than the line feeds before it.
+    std::size_t line() const { return line_; }
 
   private:
     struct Piece {
@@ -47,6 +53,7 @@ class CsvReader {
     std::string_view data_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
+    std::size_t until_ = std::string_view::npos;
     char separator_;
     std::string buffer_;
     std::vector<Piece> pieces_;

@@ -7,8 +7,10 @@
 #include <charconv>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "model/cp1252.h"
+#include "model/parallel.h"
 #include "storage/messages.h"
 #include "tool/import_values.h"
 #include "tool/memo_text.h"
@@ -126,7 +128,7 @@ class CsvSource : public RowSource {
   public:
     // input: the mapped file the text lies in, if it does.
     CsvSource(std::string_view text, char separator, MappedInput* input)
-        : reader_(text, separator), input_(input) {
+        : text_(text), separator_(separator), reader_(text, separator), input_(input) {
         if (input_ != nullptr) {
             const std::string_view whole = input_->data();
             if (text.data() >= whole.data() && text.data() <= whole.data() + whole.size())
@@ -144,8 +146,22 @@ class CsvSource : public RowSource {
         lastRow_ = reader_.position();
         return reader_.next(row);
     }
+    // Where the reading stands, for whoever reads on from there.
+    std::string_view text() const { return text_; }
+    char separator() const { return separator_; }
+    std::size_t position() const { return reader_.position(); }
+    std::size_t line() const { return reader_.line(); }
+    // What lies before position has been read by someone else.
+    void passed(std::size_t position) {
+        if (input_ != nullptr && position >= nextRelease_) {
+            input_->release(offset_ + position);
+            nextRelease_ = position + releaseStep;
+        }
+    }
 
   private:
+    std::string_view text_;
+    char separator_;
     CsvReader reader_;
     MappedInput* input_;
     std::size_t offset_ = 0, lastRow_ = 0, nextRelease_ = releaseStep;
@@ -571,40 +587,159 @@ bool whollyEmpty(const std::vector<std::string_view>& fields) {
                        [](std::string_view f) { return trimmed(f).empty(); });
 }
 
-void planRows(RowSource& rows, const ImportOptions& o, Encoding encoding, ImportPlan& plan) {
-    if (!readHeader(rows, o, encoding, plan)) return;
+// What became of one row read.
+enum class RowKind : std::uint8_t { fault, empty, checked };
+
+// Checks one row read: its faults go to plan, the values made to fit to checked.
+RowKind checkRow(CsvRow& row, ImportPlan& plan, RowChecker& checker, NamedRow& named,
+                 Checked& checked) {
     const std::size_t columns = plan.header.size();
+    if (!row.error.empty()) {
+        plan.errors.push_back(where(row.line, row.errorField < columns
+                                                  ? std::string_view(plan.header[row.errorField])
+                                                  : std::string_view()) +
+                              row.error);
+        return RowKind::fault;
+    }
+    // Empty columns after the last one are passed over.
+    while (row.fields.size() > columns && trimmed(row.fields.back()).empty()) row.fields.pop_back();
+    if (whollyEmpty(row.fields)) return RowKind::empty;
+    if (row.fields.size() != columns) {
+        plan.errors.push_back(where(row.line, {}) + std::to_string(row.fields.size()) +
+                              " Felder statt " + std::to_string(columns) + ".");
+        return RowKind::fault;
+    }
+    plan.format->named(plan.uses, row.fields, named);
+    return checker.check(row.line, named, checked) ? RowKind::checked : RowKind::fault;
+}
+
+// A row checked and found fit: into the sample and made.
+void take(std::size_t line, Checked& checked, const ImportOptions& o, std::uint16_t& nextMemo,
+          ImportPlan& plan) {
+    if (plan.samples.size() < o.sampleRows) plan.samples.emplace_back(line, checked.rec);
+    build(line, checked, o, nextMemo, plan);
+}
+
+void checkRows(RowSource& rows, const ImportOptions& o, Encoding encoding, ImportPlan& plan,
+               std::uint16_t& nextMemo) {
     RowChecker checker(o, encoding, plan);
     CsvRow row;
     NamedRow named;
     Checked checked;
-    std::uint16_t nextMemo = 0;
     while (rows.next(row)) {
-        if (!row.error.empty()) {
-            plan.errors.push_back(
-                where(row.line, row.errorField < columns
-                                    ? std::string_view(plan.header[row.errorField])
-                                    : std::string_view()) +
-                row.error);
-            continue;
-        }
-        // Empty columns after the last one are passed over.
-        while (row.fields.size() > columns && trimmed(row.fields.back()).empty())
-            row.fields.pop_back();
-        if (whollyEmpty(row.fields)) {
-            ++plan.emptyRows;
-            continue;
-        }
-        if (row.fields.size() != columns) {
-            plan.errors.push_back(where(row.line, {}) + std::to_string(row.fields.size()) +
-                                  " Felder statt " + std::to_string(columns) + ".");
-            continue;
-        }
-        plan.format->named(plan.uses, row.fields, named);
-        if (!checker.check(row.line, named, checked)) continue;
-        if (plan.samples.size() < o.sampleRows) plan.samples.emplace_back(row.line, checked.rec);
-        build(row.line, checked, o, nextMemo, plan);
+        const RowKind kind = checkRow(row, plan, checker, named, checked);
+        if (kind == RowKind::empty) ++plan.emptyRows;
+        if (kind == RowKind::checked) take(row.line, checked, o, nextMemo, plan);
     }
+}
+
+// ---- check on several threads -----------------------------------------------------------
+
+// Below this much text a thread costs more than it saves.
+constexpr std::size_t stretchSize = std::size_t{256} << 10;
+
+// A stretch of the table checked on a thread of its own: its rows' messages in a plan of
+// its own, what became of each row, and the values of those that are fit. It begins at
+// a line start that is taken for a row's start; whether it is one shows only once the
+// stretch before it has been read (it must end just there).
+struct Stretch {
+    std::size_t from = 0, line = 0, until = 0;
+    std::size_t end = 0, endLine = 0;  // where the reading stopped: the next row's start
+    ImportPlan plan;                   // the format and header of the whole, its own messages
+    struct Row {
+        std::size_t line;
+        std::size_t errors, warnings;  // the plan's counts after the row
+        RowKind kind;
+    };
+    std::vector<Row> rows;
+    std::vector<Checked> checked;  // kept from one round to the next, for their buffers
+    std::size_t used = 0;
+};
+
+void checkStretch(std::string_view text, char separator, const ImportOptions& o, Encoding encoding,
+                  Stretch& st) {
+    st.plan.errors.clear();
+    st.plan.warnings.clear();
+    st.rows.clear();
+    st.used = 0;
+    CsvReader reader(text, separator, st.from, st.line, st.until);
+    RowChecker checker(o, encoding, st.plan);
+    CsvRow row;
+    NamedRow named;
+    while (reader.next(row)) {
+        if (st.used == st.checked.size()) st.checked.emplace_back();
+        const RowKind kind = checkRow(row, st.plan, checker, named, st.checked[st.used]);
+        if (kind == RowKind::checked) ++st.used;
+        st.rows.push_back({row.line, st.plan.errors.size(), st.plan.warnings.size(), kind});
+    }
+    st.end = reader.position();
+    st.endLine = reader.line();
+}
+
+// The stretch's rows as checkRows would have taken them, in their order.
+void merge(Stretch& st, const ImportOptions& o, std::uint16_t& nextMemo, ImportPlan& plan) {
+    std::size_t e = 0, w = 0, c = 0;
+    for (const Stretch::Row& r : st.rows) {
+        for (; e < r.errors; ++e) plan.errors.push_back(std::move(st.plan.errors[e]));
+        for (; w < r.warnings; ++w) plan.warnings.push_back(std::move(st.plan.warnings[w]));
+        if (r.kind == RowKind::empty) ++plan.emptyRows;
+        if (r.kind == RowKind::checked) take(r.line, st.checked[c++], o, nextMemo, plan);
+    }
+}
+
+// The rows of text from from on (a row's start, on the given line), checked in
+// stretches on several threads at a time and taken in their order: the plan is the
+// same as checkRows makes.
+void checkInStretches(CsvSource& source, std::string_view text, std::size_t from, std::size_t line,
+                      char separator, const ImportOptions& o, Encoding encoding, ImportPlan& plan,
+                      std::uint16_t& nextMemo) {
+    const unsigned workers = std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<Stretch> stretches(workers);
+    for (Stretch& st : stretches) {
+        st.plan.format = plan.format;
+        st.plan.header = plan.header;
+        st.plan.uses = plan.uses;
+    }
+    while (from < text.size()) {
+        // Each stretch from the first line start after stretchSize more bytes; its
+        // line is counted from the line feeds before it.
+        unsigned parts = 0;
+        for (std::size_t at = from, l = line; parts < workers && at < text.size(); ++parts) {
+            Stretch& st = stretches[parts];
+            st.from = at;
+            st.line = l;
+            std::size_t next = text.size();
+            if (text.size() - at > stretchSize) {
+                const std::size_t lf = text.find('\n', at + stretchSize);
+                if (lf != std::string_view::npos) next = lf + 1;
+            }
+            st.until = next;
+            l += static_cast<std::size_t>(std::count(text.data() + at, text.data() + next, '\n'));
+            at = next;
+        }
+        model::inParallel(
+            parts, [&](unsigned k) { checkStretch(text, separator, o, encoding, stretches[k]); });
+        // A stretch counts only while the one before it ended where it began; the
+        // next round begins where the last that counts ended.
+        for (unsigned k = 0; k < parts; ++k) {
+            merge(stretches[k], o, nextMemo, plan);
+            from = stretches[k].end;
+            line = stretches[k].endLine;
+            if (k + 1 < parts && stretches[k].end != stretches[k + 1].from) break;
+        }
+        source.passed(from);
+    }
+}
+
+void planRows(RowSource& rows, const ImportOptions& o, Encoding encoding, ImportPlan& plan,
+              CsvSource* csv = nullptr) {
+    if (!readHeader(rows, o, encoding, plan)) return;
+    std::uint16_t nextMemo = 0;
+    if (csv != nullptr && csv->text().size() - csv->position() > 2 * stretchSize)
+        checkInStretches(*csv, csv->text(), csv->position(), csv->line(), csv->separator(), o,
+                         encoding, plan, nextMemo);
+    else
+        checkRows(rows, o, encoding, plan, nextMemo);
     if (!plan.errors.empty()) {
         plan.records.clear();
         plan.made = 0;
@@ -649,7 +784,7 @@ ImportPlan planImport(std::string_view data, const ImportOptions& o) {
     const Decoded d = decode(data, o, plan);
     plan.separator = separatorOf(d.text);
     CsvSource rows(d.text, plan.separator, o.input);
-    planRows(rows, o, d.encoding, plan);
+    planRows(rows, o, d.encoding, plan, &rows);
     return plan;
 }
 

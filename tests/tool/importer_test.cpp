@@ -9,6 +9,7 @@
 
 #include "model/cp1252.h"
 #include "tests/names.h"
+#include "tool/csv_reader.h"
 #include "tool/import.h"
 
 namespace {
@@ -156,5 +157,81 @@ const FormatCase formatCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Formats, ::testing::ValuesIn(formatCases),
                          testnames::by(&FormatCase::what));
+
+// ---- a large table ----------------------------------------------------------------------
+
+// The rows of a CSV one after the other, as a sheet would give them: the plan of a
+// table read so is made row by row on one thread.
+class RowByRow : public tool::RowSource {
+  public:
+    explicit RowByRow(std::string_view text) : reader_(text, ',') {}
+    bool next(tool::CsvRow& row) override { return reader_.next(row); }
+
+  private:
+    tool::CsvReader reader_;
+};
+
+// A table of some megabytes in this program's own layout; many rows have memos of many
+// short lines, so that lines start inside quotes all over it. With faults, some rows
+// have too few fields or no title; in every case some dates are no calendar day, and
+// some lines are empty.
+std::string largeTable(bool faults) {
+    std::string t =
+        "Titel,Name,Vorname,Verlag,Diskriptor 1,Diskriptor 2,Diskriptor 3,Diskriptor 4,"
+        "Diskriptor 5,ISBN,Abgabedatum,Signatur,Memo-Nr,Memo\n";
+    for (int i = 1; t.size() < (std::size_t{9} << 20); ++i) {
+        if (i % 503 == 0) t += "\n";
+        if (faults && i % 997 == 0) {
+            t += "Nur,drei,Felder\n";
+            continue;
+        }
+        const std::string titel = faults && i % 1009 == 0 ? "" : "Buch " + std::to_string(i);
+        t += titel + ",\"Name, " + std::to_string(i % 71) + "\",Vorname,\"Der \"\"Verlag\"\"\",";
+        t += "Roman,,,,,3-15-000001-X," + std::string(i % 101 == 0 ? "31.02.03" : "24.12.99");
+        t += ",S " + std::to_string(i) + ",,";
+        if (i % 3 != 0) {
+            t += '"';
+            for (int l = 0; l < 1 + i % 40; ++l) t += "Zeile " + std::to_string(l) + "\n";
+            t += '"';
+        }
+        t += i % 7 == 0 ? "\r\n" : "\n";
+    }
+    return t;
+}
+
+class LargeTable : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LargeTable, GivesThePlanOfReadingItRowByRow) {
+    const std::string table = largeTable(GetParam());
+    tool::ImportOptions o;
+    o.numberMemos = true;
+    o.currentYear = 2026;
+    o.sampleRows = 5;
+    const tool::ImportPlan whole = tool::planImport(table, o);
+    RowByRow rows(table);
+    const tool::ImportPlan one = tool::planImport(rows, o);
+    EXPECT_EQ(whole.errors, one.errors);
+    EXPECT_EQ(whole.warnings, one.warnings);
+    EXPECT_EQ(whole.notes, one.notes);
+    EXPECT_EQ(whole.emptyRows, one.emptyRows);
+    EXPECT_EQ(whole.maxMemoZahl, one.maxMemoZahl);
+    EXPECT_EQ(whole.memos, one.memos);
+    ASSERT_EQ(whole.made, one.made);
+    ASSERT_EQ(whole.records.size(), one.records.size());
+    for (std::size_t i = 0; i < whole.records.size(); ++i) {
+        ASSERT_EQ(fields(*whole.records[i]), fields(*one.records[i])) << i;
+        ASSERT_EQ(whole.records[i]->nummer, one.records[i]->nummer) << i;
+    }
+    ASSERT_EQ(whole.samples.size(), one.samples.size());
+    for (std::size_t i = 0; i < whole.samples.size(); ++i)
+        EXPECT_EQ(whole.samples[i].first, one.samples[i].first);
+    // The table is what it was made to be.
+    EXPECT_EQ(whole.errors.empty(), !GetParam());
+    EXPECT_FALSE(whole.warnings.empty());
+    EXPECT_EQ(whole.made == 0, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeTable, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithFaults" : "Sound"; });
 
 }  // namespace
