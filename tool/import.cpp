@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -636,7 +637,7 @@ void checkRows(RowSource& rows, const ImportOptions& o, Encoding encoding, Impor
 // ---- check on several threads -----------------------------------------------------------
 
 // Below this much text a thread costs more than it saves.
-constexpr std::size_t stretchSize = std::size_t{256} << 10;
+constexpr std::size_t stretchSize = std::size_t{128} << 10;
 
 // A stretch of the table checked on a thread of its own: its rows' messages in a plan of
 // its own, what became of each row, and the values of those that are fit. It begins at
@@ -689,18 +690,25 @@ void merge(Stretch& st, const ImportOptions& o, std::uint16_t& nextMemo, ImportP
 
 // The rows of text from from on (a row's start, on the given line), checked in
 // stretches on several threads at a time and taken in their order: the plan is the
-// same as checkRows makes.
+// same as checkRows makes. While one round of stretches is checked, the calling thread
+// takes the rows of the round before.
 void checkInStretches(CsvSource& source, std::string_view text, std::size_t from, std::size_t line,
                       char separator, const ImportOptions& o, Encoding encoding, ImportPlan& plan,
                       std::uint16_t& nextMemo) {
-    const unsigned workers = std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<Stretch> stretches(workers);
-    for (Stretch& st : stretches) {
-        st.plan.format = plan.format;
-        st.plan.header = plan.header;
-        st.plan.uses = plan.uses;
-    }
-    while (from < text.size()) {
+    const unsigned threads = std::min(16u, std::max(2u, std::thread::hardware_concurrency()));
+    const unsigned workers = threads - 1;
+    std::array<std::vector<Stretch>, 2> rounds{std::vector<Stretch>(workers),
+                                               std::vector<Stretch>(workers)};
+    for (std::vector<Stretch>& round : rounds)
+        for (Stretch& st : round) {
+            st.plan.format = plan.format;
+            st.plan.header = plan.header;
+            st.plan.uses = plan.uses;
+        }
+    unsigned counted = 0;  // of the round before, the stretches that count
+    for (std::size_t r = 0; from < text.size() || counted > 0; ++r) {
+        std::vector<Stretch>& stretches = rounds[r % 2];
+        std::vector<Stretch>& before = rounds[(r + 1) % 2];
         // Each stretch from the first line start after stretchSize more bytes; its
         // line is counted from the line feeds before it.
         unsigned parts = 0;
@@ -717,16 +725,22 @@ void checkInStretches(CsvSource& source, std::string_view text, std::size_t from
             l += static_cast<std::size_t>(std::count(text.data() + at, text.data() + next, '\n'));
             at = next;
         }
-        model::inParallel(
-            parts, [&](unsigned k) { checkStretch(text, separator, o, encoding, stretches[k]); });
+        model::inParallel(parts + 1, [&](unsigned k) {
+            if (k == 0)
+                for (unsigned b = 0; b < counted; ++b) merge(before[b], o, nextMemo, plan);
+            else
+                checkStretch(text, separator, o, encoding, stretches[k - 1]);
+        });
         // A stretch counts only while the one before it ended where it began; the
         // next round begins where the last that counts ended.
-        for (unsigned k = 0; k < parts; ++k) {
-            merge(stretches[k], o, nextMemo, plan);
-            from = stretches[k].end;
-            line = stretches[k].endLine;
-            if (k + 1 < parts && stretches[k].end != stretches[k + 1].from) break;
+        counted = 0;
+        while (counted < parts) {
+            from = stretches[counted].end;
+            line = stretches[counted].endLine;
+            ++counted;
+            if (counted < parts && from != stretches[counted].from) break;
         }
+        // Nothing taken looks back into the text.
         source.passed(from);
     }
 }
