@@ -118,10 +118,15 @@ void BM_Busy(benchmark::State& state) {
 }
 
 void addBusy(std::size_t n) {
-    for (std::int64_t step = 0; step < static_cast<std::int64_t>(std::size(stepNames)); ++step)
-        manual(benchmark::RegisterBenchmark(stepNames[step], BM_Busy)
-                   ->Args({static_cast<std::int64_t>(n), step}),
-               n);
+    for (std::int64_t step = 0; step < static_cast<std::int64_t>(std::size(stepNames)); ++step) {
+        auto* b = benchmark::RegisterBenchmark(stepNames[step], BM_Busy)
+                      ->Args({static_cast<std::int64_t>(n), step});
+        // The sort and "Alles anzeigen" are prepared by a sort or a search off the clock.
+        if (step == sortStep || step == showAllStep)
+            manualRounds(b, n);
+        else
+            manual(b, n);
+    }
 }
 const Group busy(45, addBusy);
 

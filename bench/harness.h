@@ -62,6 +62,11 @@ void finish(benchmark::State& state, const std::string& what, std::size_t n,
 // A benchmark timed by its own stopwatch (the subject's side), in milliseconds, that runs
 // until enough time has gone by at this size for a median to mean something.
 benchmark::internal::Benchmark* manual(benchmark::internal::Benchmark* b, std::size_t n);
+// The same for a step whose preparation off the clock costs far more than the step
+// itself (a search before "Alles anzeigen", a sort before taking its order in): a run
+// until the step's own time adds up would repeat the preparation for hours once the step
+// takes microseconds, so it runs a fixed number of rounds, enough for a median.
+benchmark::internal::Benchmark* manualRounds(benchmark::internal::Benchmark* b, std::size_t n);
 
 // ---- data ---------------------------------------------------------------------------
 

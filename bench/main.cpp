@@ -103,6 +103,10 @@ benchmark::internal::Benchmark* manual(benchmark::internal::Benchmark* b, std::s
     return b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(n >= 1000000 ? 2.0 : 0.5);
 }
 
+benchmark::internal::Benchmark* manualRounds(benchmark::internal::Benchmark* b, std::size_t n) {
+    return b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(n >= 1000000 ? 40 : 200);
+}
+
 const fs::path& dataDir() {
     return folder;
 }

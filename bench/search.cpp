@@ -169,7 +169,7 @@ void addSearch(std::size_t n) {
         manual(
             benchmark::RegisterBenchmark("search after a sort", BM_SearchAfterSort)->Args({N, q}),
             n);
-    manual(
+    manualRounds(
         benchmark::RegisterBenchmark("Alles anzeigen after a sort", BM_ShowAllAfterSort)->Args({N}),
         n);
 }
