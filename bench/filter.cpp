@@ -70,8 +70,37 @@ void BM_Filter(benchmark::State& state) {
          "one search of the word over the same fields");
 }
 
+// The first letter typed after the record list changed (opening, Anlegen, Ändern, Löschen,
+// a sort): the filter folds its fields anew then. Held against a frame, the time a
+// keystroke may take. The change is a record taken out and put back in its place, which
+// leaves the list as it was.
+void BM_FilterAfterChange(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    ui::tShowWindow& w = ensureWindow(n);
+    Stopwatch s;
+    for (auto _ : state) {
+        model::Catalogue& c = books();
+        const model::plitrec r = c.anfang->next;
+        c.removeelement(r, false);
+        c.lsteinfuegen(c.anfang, c.anfang->next, r);
+        w.accessibleRowCount();
+        s.begin();
+        w.filtern(std::string(word.substr(0, 1)));
+        benchmark::DoNotOptimize(w.accessibleRowCount());
+        state.SetIterationTime(s.end());
+        w.filtern("");
+    }
+    Stopwatch frame;
+    frame.add(1.0 / 60);
+    finish(state, "filter: the first letter after a change of the list", n, s, frame, 1.0,
+           "a frame (1/60 s)");
+}
+
 void addFilter(std::size_t n) {
     manual(benchmark::RegisterBenchmark("filter", BM_Filter)->Arg(static_cast<std::int64_t>(n)), n);
+    manual(benchmark::RegisterBenchmark("filter after a change", BM_FilterAfterChange)
+               ->Arg(static_cast<std::int64_t>(n)),
+           n);
 }
 const Group filter(55, addFilter);
 
