@@ -64,10 +64,6 @@ std::string nameIn(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
-std::string joined(const std::string& dir, const std::string& name) {
-    return dir.ends_with('/') ? dir + name : dir + '/' + name;
-}
-
 }  // namespace
 
 std::string firstMemoFile(const std::string& dir) {
@@ -128,9 +124,9 @@ storage::Code carry(const MemoCarry& plan, MadeFiles& made) {
         made.folderMade();
     }
     for (const std::string& name : plan.files) {
-        const std::optional<std::string> content = contentOf(joined(plan.from, name));
+        const std::optional<std::string> content = contentOf(joinedPath(plan.from, name));
         if (!content) return storage::readError;
-        const std::string target = joined(plan.to, name);
+        const std::string target = joinedPath(plan.to, name);
         storage::RecordFile file;
         storage::AtomicFile write;
         if (const storage::Code c = write.begin(file, target, storage::AtomicFile::Kind::onlyNew);

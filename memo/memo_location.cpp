@@ -36,12 +36,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string joined(const std::string& dir, std::string_view name) {
-    std::string p = dir;
-    if (!p.ends_with('/')) p += '/';
-    return p.append(name);
-}
-
 // The last component of a DOS or POSIX path: C:\LIT\MEMOS\ and /old/memos give
 // MEMOS and memos, C:MEMOS gives MEMOS.
 std::string_view lastComponent(std::string_view path) {
@@ -57,7 +51,7 @@ std::string_view lastComponent(std::string_view path) {
 // when there is none.
 std::string folderIgnoringCase(const std::string& dir, std::string_view name) {
     if (name.empty()) return {};
-    const std::string exact = joined(dir, name);
+    const std::string exact = joinedPath(dir, name);
     if (isDirectory(exact)) return exact;
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), &::closedir);
     if (!d) return {};
@@ -66,13 +60,19 @@ std::string folderIgnoringCase(const std::string& dir, std::string_view name) {
     while (const dirent* e = ::readdir(d.get())) {
         const std::string_view n = e->d_name;
         if (!sameIgnoringCase(n, name)) continue;
-        const std::string full = joined(dir, n);
+        const std::string full = joinedPath(dir, n);
         if (isDirectory(full) && (found.empty() || full < found)) found = full;
     }
     return found;
 }
 
 }  // namespace
+
+std::string joinedPath(const std::string& dir, std::string_view name) {
+    std::string p = dir;
+    if (!p.ends_with('/')) p += '/';
+    return p.append(name);
+}
 
 bool isDosPath(std::string_view stored) {
     const bool drive =
@@ -87,7 +87,8 @@ std::string resolveMemoFolder(std::string_view stored, const std::string& catalo
     // Without a catalogue file the working directory is all there is to go by.
     const std::string beside = catalogue.empty() ? std::string() : storage::parentDir(catalogue);
     std::string asStored(stored);
-    if (!dos && !beside.empty() && !asStored.starts_with('/')) asStored = joined(beside, stored);
+    if (!dos && !beside.empty() && !asStored.starts_with('/'))
+        asStored = joinedPath(beside, stored);
     if (!dos && isDirectory(asStored)) return asStored;
     if (!beside.empty()) {
         std::string found = folderIgnoringCase(beside, lastComponent(stored));
@@ -101,7 +102,7 @@ std::string memoFolderToMake(std::string_view stored, const std::string& catalog
     if (folder.empty() || isDirectory(folder) || !isDosPath(stored) || catalogue.empty())
         return folder;
     const std::string_view name = lastComponent(stored);
-    return name.empty() ? folder : joined(storage::parentDir(catalogue), name);
+    return name.empty() ? folder : joinedPath(storage::parentDir(catalogue), name);
 }
 
 const std::string& MemoFiles::catalogueFile() const {
@@ -109,16 +110,12 @@ const std::string& MemoFiles::catalogueFile() const {
     return catalogue_.flag.filesavedas ? catalogue_.file : none;
 }
 
-std::string MemoFiles::memoFolderFor(const std::string& catalogueFile) const {
-    return resolveMemoFolder(model::cp1252ToUtf8(model::text(catalogue_.memodir)), catalogueFile);
-}
-
 std::string MemoFiles::memoFolder() {
     const std::string_view dir = model::text(catalogue_.memodir);
     const std::string& file = catalogueFile();
     if (remembered_.valid && remembered_.memodir == dir && remembered_.catalogue == file)
         return remembered_.folder;
-    std::string folder = memoFolderFor(file);
+    std::string folder = resolveMemoFolder(model::cp1252ToUtf8(dir), file);
     // Only a folder that is there is remembered: one that is missing may be made.
     if (!folder.empty() && isDirectory(folder))
         remembered_ = {std::string(dir), file, folder, true};
@@ -130,7 +127,7 @@ void MemoFiles::forgetMemoFolder() {
 }
 
 std::string memoFileIn(const std::string& folder, std::uint16_t nummer) {
-    const std::string stem = joined(folder, std::to_string(nummer));
+    const std::string stem = joinedPath(folder, std::to_string(nummer));
     const std::string exact = stem + lit;
     if (exists(exact)) return exact;
     // Every other spelling of the extension's three letters.

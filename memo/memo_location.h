@@ -31,6 +31,9 @@ std::string resolveMemoFolder(std::string_view stored, const std::string& catalo
 // gives it. Empty when nothing is stored.
 std::string memoFolderToMake(std::string_view stored, const std::string& catalogue);
 
+// dir and name joined by one '/'.
+std::string joinedPath(const std::string& dir, std::string_view name);
+
 // The memo file of a number in a folder: folder/N.lit, or the existing file whose
 // extension is spelt in another letter case (N.LIT, N.Lit), the exact one first.
 std::string memoFileIn(const std::string& folder, std::uint16_t nummer);

@@ -51,8 +51,6 @@ class MemoFiles {
     // opened from or saved to it, empty before (a new catalogue), so that a memo
     // folder is then taken as it stands.
     const std::string& catalogueFile() const;
-    // resolveMemoFolder for the catalogue's memodir as if its file were catalogueFile.
-    std::string memoFolderFor(const std::string& catalogueFile) const;
 
     // resolveMemoFolder (memo_location.h) for the catalogue's memodir, remembered
     // while neither the memo folder nor the catalogue file changes and the folder
