@@ -72,17 +72,14 @@ void BM_Filter(benchmark::State& state) {
 
 // The first letter typed after the record list changed (opening, Anlegen, Ändern, Löschen,
 // a sort): the filter folds its fields anew then. Held against a frame, the time a
-// keystroke may take. The change is a record taken out and put back in its place, which
-// leaves the list as it was.
-void BM_FilterAfterChange(benchmark::State& state) {
+// keystroke may take. change() changes the list before each letter, off the clock.
+template <typename Change>
+void firstLetterAfter(benchmark::State& state, const std::string& what, const Change& change) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     ui::tShowWindow& w = ensureWindow(n);
     Stopwatch s;
     for (auto _ : state) {
-        model::Catalogue& c = books();
-        const model::plitrec r = c.anfang->next;
-        c.removeelement(r, false);
-        c.lsteinfuegen(c.anfang, c.anfang->next, r);
+        change(w, books());
         w.accessibleRowCount();
         s.begin();
         w.filtern(std::string(word.substr(0, 1)));
@@ -92,8 +89,37 @@ void BM_FilterAfterChange(benchmark::State& state) {
     }
     Stopwatch frame;
     frame.add(1.0 / 60);
-    finish(state, "filter: the first letter after a change of the list", n, s, frame, 1.0,
-           "a frame (1/60 s)");
+    finish(state, what, n, s, frame, 1.0, "a frame (1/60 s)");
+}
+
+// The change is a record taken out and put back in its place, which leaves the list as
+// it was.
+void BM_FilterAfterChange(benchmark::State& state) {
+    firstLetterAfter(state, "filter: the first letter after a change of the list",
+                     [](ui::tShowWindow&, model::Catalogue& c) {
+                         const model::plitrec r = c.anfang->next;
+                         c.removeelement(r, false);
+                         c.lsteinfuegen(c.anfang, c.anfang->next, r);
+                     });
+}
+
+// A sort, by title and by author in turn: the records then lie scattered in memory in
+// the order of the rows. The file's order comes back at the end.
+void BM_FilterAfterSort(benchmark::State& state) {
+    ui::tShowWindow& window = ensureWindow(static_cast<std::size_t>(state.range(0)));
+    model::Catalogue& c = books();
+    const std::vector<model::plitrec> fileOrder = c.recordsInOrder();
+    bool byTitle = true;
+    firstLetterAfter(state, "filter: the first letter after a sort",
+                     [&](ui::tShowWindow& w, model::Catalogue& books) {
+                         books.flag.sortkriterium =
+                             byTitle ? model::Sortkriterium::Titel : model::Sortkriterium::Name;
+                         byTitle = !byTitle;
+                         w.lstsortieren();
+                     });
+    c.relinkInOrder(fileOrder);
+    c.flag.sortkriterium = model::Sortkriterium::Titel;
+    window.accessibleRowCount();
 }
 
 void addFilter(std::size_t n) {
@@ -101,6 +127,9 @@ void addFilter(std::size_t n) {
     manual(benchmark::RegisterBenchmark("filter after a change", BM_FilterAfterChange)
                ->Arg(static_cast<std::int64_t>(n)),
            n);
+    manualRounds(benchmark::RegisterBenchmark("filter after a sort", BM_FilterAfterSort)
+                     ->Arg(static_cast<std::int64_t>(n)),
+                 n);
 }
 const Group filter(55, addFilter);
 

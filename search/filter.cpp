@@ -3,8 +3,15 @@
 
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -31,35 +38,51 @@ bool filterMatches(const model::tlitrec& r, std::string_view folded) {
 
 namespace {
 
-// The bytes a folded text of the byte takes: one, or two (ß gives "ss").
-inline std::size_t foldedWidth(char c) {
-    return folding(c).second == '\0' ? 1 : 2;
-}
-
-std::size_t foldedLength(std::string_view field) {
-    std::size_t n = 0;
-    for (char c : field) {
-        if (c == '\0') break;
-        n += foldedWidth(c);
+// A field folded into out, ended by a NUL; out has room for twice the field and the
+// NUL. Most fields are plain ASCII: sixteen bytes of them at a time fold by raising
+// A to Z, and only a stretch with a byte above 0x7F goes byte by byte through the table.
+// There both bytes of a folding are written and the second kept only where it counts,
+// so that no byte costs a branch.
+inline char* putFolded(const char* field, std::size_t size, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i beforeA = _mm_set1_epi8('A' - 1);
+    const __m128i afterZ = _mm_set1_epi8('Z' + 1);
+    const __m128i toLower = _mm_set1_epi8('a' - 'A');
+    for (; i + 16 <= size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + i));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        const unsigned length = ends == 0 ? 16 : static_cast<unsigned>(std::countr_zero(ends));
+        const unsigned text = length == 16 ? 0xFFFFu : (1u << length) - 1;
+        if ((static_cast<unsigned>(_mm_movemask_epi8(v)) & text) != 0) break;
+        // Bytes below 0x80 compare as positive: A to Z are those above '@' and below '['.
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
+        v = _mm_add_epi8(v, _mm_and_si128(upper, toLower));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        out += length;
+        if (length < 16) {
+            *out++ = '\0';
+            return out;
+        }
     }
-    return n;
+#endif
+    for (; i < size; ++i) {
+        const char c = field[i];
+        if (c == '\0') break;
+        const Folding f = folding(c);
+        out[0] = f.first;
+        out[1] = f.second;
+        out += f.second == '\0' ? 1 : 2;
+    }
+    *out++ = '\0';
+    return out;
 }
 
-// A record's three fields as the index holds them: each folded and ended by a NUL.
-std::size_t indexedLength(const model::tlitrec& r) {
-    return foldedLength(std::string_view(r.Titel.data(), r.Titel.size())) +
-           foldedLength(std::string_view(r.Name.data(), r.Name.size())) +
-           foldedLength(std::string_view(r.Verlag.data(), r.Verlag.size())) + 3;
-}
-
-void putIndexed(const model::tlitrec& r, char* out) {
-    std::size_t n = foldInto(std::string_view(r.Titel.data(), r.Titel.size()), out);
-    out[n++] = '\0';
-    n += foldInto(std::string_view(r.Name.data(), r.Name.size()), out + n);
-    out[n++] = '\0';
-    n += foldInto(std::string_view(r.Verlag.data(), r.Verlag.size()), out + n);
-    out[n] = '\0';
-}
+// The most a record's three fields take folded, each with its NUL.
+constexpr std::size_t mostIndexed =
+    2 * (sizeof(model::tlitrec::Titel) + sizeof(model::tlitrec::Name) +
+         sizeof(model::tlitrec::Verlag)) +
+    3;
 
 // Runs part(begin, end) on slices of n items, on several threads for many.
 template <typename Part>
@@ -78,37 +101,102 @@ void Filter::reset() {
     records_ = {};
     places_ = {};
     next_ = {};
+    nextRecords_ = {};
     marks_ = {};
     found_ = {};
+}
+
+std::size_t Filter::sliceOf(std::size_t k) const {
+    // The slices are those of sliceBegin: the first n % parts of them one record longer.
+    const std::size_t parts = index_.slices.size();
+    const std::size_t n = index_.records;
+    const std::size_t q = n / parts;
+    const std::size_t longer = n % parts;
+    if (k < longer * (q + 1)) return k / (q + 1);
+    return longer + (k - longer * (q + 1)) / q;
+}
+
+std::string_view Filter::textOf(std::size_t k) const {
+    const std::size_t s = sliceOf(k);
+    const Slice& slice = index_.slices[s];
+    const std::size_t i = k - model::sliceBegin(index_.records, static_cast<unsigned>(index_.slices.size()),
+                                                static_cast<unsigned>(s));
+    const std::size_t from = i == 0 ? 0 : slice.ends[i - 1];
+    return {slice.text.get() + from, slice.ends[i] - from};
 }
 
 void Filter::ensureIndex(model::Catalogue& catalogue) {
     const std::vector<plitrec>& records = catalogue.recordsInOrder();
     const std::size_t n = records.size();
     if (index_.built && index_.recordsVersion == catalogue.recordsVersion &&
-        index_.begins.size() == n + 1)
+        index_.records == n)
         return;
     index_.built = false;
-    // The lengths first, then each slice folds its records into their places.
-    index_.begins.assign(n + 1, 0);
-    slices(n, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b; ++k) index_.begins[k + 1] = indexedLength(*records[k]);
+    const model::MemoryOrder& inMemory = catalogue.recordsInMemoryOrder();
+    const bool byMemory = !inMemory.empty();
+    const unsigned threads = model::workersFor(n);
+    // The room of the last index is kept for the next one: it takes about as much, and
+    // memory that was had before costs no fault to write.
+    index_.slices.resize(threads);
+    index_.placeOfRow.clear();
+    if (byMemory) index_.placeOfRow.resize(n);
+    std::atomic<bool> noMemory{false};
+    model::inParallel(threads, [&](unsigned t) {
+        Slice& slice = index_.slices[t];
+        const std::size_t a = model::sliceBegin(n, threads, t);
+        const std::size_t b = model::sliceBegin(n, threads, t + 1);
+        try {
+            slice.ends.resize(b - a);
+            slice.size = 0;
+            for (std::size_t k = a; k < b; ++k) {
+                if (slice.capacity - slice.size < mostIndexed) {
+                    // The records still to come take about what those so far took.
+                    const std::size_t done = k - a;
+                    const std::size_t guess =
+                        done == 0 ? (b - a) * 64 : slice.size / done * (b - a) + slice.size / 8;
+                    const std::size_t capacity = std::max(guess, slice.size + 64 * mostIndexed);
+                    // A slice's record ends are 32 bits: some thousand million bytes of
+                    // folded text in one slice are more than this index will hold.
+                    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+                    std::unique_ptr<char[]> text(new char[capacity]);
+                    std::copy(slice.text.get(), slice.text.get() + slice.size, text.get());
+                    slice.text = std::move(text);
+                    slice.capacity = capacity;
+                }
+                const model::tlitrec& r = byMemory ? *inMemory.record(k) : *records[k];
+                if (byMemory) index_.placeOfRow[inMemory.position(k)] = static_cast<Place>(k);
+                char* const from = slice.text.get() + slice.size;
+                char* out = putFolded(r.Titel.data(), r.Titel.size(), from);
+                out = putFolded(r.Name.data(), r.Name.size(), out);
+                out = putFolded(r.Verlag.data(), r.Verlag.size(), out);
+                slice.size += static_cast<std::size_t>(out - from);
+                slice.ends[k - a] = static_cast<std::uint32_t>(slice.size);
+            }
+            // A catalogue that shrank a long way gives the room back.
+            if (slice.capacity > 2 * slice.size + 64 * mostIndexed) {
+                std::unique_ptr<char[]> text(new char[slice.size]);
+                std::copy(slice.text.get(), slice.text.get() + slice.size, text.get());
+                slice.text = std::move(text);
+                slice.capacity = slice.size;
+            }
+        } catch (const std::bad_alloc&) {
+            noMemory = true;
+        }
     });
-    for (std::size_t k = 0; k < n; ++k) index_.begins[k + 1] += index_.begins[k];
-    index_.text.assign(index_.begins[n], '\0');
-    index_.text.shrink_to_fit();
-    slices(n, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b; ++k)
-            putIndexed(*records[k], index_.text.data() + index_.begins[k]);
-    });
+    if (noMemory) {
+        index_.slices.clear();
+        index_.placeOfRow = {};
+        throw std::bad_alloc();
+    }
+    index_.records = n;
+    index_.inMemory = byMemory;
     index_.recordsVersion = catalogue.recordsVersion;
     index_.built = true;
 }
 
 bool Filter::contains(std::size_t k, std::string_view folded) const {
-    const char* from = index_.text.data() + index_.begins[k];
-    const std::size_t length = index_.begins[k + 1] - index_.begins[k];
-    return ::memmem(from, length, folded.data(), folded.size()) != nullptr;
+    const std::string_view text = textOf(k);
+    return ::memmem(text.data(), text.size(), folded.data(), folded.size()) != nullptr;
 }
 
 std::size_t Filter::apply(model::Catalogue& catalogue, std::string_view text) {
@@ -127,12 +215,14 @@ std::size_t Filter::apply(model::Catalogue& catalogue, std::string_view text) {
         ensureIndex(catalogue);
         const auto earlier = std::find_if(seen_.begin(), seen_.end(),
                                           [&](const Seen& e) { return e.folded == folded; });
-        if (earlier != seen_.end())
+        if (earlier != seen_.end()) {
             next_ = earlier->places;  // erased back to it
-        else if (ours && folded.find(folded_) != std::string::npos)
+            nextRecords_.clear();
+        } else if (ours && folded.find(folded_) != std::string::npos) {
             narrow(folded);  // what contains the longer text contains the shorter
-        else
-            scan(folded, catalogue.flag.sortabwaerts);
+        } else {
+            scan(catalogue, folded);
+        }
         show(catalogue);
         remember(folded);
     }
@@ -148,7 +238,7 @@ void Filter::remember(const std::string& folded) {
     for (const Seen& e : seen_)
         if (e.folded == folded) return;
     // They stay within twice the records' number of places, the oldest going first.
-    const std::size_t room = 2 * index_.begins.size();
+    const std::size_t room = 2 * (index_.records + 1);
     std::size_t used = places_.size();
     for (const Seen& e : seen_) used += e.places.size();
     while (!seen_.empty() && used > room) {
@@ -165,28 +255,39 @@ void Filter::remember(const std::string& folded) {
 }
 
 std::size_t Filter::show(model::Catalogue& catalogue) {
-    const std::vector<plitrec>& records = catalogue.recordsInOrder();
     const std::size_t n = next_.size();
+    // The records of the places, unless the looking found them with their rows.
+    if (nextRecords_.size() != n) {
+        const std::vector<plitrec>& records = catalogue.recordsInOrder();
+        const model::MemoryOrder* inMemory =
+            index_.inMemory ? &catalogue.recordsInMemoryOrder() : nullptr;
+        nextRecords_.resize(n);
+        slices(n, [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = a; i < b; ++i)
+                nextRecords_[i] =
+                    inMemory != nullptr ? inMemory->record(next_[i]) : records[next_[i]];
+        });
+    }
     // Whatever can fail is had first: when it fails, the hit list stays as it was.
     catalogue.reserveHits(n);
-    records_.resize(n);
     // The previous hits go all at once; their room takes the new ones, which are made
     // without failing now.
     catalogue.releaseHits();
     psuchrec last = nullptr;
-    for (std::size_t i = 0; i < n; ++i) {
-        const plitrec r = records[next_[i]];
-        records_[i] = r;
+    for (const plitrec r : nextRecords_) {
         const psuchrec node = catalogue.newHit(r);
         (last == nullptr ? catalogue.sanfang : last->next) = node;
         last = node;
     }
+    records_.swap(nextRecords_);
+    nextRecords_.clear();
     places_.swap(next_);
     return n;
 }
 
 void Filter::narrow(const std::string& folded) {
     const std::size_t n = places_.size();
+    nextRecords_.clear();
     marks_.assign(n, 0);
     slices(n, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b; ++i) marks_[i] = contains(places_[i], folded) ? 1 : 0;
@@ -197,21 +298,24 @@ void Filter::narrow(const std::string& folded) {
         if (marks_[i] != 0) next_.push_back(places_[i]);
 }
 
-void Filter::scan(const std::string& folded, bool forward) {
-    const std::size_t n = index_.begins.size() - 1;
-    // Each slice looks through its part of the folded text for the next place where
-    // the text occurs, notes the record there, and goes on after it.
-    const unsigned threads = model::workersFor(n);
+void Filter::scan(model::Catalogue& catalogue, const std::string& folded) {
+    const bool forward = catalogue.flag.sortabwaerts;
+    // Each slice of the index is looked through for the next place where the text
+    // occurs; the record there is noted, and the looking goes on after it.
+    const auto threads = static_cast<unsigned>(index_.slices.size());
+    const std::size_t n = index_.records;
     found_.resize(threads);
     std::atomic<bool> noMemory{false};
     model::inParallel(threads, [&](unsigned t) {
         std::vector<Place>& found = found_[t];
         found.clear();
-        const char* base = index_.text.data();
-        const std::size_t* begins = index_.begins.data();
-        std::size_t k = model::sliceBegin(n, threads, t);
-        std::size_t from = begins[k];
-        const std::size_t end = begins[model::sliceBegin(n, threads, t + 1)];
+        const Slice& slice = index_.slices[t];
+        const char* base = slice.text.get();
+        const std::uint32_t* ends = slice.ends.data();
+        const std::size_t first = model::sliceBegin(n, threads, t);
+        std::size_t i = 0;
+        std::size_t from = 0;
+        const std::size_t end = slice.size;
         try {
             while (from < end) {
                 const void* at = ::memmem(base + from, end - from, folded.data(), folded.size());
@@ -219,15 +323,20 @@ void Filter::scan(const std::string& folded, bool forward) {
                 const auto pos = static_cast<std::size_t>(static_cast<const char*>(at) - base);
                 // The record it lies in is this one or one of the next: a text found in
                 // most records is found one record after the other.
-                while (begins[k + 1] <= pos) ++k;
-                found.push_back(static_cast<Place>(k));
-                from = begins[++k];
+                while (ends[i] <= pos) ++i;
+                found.push_back(static_cast<Place>(first + i));
+                from = ends[i++];
             }
         } catch (const std::bad_alloc&) {
             noMemory = true;
         }
     });
     if (noMemory) throw std::bad_alloc();
+    if (index_.inMemory) {
+        inRowOrder(catalogue.recordsInMemoryOrder(), catalogue.recordsInOrder(), forward);
+        return;
+    }
+    nextRecords_.clear();  // found by show from the places, which are the rows
     // In the order of the rows, from the first record or from the last one: each slice's
     // places go to where the slices before it in that order end.
     std::vector<std::size_t> at(threads + 1, 0);
@@ -240,6 +349,51 @@ void Filter::scan(const std::string& folded, bool forward) {
             std::copy(f.begin(), f.end(), next_.begin() + static_cast<std::ptrdiff_t>(at[t]));
         else
             std::copy(f.rbegin(), f.rend(), next_.begin() + static_cast<std::ptrdiff_t>(at[t]));
+    });
+}
+
+void Filter::inRowOrder(const model::MemoryOrder& inMemory, const std::vector<plitrec>& records,
+                        bool forward) {
+    // The rows of the records found are marked in a bitmap (a bit a row: 128 KB for a
+    // million), which is then read in the order of the rows.
+    const std::size_t n = index_.records;
+    const std::size_t words = (n + 63) / 64;
+    const auto threads = static_cast<unsigned>(index_.slices.size());
+    rowBits_.assign(words, 0);
+    const std::vector<Place>& placeOfRow = index_.placeOfRow;
+    model::inParallel(threads, [&](unsigned t) {
+        for (const Place p : found_[t]) {
+            const std::size_t row = inMemory.position(p);
+            std::atomic_ref<std::uint64_t>(rowBits_[row / 64])
+                .fetch_or(std::uint64_t{1} << (row % 64), std::memory_order_relaxed);
+        }
+    });
+    // Each part of the bitmap counts its rows, then puts their places where the parts
+    // before it end (from the end of next_ when the list is shown the other way round).
+    std::vector<std::size_t> at(threads + 1, 0);
+    model::inParallel(threads, [&](unsigned t) {
+        std::size_t count = 0;
+        for (std::size_t w = model::sliceBegin(words, threads, t);
+             w < model::sliceBegin(words, threads, t + 1); ++w)
+            count += static_cast<std::size_t>(std::popcount(rowBits_[w]));
+        at[t + 1] = count;
+    });
+    for (unsigned t = 0; t < threads; ++t) at[t + 1] += at[t];
+    const std::size_t total = at[threads];
+    next_.resize(total);
+    nextRecords_.resize(total);
+    model::inParallel(threads, [&](unsigned t) {
+        std::size_t k = at[t];
+        for (std::size_t w = model::sliceBegin(words, threads, t);
+             w < model::sliceBegin(words, threads, t + 1); ++w) {
+            for (std::uint64_t bits = rowBits_[w]; bits != 0; bits &= bits - 1) {
+                const std::size_t row = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                const std::size_t i = forward ? k : total - 1 - k;
+                next_[i] = placeOfRow[row];
+                nextRecords_[i] = records[row];
+                ++k;
+            }
+        }
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +41,16 @@ class Filter {
     // The places of the records that contain folded, in the order of the rows, into
     // next_: among the previous hits, or among all records.
     void narrow(const std::string& folded);
-    void scan(const std::string& folded, bool forward);
+    void scan(model::Catalogue& catalogue, const std::string& folded);
+    // The records found in memory order, put into the order of the rows (records), with
+    // their places into next_ and themselves into nextRecords_.
+    void inRowOrder(const model::MemoryOrder& inMemory, const std::vector<model::plitrec>& records,
+                    bool forward);
     // Makes the hit list the records at the places in next_, which become the hits'.
     std::size_t show(model::Catalogue& catalogue);
     // Keeps the hits of folded for when the text is erased back to it.
     void remember(const std::string& folded);
-    // Whether record k of the index contains folded.
+    // Whether the record at place k of the index contains folded.
     bool contains(std::size_t k, std::string_view folded) const;
 
     // A record's place in the index: 32 bits, as the search's hits (four thousand
@@ -53,16 +58,30 @@ class Filter {
     // hits are half as much to write and to keep.
     using Place = std::uint32_t;
 
-    // The three fields of every record folded once, record after record in the order
-    // of the record list, each field ended by a NUL, so that a keystroke looks through
-    // one text instead of folding a million records again. Made on the first keystroke
-    // after the records changed.
+    // The three fields of every record folded once, each field ended by a NUL, so that a
+    // keystroke looks through one text instead of folding a million records again. Made
+    // on the first keystroke after the records changed, in one pass over the records
+    // that each thread of it makes for its slice of them, reading the records in the
+    // order in which they lie in memory: after a sort, the list's order would cost a
+    // cache miss per record. A place is then a record's place in memory order, and
+    // placeOfRow tells which place each row has; otherwise the place is the row.
+    struct Slice {
+        std::unique_ptr<char[]> text;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+        std::vector<std::uint32_t> ends;  // the slice's record i ends at ends[i]
+    };
     struct Index {
-        std::vector<char> text;
-        std::vector<std::size_t> begins;  // record k from begins[k] to begins[k + 1]
+        std::vector<Slice> slices;
+        std::size_t records = 0;
+        bool inMemory = false;
+        std::vector<Place> placeOfRow;  // in memory order: for each row, its record's place
         std::uint64_t recordsVersion = 0;
         bool built = false;
     } index_;
+    // The slice holding place k, and place k's text there.
+    std::size_t sliceOf(std::size_t k) const;
+    std::string_view textOf(std::size_t k) const;
 
     // What the hit list was made from; valid only while the catalogue's lists are as
     // this filter left them: the folded text, its hits' records in hit-list order and
@@ -77,8 +96,10 @@ class Filter {
     // Room the keystrokes reuse: the next hits' places, which hits still match, and the
     // places each slice of a scan found.
     std::vector<Place> next_;
+    std::vector<model::plitrec> nextRecords_;  // their records, where the looking had them
     std::vector<unsigned char> marks_;
     std::vector<std::vector<Place>> found_;
+    std::vector<std::uint64_t> rowBits_;  // the rows of the records found, in memory order
 
     // The texts typed since the filter started on these lists, with their hits' places:
     // erasing goes back through them without looking through the records again.

@@ -164,34 +164,99 @@ TEST_F(FilterTest, TheNextKeystrokeSeesWhatChangedTheListsMeanwhile) {
     EXPECT_GT(catalogue.listVersion, before);
 }
 
-// Above some tens of thousands of books the looking is split among threads; the hits
-// are the same, in the same order, as one plain pass finds them.
+// The filter keeps the fields folded; what it finds is what folding each field as the
+// search does finds: for every byte, fields of every length up to full ones without a
+// NUL, bytes above 0x7F anywhere in them, and the bytes around A to Z.
+TEST_F(FilterTest, FindsWhatTheSearchsFoldingFinds) {
+    const std::string alphabet = cp("AZ@[`{az09 ÄäÖöÜüßÉéÆæÞþŒœŠšŸÿ") + "\x80\x81\x7F\xFF\x01";
+    std::uint32_t seed = 1;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const auto randomText = [&](auto& field) {
+        const std::size_t length = next() % (field.size() + 1);  // field.size(): no NUL
+        for (std::size_t i = 0; i < field.size(); ++i)
+            field[i] = i < length ? alphabet[next() % alphabet.size()] : '\0';
+    };
+    for (int i = 0; i < 3000; ++i) {
+        auto* r = new tlitrec;
+        randomText(r->Titel);
+        randomText(r->Name);
+        randomText(r->Verlag);
+        catalogue.appendRecord(r);
+    }
+    std::vector<std::string> texts;
+    for (int b = 1; b < 256; ++b) texts.emplace_back(1, static_cast<char>(b));
+    for (int i = 0; i < 200; ++i) {
+        const plitrec r = catalogue.recordsInOrder()[next() % 3000];
+        const std::string title(model::text(r->Titel));
+        if (title.size() < 3) continue;
+        texts.push_back(title.substr(next() % (title.size() - 2), 2 + next() % 2));
+    }
+    for (const std::string& t : texts) {
+        const std::string folded = search::foldedText(t);
+        std::size_t expected = 0;
+        for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
+            if (!folded.empty() && search::filterMatches(*p, folded)) ++expected;
+        EXPECT_EQ(filter.apply(catalogue, t), expected) << "byte " << int(static_cast<unsigned char>(t[0]));
+    }
+}
+
+// Above some tens of thousands of books the looking is split among threads, and after a
+// sort the records are read in the order in which they lie in memory; the hits are the
+// same, in the same order, as one plain pass along the list finds them: on the list as
+// it was filled, shuffled, and after books were added and taken out of the shuffled one.
 TEST_F(FilterTest, ManyBooksGiveTheHitsOfOnePlainPass) {
     const char* words[] = {"Garten", "Haus", "Gartenhaus", "Wald", "Hausgarten", "Feld"};
     constexpr int n = 50000;
-    for (int i = 0; i < n; ++i) {
+    const auto book = [&](int i) {
         auto* r = new tlitrec;
         setText(r->Titel, std::string(words[i % 6]) + " " + std::to_string(i));
         setText(r->Name, i % 7 == 0 ? "Gartner" : "Meier");
-        catalogue.appendRecord(r);
-    }
-    for (const bool forward : {true, false}) {
-        catalogue.flag.sortabwaerts = forward;
-        for (const char* text : {"g", "ga", "garten", "gartenh", "garten", "haus", ""}) {
-            std::vector<plitrec> expected;
-            const std::string folded = search::foldedText(text);
-            if (!folded.empty())
-                for (plitrec p = forward ? catalogue.anfang : catalogue.ende; p != nullptr;
-                     p = forward ? p->next : p->prev)
-                    if (search::filterMatches(*p, folded)) expected.push_back(p);
-            const std::size_t count = type(text);
-            std::vector<plitrec> got;
-            for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
-                got.push_back(h->pElement);
-            EXPECT_EQ(count, expected.size()) << text;
-            EXPECT_EQ(got, expected) << text << (forward ? "" : ", the other way round");
+        setText(r->Verlag, i % 11 == 0 ? cp("Weiß") : "");
+        return r;
+    };
+    for (int i = 0; i < n; ++i) catalogue.appendRecord(book(i));
+    const auto check = [&](const char* arrangement) {
+        for (const bool forward : {true, false}) {
+            catalogue.flag.sortabwaerts = forward;
+            for (const char* text : {"g", "ga", "garten", "gartenh", "garten", "haus", "ss", ""}) {
+                std::vector<plitrec> expected;
+                const std::string folded = search::foldedText(cp(text));
+                if (!folded.empty())
+                    for (plitrec p = forward ? catalogue.anfang : catalogue.ende; p != nullptr;
+                         p = forward ? p->next : p->prev)
+                        if (search::filterMatches(*p, folded)) expected.push_back(p);
+                const std::size_t count = type(text);
+                std::vector<plitrec> got;
+                for (psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
+                    got.push_back(h->pElement);
+                EXPECT_EQ(count, expected.size()) << arrangement << ": " << text;
+                EXPECT_EQ(got, expected)
+                    << arrangement << ": " << text << (forward ? "" : ", the other way round");
+            }
         }
+    };
+    check("as filled");
+
+    std::vector<plitrec> order = catalogue.recordsInOrder();
+    std::uint32_t seed = 7;
+    for (std::size_t i = order.size(); i > 1; --i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::swap(order[i - 1], order[seed % i]);
     }
+    catalogue.relinkInOrder(std::move(order));
+    ASSERT_FALSE(catalogue.recordsInMemoryOrder().empty());
+    check("shuffled");
+
+    for (int i = 0; i < 200; ++i) {
+        const plitrec gone = catalogue.recordsInOrder()[static_cast<std::size_t>(i) * 97];
+        catalogue.removeelement(gone, true);
+        catalogue.insertInOrder(static_cast<std::size_t>(i) * 131, book(n + i));
+    }
+    ASSERT_FALSE(catalogue.recordsInMemoryOrder().empty());
+    check("shuffled and changed");
 }
 
 }  // namespace
