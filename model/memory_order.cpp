@@ -22,10 +22,9 @@ static_assert(sizeof(tlitrec) >= (1u << slotShift));
 // records of neighbouring slots keep the list's order among themselves.
 constexpr unsigned maxSlotBits = 12;
 
-// The passes of the ordering are short: a few threads do them as fast as many, and each
-// thread costs its start.
+// The passes of the ordering are short, but the threads of a pass are started only once.
 unsigned orderingParts(std::size_t n) {
-    return std::min(workersFor(n), 4u);
+    return workersFor(n);
 }
 
 std::uintptr_t address(plitrec r) {
