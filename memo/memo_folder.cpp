@@ -129,6 +129,7 @@ storage::Code carry(const MemoCarry& plan, MadeFiles& made) {
         const std::string target = joinedPath(plan.to, name);
         storage::RecordFile file;
         storage::AtomicFile write;
+        write.syncNewLater(true);  // all of them at once, below
         if (const storage::Code c = write.begin(file, target, storage::AtomicFile::Kind::onlyNew);
             c != storage::ok)
             return c;
@@ -137,7 +138,7 @@ storage::Code carry(const MemoCarry& plan, MadeFiles& made) {
         if (const storage::Code c = write.commit(); c != storage::ok) return c;
         made.memoMade(target);
     }
-    return storage::ok;
+    return storage::syncNewFiles(made.memos(), plan.to);
 }
 
 MadeFiles::~MadeFiles() {

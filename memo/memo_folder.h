@@ -28,6 +28,7 @@ class MadeFiles {
     void folderMade() { madeFolder_ = true; }
     void memoMade(std::string path) { memos_.push_back(std::move(path)); }
     void keep() { kept_ = true; }
+    const std::vector<std::string>& memos() const { return memos_; }
 
   private:
     std::optional<std::string> folder_;

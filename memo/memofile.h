@@ -101,6 +101,10 @@ class MemoFiles {
     // put in place: either the answer is 0, or the previous memo (or none, for a new
     // one) is there byte for byte. Memos keep no backup.
     Code Memo_schliessen();
+    // For many new memos written one after the other (an import): each new memo file is
+    // put in place without its own syncs, and the writer makes them durable at once
+    // (storage::syncNewFiles) before anything refers to them.
+    void syncNewLater(bool later) { pending.file.syncNewLater(later); }
 
     // The open memo file.
     storage::RecordFile fMemo;

@@ -212,7 +212,10 @@ Code AtomicFile::begin(RecordFile& file, const std::string& target, Kind kind, b
         if (kind == Kind::replaceOrNew && !hasOld_) kind_ = Kind::onlyNew;
     }
 
-    removeDeadTemps(dir_);
+    // Many new files in a row go into one folder: its dead temporary files are looked
+    // for once, not once a file (which made each file cost a listing of the folder).
+    if (!syncNewLater_ || dir_ != sweptDir_) removeDeadTemps(dir_);
+    sweptDir_ = syncNewLater_ ? dir_ : std::string();
     oldMode_ = old.st_mode & 07777;
     // A file of several names keeps showing the same content under all of them only
     // when it is rewritten in place.
@@ -379,7 +382,8 @@ Code AtomicFile::commitInPlace() {
 }
 
 Code AtomicFile::finishWriting() {
-    Code code = file_->sync();
+    const bool later = syncNewLater_ && kind_ == Kind::onlyNew && journal_.empty();
+    Code code = later ? ok : file_->sync();
     if (code == ok && !temp_.empty()) code = file_->close();
     return code;
 }
@@ -391,7 +395,7 @@ Code AtomicFile::commitNew() {
     Code code = temp_.empty() ? file_->linkName(target_) : renameNew(temp_, target_);
     if (code == ok) temp_.clear();
     abandon();
-    if (code != ok) return code;
+    if (code != ok || syncNewLater_) return code;
     code = syncDirectory(dir_);
     if (code != ok) fileSystem().unlink(target_);
     return code;

@@ -92,6 +92,12 @@ class AtomicFile {
     // version, or there is none.
     bool backupMissed() const { return backupMissed_; }
 
+    // For many new files written one after the other (the memos of an import): a file
+    // that is new is put in place without its sync and its folder's, and the caller
+    // makes all of them durable at once with syncNewFiles before anything refers to
+    // them. A file that replaces another is synced as always.
+    void syncNewLater(bool later) { syncNewLater_ = later; }
+
   private:
     Code lookAtOld(struct stat& old);
     Code beginInPlace(RecordFile& file, const struct stat& old);
@@ -100,6 +106,8 @@ class AtomicFile {
     void takeOverOwnerAndMode(int fd, const struct stat& old);
 
     Code finishWriting();
+    bool syncNewLater_ = false;
+    std::string sweptDir_;  // while syncNewLater: the folder whose dead temporaries went
     Code commitNew();
     Code commitReplacing();
     Code putUnnamedInPlace();

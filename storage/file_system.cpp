@@ -35,6 +35,10 @@ int FileSystem::fsync(int fd) {
     return ::fsync(fd);
 }
 
+int FileSystem::syncfs(int fd) {
+    return ::syncfs(fd);
+}
+
 int FileSystem::ftruncate(int fd, off_t length) {
     return ::ftruncate(fd, length);
 }

@@ -27,6 +27,8 @@ class FileSystem {
     virtual ssize_t pread(int fd, void* data, std::size_t n, off_t at);
     virtual ssize_t pwrite(int fd, const void* data, std::size_t n, off_t at);
     virtual int fsync(int fd);
+    // Writes everything of the file system the open file fd lies on to the disk.
+    virtual int syncfs(int fd);
     virtual int ftruncate(int fd, off_t length);
     virtual int fstat(int fd, struct stat& st);
     virtual int fchmod(int fd, mode_t mode);

@@ -320,6 +320,28 @@ Code syncDirectory(const std::string& dir) {
     return ok;
 }
 
+Code syncNewFiles(const std::vector<std::string>& files, const std::string& dir) {
+    if (files.empty()) return ok;
+    FileSystem& fs = fileSystem();
+    const auto syncOf = [&](const std::string& path, int flags, bool whole) {
+        const int fd = retry([&] { return fs.open(path, flags | O_CLOEXEC, 0); });
+        if (fd < 0) return -1;
+        const int r = retry([&] { return whole ? fs.syncfs(fd) : fs.fsync(fd); });
+        const int err = errno;
+        fs.close(fd);
+        errno = err;
+        return r;
+    };
+    // Syncing the file system also reports a failed write-back of any of the files.
+    bool synced = syncOf(files.front(), O_RDONLY, true) == 0;
+    if (!synced && errno != ENOSYS && errno != EINVAL && errno != ENOTSUP && errno != EACCES &&
+        errno != EPERM)
+        return writeError;
+    for (std::size_t i = 0; !synced && i < files.size(); ++i)
+        if (syncOf(files[i], O_RDONLY, false) != 0) return writeError;
+    return syncDirectory(dir);
+}
+
 Code renameOver(const std::string& from, const std::string& to) {
     if (retry([&] { return fileSystem().rename(from, to); }) != 0) return openCode(errno, to);
     return ok;

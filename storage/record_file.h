@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace storage {
 
@@ -118,6 +119,10 @@ Code makeDirectory(const std::string& path);
 // it (one that may be written but not listed), is no failure: its renames are as
 // durable as they get.
 Code syncDirectory(const std::string& dir);
+// Makes new files, written into dir without their syncs (AtomicFile::syncNewLater),
+// durable with dir: one sync of the file system they lie on where the system offers it
+// (thousands of memos in a second instead of a minute), otherwise each file's.
+Code syncNewFiles(const std::vector<std::string>& files, const std::string& dir);
 // Renames from over to, replacing to if it exists.
 Code renameOver(const std::string& from, const std::string& to);
 // Renames from to to only when to does not exist: 350 when it does.

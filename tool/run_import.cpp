@@ -142,12 +142,21 @@ int writeMemos(memo::MemoFiles& memos, const std::string& dir, const tool::Impor
         made.folderMade();
         memos.forgetMemoFolder();
     }
+    // One sync for all of them at the end, before the catalogue that names them is
+    // written: a sync each made thousands of memos take minutes.
+    memos.syncNewLater(true);
     for (const auto& [nummer, text] : plan.memos) {
         const storage::Code code = tool::writeMemo(memos, nummer, text);
         const std::string path = memos.memoPath(nummer);
         if (code != storage::ok) return fail(fileError, path + ": " + Fehlerauswertung(code));
         made.memoMade(path);
     }
+    memos.syncNewLater(false);
+    if (made.memos().empty()) return success;
+    const std::string folder = std::filesystem::path(made.memos().front()).parent_path().string();
+    if (const storage::Code code = storage::syncNewFiles(made.memos(), folder.empty() ? "." : folder);
+        code != storage::ok)
+        return fail(fileError, dir + ": " + Fehlerauswertung(code));
     return success;
 }
 

@@ -58,11 +58,20 @@ class FaultyFileSystem final : public FileSystem {
         if (stopped()) return fail(EIO);
         struct stat st {};
         const bool folder = FileSystem::fstat(fd, st) == 0 && S_ISDIR(st.st_mode);
+        if (!folder) ++faults.fileSyncs;
         const int err = folder ? chosen(faults.dirSyncErrno, faults.dirSyncAt, faults.dirSyncs)
                                : faults.fileSyncErrno;
         if (err != 0) return fail(err);
         step();
         return FileSystem::fsync(fd);
+    }
+
+    int syncfs(int fd) override {
+        if (stopped()) return fail(EIO);
+        ++faults.fsSyncs;
+        if (faults.fsSyncErrno != 0) return fail(faults.fsSyncErrno);
+        step();
+        return FileSystem::syncfs(fd);
     }
 
     int ftruncate(int fd, off_t length) override {

@@ -23,6 +23,7 @@ struct Faults {
     int writeErrno = ENOSPC;
     int openErrno = 0;  // every open of a file (not of a folder) fails with it
     int fileSyncErrno = 0;
+    int fsSyncErrno = 0;  // syncing a whole file system (syncfs) fails with it
     int dirSyncErrno = 0;
     int renameErrno = 0;   // putting a saved file in place (rename, or link under its name)
     int failReadAt = 0;    // the k-th record read from now on fails with EIO (1-based); 0: none
@@ -51,6 +52,8 @@ struct Faults {
     std::uint64_t bytesRead = 0;
     int steps = 0;  // calls that changed the disk
     int dirSyncs = 0;
+    int fileSyncs = 0;
+    int fsSyncs = 0;
     int renames = 0;
 };
 
