@@ -51,7 +51,8 @@ inline char* putFolded(const char* field, std::size_t size, char* out) {
     const __m128i toLower = _mm_set1_epi8('a' - 'A');
     for (; i + 16 <= size; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + i));
-        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        const auto ends =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
         const unsigned length = ends == 0 ? 16 : static_cast<unsigned>(std::countr_zero(ends));
         const unsigned text = length == 16 ? 0xFFFFu : (1u << length) - 1;
         if ((static_cast<unsigned>(_mm_movemask_epi8(v)) & text) != 0) break;
@@ -119,8 +120,9 @@ std::size_t Filter::sliceOf(std::size_t k) const {
 std::string_view Filter::textOf(std::size_t k) const {
     const std::size_t s = sliceOf(k);
     const Slice& slice = index_.slices[s];
-    const std::size_t i = k - model::sliceBegin(index_.records, static_cast<unsigned>(index_.slices.size()),
-                                                static_cast<unsigned>(s));
+    const std::size_t i =
+        k - model::sliceBegin(index_.records, static_cast<unsigned>(index_.slices.size()),
+                              static_cast<unsigned>(s));
     const std::size_t from = i == 0 ? 0 : slice.ends[i - 1];
     return {slice.text.get() + from, slice.ends[i] - from};
 }
@@ -128,8 +130,7 @@ std::string_view Filter::textOf(std::size_t k) const {
 void Filter::ensureIndex(model::Catalogue& catalogue) {
     const std::vector<plitrec>& records = catalogue.recordsInOrder();
     const std::size_t n = records.size();
-    if (index_.built && index_.recordsVersion == catalogue.recordsVersion &&
-        index_.records == n)
+    if (index_.built && index_.recordsVersion == catalogue.recordsVersion && index_.records == n)
         return;
     index_.built = false;
     const model::MemoryOrder& inMemory = catalogue.recordsInMemoryOrder();
@@ -157,7 +158,8 @@ void Filter::ensureIndex(model::Catalogue& catalogue) {
                     const std::size_t capacity = std::max(guess, slice.size + 64 * mostIndexed);
                     // A slice's record ends are 32 bits: some thousand million bytes of
                     // folded text in one slice are more than this index will hold.
-                    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+                    if (capacity > std::numeric_limits<std::uint32_t>::max())
+                        throw std::bad_alloc();
                     std::unique_ptr<char[]> text(new char[capacity]);
                     std::copy(slice.text.get(), slice.text.get() + slice.size, text.get());
                     slice.text = std::move(text);

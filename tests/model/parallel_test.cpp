@@ -26,9 +26,8 @@ TEST(Parallel, EveryPartRunsOnceAndIsDoneWhenThePassReturns) {
     EXPECT_TRUE(all) << "passes one right after the other";
 
     std::vector<std::vector<int>> inner(8, std::vector<int>(8, 0));
-    model::inParallel(8, [&](unsigned a) {
-        model::inParallel(8, [&](unsigned b) { ++inner[a][b]; });
-    });
+    model::inParallel(
+        8, [&](unsigned a) { model::inParallel(8, [&](unsigned b) { ++inner[a][b]; }); });
     for (const auto& row : inner)
         for (const int ran : row) EXPECT_EQ(ran, 1) << "a pass within a pass";
 

@@ -199,7 +199,8 @@ TEST_F(FilterTest, FindsWhatTheSearchsFoldingFinds) {
         std::size_t expected = 0;
         for (plitrec p = catalogue.anfang; p != nullptr; p = p->next)
             if (!folded.empty() && search::filterMatches(*p, folded)) ++expected;
-        EXPECT_EQ(filter.apply(catalogue, t), expected) << "byte " << int(static_cast<unsigned char>(t[0]));
+        EXPECT_EQ(filter.apply(catalogue, t), expected)
+            << "byte " << int(static_cast<unsigned char>(t[0]));
     }
 }
 

@@ -48,7 +48,8 @@ class SyncLater : public ::testing::TestWithParam<SyncCase> {
         for (int i = 1; i <= 5; ++i) {
             const std::string path = dir.file(std::to_string(i) + ".lit");
             storage::RecordFile file;
-            EXPECT_EQ(write.begin(file, path, storage::AtomicFile::Kind::replaceOrNew), storage::ok);
+            EXPECT_EQ(write.begin(file, path, storage::AtomicFile::Kind::replaceOrNew),
+                      storage::ok);
             const std::string text = "Memo " + std::to_string(i) + "\r\n";
             EXPECT_EQ(file.write(text.data(), text.size()), storage::ok);
             EXPECT_EQ(write.commit(), storage::ok);
