@@ -127,6 +127,47 @@ std::string_view Filter::textOf(std::size_t k) const {
     return {slice.text.get() + from, slice.ends[i] - from};
 }
 
+namespace {
+
+// Gives the slice room for capacity bytes of text, keeping what it holds.
+void resize(Filter::Slice& slice, std::size_t capacity) {
+    // A slice's record ends are 32 bits: some thousand million bytes of folded text in
+    // one slice are more than this index holds.
+    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    std::unique_ptr<char[]> text(new char[capacity]);
+    std::copy(slice.text.get(), slice.text.get() + slice.size, text.get());
+    slice.text = std::move(text);
+    slice.capacity = capacity;
+}
+
+}  // namespace
+
+void Filter::foldSlice(Slice& slice, std::size_t a, std::size_t b,
+                       const std::vector<plitrec>& records, const model::MemoryOrder& inMemory) {
+    const bool byMemory = !inMemory.empty();
+    slice.ends.resize(b - a);
+    slice.size = 0;
+    for (std::size_t k = a; k < b; ++k) {
+        if (slice.capacity - slice.size < mostIndexed) {
+            // The records still to come take about what those so far took.
+            const std::size_t done = k - a;
+            const std::size_t guess =
+                done == 0 ? (b - a) * 64 : slice.size / done * (b - a) + slice.size / 8;
+            resize(slice, std::max(guess, slice.size + 64 * mostIndexed));
+        }
+        const model::tlitrec& r = byMemory ? *inMemory.record(k) : *records[k];
+        if (byMemory) index_.placeOfRow[inMemory.position(k)] = static_cast<Place>(k);
+        char* const from = slice.text.get() + slice.size;
+        char* out = putFolded(r.Titel.data(), r.Titel.size(), from);
+        out = putFolded(r.Name.data(), r.Name.size(), out);
+        out = putFolded(r.Verlag.data(), r.Verlag.size(), out);
+        slice.size += static_cast<std::size_t>(out - from);
+        slice.ends[k - a] = static_cast<std::uint32_t>(slice.size);
+    }
+    // A catalogue that shrank a long way gives the room back.
+    if (slice.capacity > 2 * slice.size + 64 * mostIndexed) resize(slice, slice.size);
+}
+
 void Filter::ensureIndex(model::Catalogue& catalogue) {
     const std::vector<plitrec>& records = catalogue.recordsInOrder();
     const std::size_t n = records.size();
@@ -134,53 +175,17 @@ void Filter::ensureIndex(model::Catalogue& catalogue) {
         return;
     index_.built = false;
     const model::MemoryOrder& inMemory = catalogue.recordsInMemoryOrder();
-    const bool byMemory = !inMemory.empty();
     const unsigned threads = model::workersFor(n);
     // The room of the last index is kept for the next one: it takes about as much, and
     // memory that was had before costs no fault to write.
     index_.slices.resize(threads);
     index_.placeOfRow.clear();
-    if (byMemory) index_.placeOfRow.resize(n);
+    if (!inMemory.empty()) index_.placeOfRow.resize(n);
     std::atomic<bool> noMemory{false};
     model::inParallel(threads, [&](unsigned t) {
-        Slice& slice = index_.slices[t];
-        const std::size_t a = model::sliceBegin(n, threads, t);
-        const std::size_t b = model::sliceBegin(n, threads, t + 1);
         try {
-            slice.ends.resize(b - a);
-            slice.size = 0;
-            for (std::size_t k = a; k < b; ++k) {
-                if (slice.capacity - slice.size < mostIndexed) {
-                    // The records still to come take about what those so far took.
-                    const std::size_t done = k - a;
-                    const std::size_t guess =
-                        done == 0 ? (b - a) * 64 : slice.size / done * (b - a) + slice.size / 8;
-                    const std::size_t capacity = std::max(guess, slice.size + 64 * mostIndexed);
-                    // A slice's record ends are 32 bits: some thousand million bytes of
-                    // folded text in one slice are more than this index will hold.
-                    if (capacity > std::numeric_limits<std::uint32_t>::max())
-                        throw std::bad_alloc();
-                    std::unique_ptr<char[]> text(new char[capacity]);
-                    std::copy(slice.text.get(), slice.text.get() + slice.size, text.get());
-                    slice.text = std::move(text);
-                    slice.capacity = capacity;
-                }
-                const model::tlitrec& r = byMemory ? *inMemory.record(k) : *records[k];
-                if (byMemory) index_.placeOfRow[inMemory.position(k)] = static_cast<Place>(k);
-                char* const from = slice.text.get() + slice.size;
-                char* out = putFolded(r.Titel.data(), r.Titel.size(), from);
-                out = putFolded(r.Name.data(), r.Name.size(), out);
-                out = putFolded(r.Verlag.data(), r.Verlag.size(), out);
-                slice.size += static_cast<std::size_t>(out - from);
-                slice.ends[k - a] = static_cast<std::uint32_t>(slice.size);
-            }
-            // A catalogue that shrank a long way gives the room back.
-            if (slice.capacity > 2 * slice.size + 64 * mostIndexed) {
-                std::unique_ptr<char[]> text(new char[slice.size]);
-                std::copy(slice.text.get(), slice.text.get() + slice.size, text.get());
-                slice.text = std::move(text);
-                slice.capacity = slice.size;
-            }
+            foldSlice(index_.slices[t], model::sliceBegin(n, threads, t),
+                      model::sliceBegin(n, threads, t + 1), records, inMemory);
         } catch (const std::bad_alloc&) {
             noMemory = true;
         }
@@ -191,7 +196,7 @@ void Filter::ensureIndex(model::Catalogue& catalogue) {
         throw std::bad_alloc();
     }
     index_.records = n;
-    index_.inMemory = byMemory;
+    index_.inMemory = !inMemory.empty();
     index_.recordsVersion = catalogue.recordsVersion;
     index_.built = true;
 }

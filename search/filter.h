@@ -24,6 +24,14 @@ bool filterMatches(const model::tlitrec& r, std::string_view folded);
 
 class Filter {
   public:
+    // One thread's part of the folded fields: the records' texts one after the other.
+    struct Slice {
+        std::unique_ptr<char[]> text;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+        std::vector<std::uint32_t> ends;  // the slice's record i ends at ends[i]
+    };
+
     // Makes the catalogue's hit list the records that match text, in the order in which
     // the window lists the records (as the search lists its hits), and returns their
     // number. An empty text (or one that folds to nothing) empties the hit list. When
@@ -65,12 +73,6 @@ class Filter {
     // order in which they lie in memory: after a sort, the list's order would cost a
     // cache miss per record. A place is then a record's place in memory order, and
     // placeOfRow tells which place each row has; otherwise the place is the row.
-    struct Slice {
-        std::unique_ptr<char[]> text;
-        std::size_t size = 0;
-        std::size_t capacity = 0;
-        std::vector<std::uint32_t> ends;  // the slice's record i ends at ends[i]
-    };
     struct Index {
         std::vector<Slice> slices;
         std::size_t records = 0;
@@ -79,6 +81,9 @@ class Filter {
         std::uint64_t recordsVersion = 0;
         bool built = false;
     } index_;
+    // Folds the records of places a to b into slice; in memory order, notes their rows.
+    void foldSlice(Slice& slice, std::size_t a, std::size_t b,
+                   const std::vector<model::plitrec>& records, const model::MemoryOrder& inMemory);
     // The slice holding place k, and place k's text there.
     std::size_t sliceOf(std::size_t k) const;
     std::string_view textOf(std::size_t k) const;
