@@ -13,6 +13,8 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -30,8 +32,6 @@ void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t cp1252ToUnicode(unsigned char b) {
     if (b >= 0x80 && b < 0xA0) return kHigh[b - 0x80];
@@ -55,12 +55,7 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-namespace {
-
-// The code point of the UTF-8 sequence at s[i], i moved past it; nothing for a sequence
-// that is not UTF-8: a bad lead or continuation byte, a cut sequence, an overlong form
-// ("\xC1\x81" for 'A'), a surrogate or a value beyond U+10FFFF.
-inline std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
+std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
     char32_t c = 0;
     std::size_t extra = 0;
@@ -89,8 +84,6 @@ inline std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i)
     i += extra + 1;
     return c;
 }
-
-}  // namespace
 
 std::optional<std::string> utf8ToCp1252(std::string_view s) {
     // The text may be a password: it is built where the caller receives it (the one

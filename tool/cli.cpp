@@ -16,12 +16,13 @@
 #include "tool/memo_text.h"
 #include "tool/output.h"
 #include "tool/password_input.h"
-#include "tool/spreadsheet.h"
 #include "tool/table_export.h"
 
 namespace cli {
 
 using storage::Fehlerauswertung;
+
+const char noSheets[] = "Tabellen (.ods, .xlsx) liest und schreibt nur quillora-tool-qt.";
 
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -212,8 +213,10 @@ int writeCsv(const Args& a, memo::MemoFiles& memos, const tool::CsvFormat& forma
                 return usageError(a, "--" + std::string(o) +
                                          " gilt nur für CSV, nicht für eine Tabelle (" + target +
                                          ").");
+        if (a.sheets == nullptr)
+            return fail(fileError, "quillora-tool: " + target + ": " + noSheets);
         if (const storage::Code code =
-                tool::writeSheet(absolute(target), *kind, format.withMemos, eachRead, memo);
+                a.sheets->write(absolute(target), *kind, format.withMemos, eachRead, memo);
             code != storage::ok)
             return read != storage::ok
                        ? openFailed(a.files[0], read, true)

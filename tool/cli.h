@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every command of quillora-tool shares: the parsed command line, the exit
-// statuses, how messages go out, and the commands themselves. main.cpp keeps the
+// statuses, how messages go out, and the commands themselves. commands.cpp keeps the
 // table that names each command with its options, its help and its runner.
 
 #include <functional>
@@ -14,11 +14,31 @@
 #include "memo/memofile.h"
 #include "model/catalogue.h"
 #include "tool/csv_format.h"
+#include "tool/import.h"
+#include "tool/sheet_kind.h"
 #include "tool/table_export.h"
 
 namespace cli {
 
 enum Exit { success = 0, usage = 1, fileError = 2, wrongPassword = 3, badRows = 4 };
+
+// What only the Qt-linked companion quillora-tool-qt can do: spreadsheets, written for
+// export and overdue --output NAME.ods, read for import. quillora-tool itself, which
+// starts without Qt, has none and hands every call that needs them to the companion.
+struct Sheets {
+    storage::Code (*write)(const std::string& path, tool::SheetKind kind, bool withMemos,
+                           const tool::EachRecord& each, const tool::MemoOf& memo);
+    // Any table, a spreadsheet or CSV.
+    std::optional<tool::ImportPlan> (*plan)(const std::string& path, tool::ImportOptions options,
+                                            std::string& failure);
+};
+
+// Why a process without Qt cannot do a call with a spreadsheet (German).
+extern const char noSheets[];
+
+// The whole of quillora-tool on its command line; sheets is nullptr in the process
+// that has none.
+int toolMain(int argc, char** argv, const Sheets* sheets);
 
 // One command's call, as the table and the command line made it.
 struct Args {
@@ -32,6 +52,9 @@ struct Args {
     // The options given, by name without the dashes; a switch has an empty value,
     // a file name its bytes as given.
     std::map<std::string, std::string, std::less<>> options;
+
+    // The spreadsheets, when this process has them.
+    const Sheets* sheets = nullptr;
 
     bool isSet(std::string_view option) const { return options.contains(option); }
     std::optional<std::string> value(std::string_view option) const {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/import.h"
 
-#include <QString>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -15,7 +13,7 @@
 #include "storage/messages.h"
 #include "tool/import_values.h"
 #include "tool/memo_text.h"
-#include "tool/spreadsheet.h"
+#include "tool/utf16.h"
 
 namespace tool {
 
@@ -111,11 +109,7 @@ Decoded decode(std::string_view data, const ImportOptions& o, ImportPlan& plan) 
     }
     d.text = data;
     if (d.encoding == Encoding::utf16le || d.encoding == Encoding::utf16be) {
-        QStringDecoder decoder(d.encoding == Encoding::utf16le ? QStringDecoder::Utf16LE
-                                                               : QStringDecoder::Utf16BE);
-        const QString text =
-            decoder(QByteArrayView(data.data(), static_cast<qsizetype>(data.size())));
-        d.own = text.toStdString();
+        d.own = utf16ToUtf8(data, d.encoding == Encoding::utf16be);
         d.text = d.own;
         d.encoding = Encoding::utf8;
         plan.encoding = *(o.encoding ? o.encoding : bom);
@@ -808,39 +802,8 @@ ImportPlan planImport(RowSource& rows, const ImportOptions& o) {
     return plan;
 }
 
-SheetSource::SheetSource(const std::vector<std::vector<QString>>& rows) {
-    rows_.reserve(rows.size());
-    for (const auto& r : rows) {
-        std::vector<std::string> cells;
-        for (const QString& c : r) cells.push_back(c.toStdString());
-        rows_.push_back(std::move(cells));
-    }
-}
-
-bool SheetSource::next(CsvRow& row) {
-    if (next_ >= rows_.size()) return false;
-    const std::vector<std::string>& cells = rows_[next_++];
-    row.line = next_;
-    row.error.clear();
-    row.errorField = 0;
-    row.fields.assign(cells.begin(), cells.end());
-    // A row of nothing but empty cells reads as a row of as many empty fields.
-    if (row.fields.empty()) row.fields.emplace_back();
-    return true;
-}
-
-std::optional<ImportPlan> planTable(const std::string& path, ImportOptions options,
-                                    std::string& failure) {
-    if (sheetKindOf(path)) {
-        // A spreadsheet: its first sheet, cell by cell.
-        const Sheet sheet = readSheet(path);
-        if (!sheet.error.empty()) {
-            failure = sheet.error;
-            return std::nullopt;
-        }
-        SheetSource rows(sheet.rows);
-        return planImport(rows, options);
-    }
+std::optional<ImportPlan> planCsvFile(const std::string& path, ImportOptions options,
+                                      std::string& failure) {
     MappedInput input;
     if (const storage::Code code = input.open(path); code != storage::ok) {
         failure = storage::Fehlerauswertung(code);

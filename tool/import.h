@@ -6,7 +6,6 @@
 // fit its field, or named as a fault by its line and column) and build (the records
 // and memos, made only while no row is at fault). Nothing here writes a file.
 
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,22 +93,11 @@ ImportPlan planImport(std::string_view data, const ImportOptions& options);
 // The same for rows that come from a sheet (text in UTF-8).
 ImportPlan planImport(RowSource& rows, const ImportOptions& options);
 
-// The rows of a sheet (readSheet), the first one its header.
-class SheetSource : public RowSource {
-  public:
-    explicit SheetSource(const std::vector<std::vector<QString>>& rows);
-    bool next(CsvRow& row) override;
-
-  private:
-    std::vector<std::vector<std::string>> rows_;
-    std::size_t next_ = 0;
-};
-
-// The table in the file at path, planned as planImport plans it: a spreadsheet by the
-// ending of its name (.ods, .xlsx), any other file as CSV or TSV. Nothing when the
-// file cannot be read, with the reason (German, UTF-8) in failure.
-std::optional<ImportPlan> planTable(const std::string& path, ImportOptions options,
-                                    std::string& failure);
+// The CSV or TSV table in the file at path, planned as planImport plans it; nothing
+// when the file cannot be read, with the reason (German, UTF-8) in failure. A
+// spreadsheet is planned by planTable (table_import.h).
+std::optional<ImportPlan> planCsvFile(const std::string& path, ImportOptions options,
+                                      std::string& failure);
 
 // What the dry run shows (UTF-8): the format, the encoding and separator, what each
 // column becomes, every note, warning and error, and the first rows as they would be

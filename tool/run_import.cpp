@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDate>
 #include <cstdio>
 #include <filesystem>
 
@@ -17,6 +16,7 @@
 #include "storage/catalogue_file.h"
 #include "storage/messages.h"
 #include "storage/password.h"
+#include "tool/calendar_day.h"
 #include "tool/cli.h"
 #include "tool/import.h"
 #include "tool/importer.h"
@@ -49,7 +49,7 @@ std::string storedMemoFolder(const std::string& dir, const std::string& catalogu
 int importOptions(const Args& a, std::optional<tool::MappedImporter>& map, tool::ImportOptions& o) {
     o.numberMemos = a.isSet("memo-dir");
     o.truncate = a.isSet("truncate");
-    o.currentYear = QDate::currentDate().year();
+    o.currentYear = tool::today().year;
     o.sampleRows = a.isSet("dry-run") ? 5 : 0;
     if (const std::optional<std::string> format = a.value("format")) {
         if (tool::importerNamed(*format) == nullptr) {
@@ -229,7 +229,13 @@ int runImport(const Args& a) {
     if (dryRun || streaming) options.sink = &sink;
 
     std::string failure;
-    std::optional<tool::ImportPlan> planned = tool::planTable(a.paths[0], options, failure);
+    std::optional<tool::ImportPlan> planned;
+    if (a.sheets != nullptr)
+        planned = a.sheets->plan(a.paths[0], options, failure);
+    else if (tool::sheetKindOf(a.paths[0]))
+        return fail(fileError, "quillora-tool: " + a.files[0] + ": " + noSheets);
+    else
+        planned = tool::planCsvFile(a.paths[0], options, failure);
     if (!planned) return fail(fileError, a.files[0] + ": " + failure);
     tool::ImportPlan& plan = *planned;
     if (dryRun) return showDryRun(plan);

@@ -3,8 +3,6 @@
 // Its status says what a daily job needs to know: 0 books are due, 1 none is, 2 the
 // call or a file was at fault.
 
-#include <QDate>
-#include <QString>
 #include <algorithm>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "search/suchen.h"
 #include "storage/messages.h"
 #include "storage/record_file.h"
+#include "tool/calendar_day.h"
 #include "tool/cli.h"
 #include "tool/output.h"
 #include "tool/reports.h"
@@ -24,11 +23,11 @@ constexpr int noneOverdue = 1;
 
 // The day asked for with --date, or today; nothing (after a message) for a date
 // that is none.
-std::optional<QDate> dayAskedFor(const Args& a, int& status) {
+std::optional<tool::CalendarDay> dayAskedFor(const Args& a, int& status) {
     const std::optional<std::string> date = a.value("date");
-    if (!date) return QDate::currentDate();
-    const QDate day = QDate::fromString(QString::fromStdString(*date), "dd.MM.yyyy");
-    if (!day.isValid()) {
+    if (!date) return tool::today();
+    const std::optional<tool::CalendarDay> day = tool::dayFromText(*date);
+    if (!day) {
         status = usageError(
             a, "--date erwartet ein Datum TT.MM.JJJJ, etwa 05.03.1996, nicht „" + *date + "“.");
         return std::nullopt;
@@ -48,14 +47,14 @@ int checkOptions(const Args& a) {
 
 // The hits of the overdue search on day, in the order the program shows them, or
 // with --sort date by return date, the earliest first (equal dates in that order).
-std::vector<const model::tlitrec*> overdueOn(model::Catalogue& catalogue, const QDate& day,
-                                             bool byDate) {
-    search::findOverdue(catalogue, search::dayNumber(day.year(), day.month(), day.day()));
+std::vector<const model::tlitrec*> overdueOn(model::Catalogue& catalogue,
+                                             const tool::CalendarDay& day, bool byDate) {
+    search::findOverdue(catalogue, search::dayNumber(day.year, day.month, day.day));
     std::vector<const model::tlitrec*> hits;
     for (model::psuchrec h = catalogue.sanfang; h != nullptr; h = h->next)
         hits.push_back(h->pElement);
     if (byDate) {
-        const int year = day.year();
+        const int year = day.year;
         std::stable_sort(hits.begin(), hits.end(), [year](const auto* x, const auto* y) {
             return search::dueDay(x->Abgdatum, year) < search::dueDay(y->Abgdatum, year);
         });
@@ -65,11 +64,11 @@ std::vector<const model::tlitrec*> overdueOn(model::Catalogue& catalogue, const 
 
 // The list for a person: the day first, then a line per book, each followed by its
 // memo's lines, indented, with --with-memos.
-int writePlain(const Args& a, memo::MemoFiles& memos, const QDate& day,
+int writePlain(const Args& a, memo::MemoFiles& memos, const tool::CalendarDay& day,
                const std::vector<const model::tlitrec*>& hits) {
     tool::Output out;
     out.open({});
-    out.write("Bücher mit Abgabedatum bis zum " + day.toString("dd.MM.yyyy").toStdString() + ":\n");
+    out.write("Bücher mit Abgabedatum bis zum " + tool::dayText(day) + ":\n");
     const bool withMemos = a.isSet("with-memos");
     for (const model::tlitrec* r : hits) {
         if (!out.write(tool::overdueLine(*r))) break;
@@ -85,7 +84,7 @@ int writePlain(const Args& a, memo::MemoFiles& memos, const QDate& day,
 int runOverdue(const Args& a) {
     int status = checkOptions(a);
     if (status != success) return status;
-    const std::optional<QDate> day = dayAskedFor(a, status);
+    const std::optional<tool::CalendarDay> day = dayAskedFor(a, status);
     if (!day) return status;
     const std::optional<tool::CsvFormat> format = csvFormat(a, status);
     if (!format) return status;

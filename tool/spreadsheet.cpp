@@ -292,13 +292,6 @@ bool addFile(QuaZip& zip, const QString& name, const QByteArray& bytes, bool sto
 
 }  // namespace
 
-std::optional<SheetKind> sheetKindOf(const std::string& path) {
-    const QString name = QString::fromStdString(path).toLower();
-    if (name.endsWith(".ods")) return SheetKind::ods;
-    if (name.endsWith(".xlsx")) return SheetKind::xlsx;
-    return std::nullopt;
-}
-
 QByteArray sheetFile(SheetKind kind, const SheetRows& rows) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -5,16 +5,12 @@
 // "01.02.03" as they are typed, and read back from their first sheet.
 
 #include <QString>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "tool/sheet_kind.h"
+
 namespace tool {
-
-enum class SheetKind { ods, xlsx };
-
-// The kind a file name asks for by its extension (in any letter case).
-std::optional<SheetKind> sheetKindOf(const std::string& path);
 
 using SheetRows = std::vector<std::vector<QString>>;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The catalogue written out as a table: CSV, or a spreadsheet (.ods, .xlsx) of text
-// cells, with the export's header and one row per record. The command line and the
+// The catalogue written out as a table, with the export's header and one row per
+// record: CSV here, a spreadsheet in sheet_export.h. The command line and the
 // program's "Exportieren…" write it the same way.
 
 #include <functional>
@@ -10,7 +10,6 @@
 #include "storage/messages.h"
 #include "tool/csv_format.h"
 #include "tool/output.h"
-#include "tool/spreadsheet.h"
 
 namespace tool {
 
@@ -31,11 +30,6 @@ using MemoOf = std::function<std::string(const model::tlitrec&)>;
 // memo is asked only with format.withMemos.
 storage::Code writeCsv(Output& out, const CsvFormat& format, const EachRecord& each,
                        const MemoOf& memo);
-
-// The header and a row for each record as a spreadsheet of text cells, saved whole to
-// path or not at all; the Memo column with withMemos.
-storage::Code writeSheet(const std::string& path, SheetKind kind, bool withMemos,
-                         const EachRecord& each, const MemoOf& memo);
 
 // What of a catalogue's own files a new file at output would replace, under whatever
 // name (a hard link, a symbolic link): an export must never take their place.

@@ -5,11 +5,22 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
-#include "tool/arguments.h"
-
 namespace ui {
+
+namespace {
+
+// The raw bytes of the command-line argument that Qt decoded to arg, so that a file
+// name that is not valid in the locale's encoding is still opened as given.
+std::string rawArgument(int argc, char** argv, const QString& arg) {
+    for (int i = argc - 1; i > 0; --i)
+        if (QString::fromLocal8Bit(argv[i]) == arg) return argv[i];
+    return arg.toStdString();
+}
+
+}  // namespace
 
 const char helpText[] =
     "Aufruf: quillora [OPTION] [DATEI]\n"
@@ -70,7 +81,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) return cl;
-    const std::filesystem::path given(tool::rawArgument(argc, argv, files.first()));
+    const std::filesystem::path given(rawArgument(argc, argv, files.first()));
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(given, ec);
     cl.file = (ec ? given : full).string();

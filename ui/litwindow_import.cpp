@@ -23,6 +23,7 @@
 #include "storage/sharing.h"
 #include "tool/import.h"
 #include "tool/memo_text.h"
+#include "tool/table_import.h"
 #include "ui/litwindow.h"
 #include "ui/menue.h"
 #include "ui/recent.h"

@@ -13,7 +13,7 @@
 #include "messages/fehlerausgabe.h"
 #include "resources/ids.h"
 #include "tool/memo_text.h"
-#include "tool/spreadsheet.h"
+#include "tool/sheet_export.h"
 #include "tool/table_export.h"
 #include "ui/recent.h"
 #include "ui/showwindow.h"

@@ -7,6 +7,7 @@
 
 #include "model/cp1252.h"
 #include "resources/ids.h"
+#include "tool/table_import.h"
 #include "ui/text.h"
 
 namespace ui {
