@@ -9,6 +9,7 @@
 
 #include "tests/storage/fixture.h"
 #include "tests/tool/exec.h"
+#include "tests/tool/run.h"
 #include "tool/help.h"
 
 namespace {
@@ -258,5 +259,33 @@ INSTANTIATE_TEST_SUITE_P(
              {"import", "--dry-run", "--format", "\xef\xbb\xbfx\xef\xbb\xbf", "a.csv"},
              formatRefused("x\xef\xbb\xbf")}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A name that is not UTF-8 is the file of those bytes, given after '=' or on its own, and
+// each argument keeps its own bytes where two differ only in bytes that are not UTF-8.
+TEST(CommandLineNames, KeepTheirBytes) {
+    const fixture::TempDir dir;
+    fixture::writeFile(dir.file("k\xe4.lit"),
+                       fixture::passwordRecord({.passwort = tooltest::scrambled("geheim")}) +
+                           fixture::record("Buch"));
+    fixture::writeFile(dir.file("k\xf6.lit"), "");
+    const std::vector<std::vector<std::string>> calls = {
+        {"export", "--password-stdin", "--output=a\xff.csv", "k\xe4.lit"},
+        {"export", "--password-stdin", "--output", "b\xfe.csv", "k\xe4.lit"},
+    };
+    for (const auto& args : calls) {
+        const tooltest::Run r =
+            tooltest::runProgram(QUILLORA_TOOL, args, "geheim\n", dir.path().string());
+        EXPECT_EQ(r.exit, 0) << r.err;
+    }
+    EXPECT_EQ(fixture::readFile(dir.file("a\xff.csv")).substr(0, 6), "Titel,");
+    EXPECT_EQ(fixture::readFile(dir.file("b\xfe.csv")).substr(0, 6), "Titel,");
+    // Two names alike but for such a byte are two files: salvage reads the first and
+    // refuses to write over the second, which exists.
+    const tooltest::Run r = tooltest::runProgram(
+        QUILLORA_TOOL, {"salvage", "--password-stdin", "k\xe4.lit", "k\xf6.lit"}, "geheim\n",
+        dir.path().string());
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.err, "k\xf6.lit: File vorhanden !\n");
+}
 
 }  // namespace
