@@ -33,6 +33,9 @@ const std::string& exportedCsv(std::size_t n) {
 // The baseline: the CSV read into fresh memory, touched once, then a new file of the
 // catalogue's size (from a buffer made before the clock) written and synced, with its
 // folder, as the import makes its new catalogue durable; target does not exist yet.
+// To it comes the start and end of a program that does nothing (/bin/true), measured as
+// the import is: the import is a program, and at a thousand records starting one costs
+// more than that work itself. Export's baseline, cat, is a program too.
 void readAndWrite(const std::string& csv, const std::vector<char>& file,
                   const std::string& target) {
     std::vector<char> data;
@@ -72,9 +75,11 @@ void BM_Import(benchmark::State& state) {
     long peak = 0;
     for (auto _ : state) {
         fs::remove(plain);
-        b.begin();
+        long nothing = 0;
+        const double start = runMeasured({"/bin/true"}, "/dev/null", nothing);
+        const auto t0 = Clock::now();
         readAndWrite(csv, file, plain);
-        b.end();
+        b.add(std::chrono::duration<double>(Clock::now() - t0).count() + (start > 0 ? start : 0));
         fs::remove(target);
         const double t = runMeasured(import, in, peak);
         if (t < 0) state.SkipWithError("quillora-tool import failed");
@@ -84,7 +89,8 @@ void BM_Import(benchmark::State& state) {
     fs::remove(target);
     fs::remove(plain);
     finish(state, "quillora-tool import", n, s, b, 3,
-           "reading the CSV, writing and syncing a new file of the catalogue's size");
+           "starting a program, reading the CSV, writing and syncing a new file of the "
+           "catalogue's size");
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     if (n >= 100000)
         note("peak memory during import", n, static_cast<double>(peak - base), 394.0 * n, 1.3,
