@@ -11,16 +11,6 @@
 namespace model::detail {
 namespace {
 
-// The pool: threads that sleep until a pass is handed to them, then take its parts one
-// after the other, as the calling thread does, until none is left.
-//
-// A pass is announced through one word: the pass's number in the upper half, its number
-// of parts and the next part to take in the lower. A thread takes a part by raising the
-// next part while the word still names the pass it saw, and only below the number of
-// parts the same word gives; so a thread that wakes late, after its pass is over and the
-// next one is being handed out, takes nothing of the next by mistake. What the pass calls
-// is read only after a part was taken: until that part is done, the caller does not hand
-// out another pass.
 // About fifty microseconds of looking.
 constexpr int spins = 2000;
 
@@ -32,6 +22,16 @@ inline void pause() {
 #endif
 }
 
+// The pool: threads that sleep until a pass is handed to them, then take its parts one
+// after the other, as the calling thread does, until none is left.
+//
+// A pass is announced through one word: the pass's number in the upper half, its number
+// of parts and the next part to take in the lower. A thread takes a part by raising the
+// next part while the word still names the pass it saw, and only below the number of
+// parts the same word gives; so a thread that wakes late, after its pass is over and the
+// next one is being handed out, takes nothing of the next by mistake. What the pass calls
+// is read only after a part was taken: until that part is done, the caller does not hand
+// out another pass.
 class Pool {
   public:
     Pool() {

@@ -196,7 +196,6 @@ void Filter::ensureIndex(model::Catalogue& catalogue) {
         throw std::bad_alloc();
     }
     index_.records = n;
-    index_.inMemory = !inMemory.empty();
     index_.recordsVersion = catalogue.recordsVersion;
     index_.built = true;
 }
@@ -267,7 +266,7 @@ std::size_t Filter::show(model::Catalogue& catalogue) {
     if (nextRecords_.size() != n) {
         const std::vector<plitrec>& records = catalogue.recordsInOrder();
         const model::MemoryOrder* inMemory =
-            index_.inMemory ? &catalogue.recordsInMemoryOrder() : nullptr;
+            index_.inMemory() ? &catalogue.recordsInMemoryOrder() : nullptr;
         nextRecords_.resize(n);
         slices(n, [&](std::size_t a, std::size_t b) {
             for (std::size_t i = a; i < b; ++i)
@@ -339,7 +338,7 @@ void Filter::scan(model::Catalogue& catalogue, const std::string& folded) {
         }
     });
     if (noMemory) throw std::bad_alloc();
-    if (index_.inMemory) {
+    if (index_.inMemory()) {
         inRowOrder(catalogue.recordsInMemoryOrder(), catalogue.recordsInOrder(), forward);
         return;
     }

@@ -76,8 +76,8 @@ class Filter {
     struct Index {
         std::vector<Slice> slices;
         std::size_t records = 0;
-        bool inMemory = false;
         std::vector<Place> placeOfRow;  // in memory order: for each row, its record's place
+        bool inMemory() const { return !placeOfRow.empty(); }
         std::uint64_t recordsVersion = 0;
         bool built = false;
     } index_;

@@ -106,8 +106,6 @@ class AtomicFile {
     void takeOverOwnerAndMode(int fd, const struct stat& old);
 
     Code finishWriting();
-    bool syncNewLater_ = false;
-    std::string sweptDir_;  // while syncNewLater: the folder whose dead temporaries went
     Code commitNew();
     Code commitReplacing();
     Code putUnnamedInPlace();
@@ -131,6 +129,8 @@ class AtomicFile {
     bool hasOld_ = false;
     bool backupMissed_ = false;
     mode_t oldMode_ = 0;
+    bool syncNewLater_ = false;
+    std::string sweptDir_;  // while syncNewLater: the folder whose dead temporaries went
 };
 
 }  // namespace storage

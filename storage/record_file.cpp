@@ -323,8 +323,8 @@ Code syncDirectory(const std::string& dir) {
 Code syncNewFiles(const std::vector<std::string>& files, const std::string& dir) {
     if (files.empty()) return ok;
     FileSystem& fs = fileSystem();
-    const auto syncOf = [&](const std::string& path, int flags, bool whole) {
-        const int fd = retry([&] { return fs.open(path, flags | O_CLOEXEC, 0); });
+    const auto syncOf = [&](const std::string& path, bool whole) {
+        const int fd = retry([&] { return fs.open(path, O_RDONLY | O_CLOEXEC, 0); });
         if (fd < 0) return -1;
         const int r = retry([&] { return whole ? fs.syncfs(fd) : fs.fsync(fd); });
         const int err = errno;
@@ -333,12 +333,12 @@ Code syncNewFiles(const std::vector<std::string>& files, const std::string& dir)
         return r;
     };
     // Syncing the file system also reports a failed write-back of any of the files.
-    bool synced = syncOf(files.front(), O_RDONLY, true) == 0;
+    bool synced = syncOf(files.front(), true) == 0;
     if (!synced && errno != ENOSYS && errno != EINVAL && errno != ENOTSUP && errno != EACCES &&
         errno != EPERM)
         return writeError;
     for (std::size_t i = 0; !synced && i < files.size(); ++i)
-        if (syncOf(files[i], O_RDONLY, false) != 0) return writeError;
+        if (syncOf(files[i], false) != 0) return writeError;
     return syncDirectory(dir);
 }
 

@@ -152,11 +152,7 @@ int writeMemos(memo::MemoFiles& memos, const std::string& dir, const tool::Impor
         made.memoMade(path);
     }
     memos.syncNewLater(false);
-    if (made.memos().empty()) return success;
-    const std::string folder = std::filesystem::path(made.memos().front()).parent_path().string();
-    if (const storage::Code code =
-            storage::syncNewFiles(made.memos(), folder.empty() ? "." : folder);
-        code != storage::ok)
+    if (const storage::Code code = storage::syncNewFiles(made.memos(), dir); code != storage::ok)
         return fail(fileError, dir + ": " + Fehlerauswertung(code));
     return success;
 }
